@@ -1,0 +1,132 @@
+// Whole-file reading and writing of line lists in the Windows-1252 code page.
+#include "linefile.h"
+
+#include "errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Core::LineFile {
+
+namespace {
+
+// Bytes 0x80-0x9F of Windows-1252. The five bytes the code page leaves undefined map to the C1
+// control character of the same number, as the desktop's own conversion does, so they survive
+// a load and a save unchanged.
+constexpr char16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+inline char16_t toUnicode(uchar b)
+{
+    return (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : char16_t(b);
+}
+
+// The code page byte of a character, or -1 when it has none.
+inline int toByte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i) {
+        if (kHighControls[i] == c)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+} // namespace
+
+QStringList decode(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    qsizetype end = bytes.indexOf('\0');
+    if (end < 0)
+        end = bytes.size();
+
+    QStringList lines;
+    qsizetype start = 0;
+    auto addLine = [&](qsizetype stop) {
+        QString line(stop - start, Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(line.data());
+        for (qsizetype i = start; i < stop; ++i)
+            *out++ = toUnicode(data[i]);
+        lines.append(std::move(line));
+    };
+    qsizetype i = 0;
+    while (i < end) {
+        const uchar b = data[i];
+        if (b == '\r' || b == '\n') {
+            addLine(i);
+            i += (b == '\r' && i + 1 < end && data[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < end)
+        addLine(end);
+    return lines;
+}
+
+QByteArray encode(const QStringList &lines)
+{
+    qsizetype total = 0;
+    for (const QString &line : lines)
+        total += line.size() + 2;
+    QByteArray bytes(total, Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QString &line : lines) {
+        for (QChar c : line) {
+            const int b = toByte(c.unicode());
+            *out++ = char(b < 0 ? '?' : b);
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    return bytes;
+}
+
+bool isEncodable(QChar c)
+{
+    return toByte(c.unicode()) >= 0;
+}
+
+bool isEncodable(const QString &text)
+{
+    for (QChar c : text) {
+        if (!isEncodable(c))
+            return false;
+    }
+    return true;
+}
+
+QStringList load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PlatformError::cannotOpenFile(path);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw PlatformError::cannotOpenFile(path);
+    return decode(bytes);
+}
+
+void save(const QString &path, const QStringList &lines)
+{
+    // A file the user made read-only stays as it is, as it would on the desktop the files come
+    // from; renaming a new file over it would silently defeat that.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isWritable())
+        throw PlatformError::cannotCreateFile(path);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PlatformError::cannotCreateFile(path);
+    const QByteArray bytes = encode(lines);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw PlatformError::cannotCreateFile(path);
+}
+
+} // namespace Core::LineFile

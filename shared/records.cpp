@@ -1,0 +1,61 @@
+// The layouts of the data files: records as fixed runs of lines, and their fixed tables.
+#include "records.h"
+
+namespace Core {
+
+QString recordLine(const QStringList &lines, RecordLayout layout, int record, int offset)
+{
+    const int index = layout.line(record, offset);
+    return index >= 0 && index < lines.size() ? lines.at(index) : QString();
+}
+
+QString alGemeldTekst(const QString &flag)
+{
+    return flag == NogNietGemeld ? QStringLiteral("Nee") : QStringLiteral("Ja");
+}
+
+const QStringList &soortTeksten()
+{
+    static const QStringList texts = {
+        QStringLiteral("Elke dag"),        QStringLiteral("Alleen maandag t/m vrijdag"),
+        QStringLiteral("Alleen in het weekend"), QStringLiteral("Elke maandag"),
+        QStringLiteral("Elke dinsdag"),    QStringLiteral("Elke woensdag"),
+        QStringLiteral("Elke donderdag"),  QStringLiteral("Elke vrijdag"),
+        QStringLiteral("Elke zaterdag"),   QStringLiteral("Elke zondag"),
+    };
+    return texts;
+}
+
+bool soortGeldtOp(const QString &code, int weekdag)
+{
+    if (code.size() != 1 || code.at(0) < u'0' || code.at(0) > u'9')
+        return false;
+    constexpr int Zondag = 1, Maandag = 2, Vrijdag = 6, Zaterdag = 7;
+    switch (code.at(0).unicode() - u'0') {
+    case 0:
+        return true;
+    case 1:
+        return weekdag >= Maandag && weekdag <= Vrijdag;
+    case 2:
+        return weekdag == Zaterdag || weekdag == Zondag;
+    case 9:
+        return weekdag == Zondag;
+    default: // "3" Monday ... "8" Saturday
+        return weekdag == code.at(0).unicode() - u'0' - 1;
+    }
+}
+
+const QList<Feestdag> &feestdagen()
+{
+    static const QList<Feestdag> days = {
+        {QStringLiteral("25-12"), QStringLiteral("1e Kerstdag")},
+        {QStringLiteral("26-12"), QStringLiteral("2e Kerstdag")},
+        {QStringLiteral("01-01"), QStringLiteral("Nieuwjaarsdag")},
+        {QStringLiteral("30-04"), QStringLiteral("Koninginnedag")},
+        {QStringLiteral("04-05"), QStringLiteral("Dodenherdenking")},
+        {QStringLiteral("05-05"), QStringLiteral("Bevrijdingsdag")},
+    };
+    return days;
+}
+
+} // namespace Core

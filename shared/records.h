@@ -1,0 +1,83 @@
+// The layouts of the data files: records as fixed runs of lines, and their fixed tables.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Core {
+
+// File names in the program folder.
+namespace Bestanden {
+inline const QString Afspraken = QStringLiteral("Planwacht.dat");
+inline const QString Herhaald = QStringLiteral("Planwacht_Herhaald.dat");
+inline const QString Verjaardagen = QStringLiteral("Planwacht_Verjaardagen.dat");
+inline const QString Alarm = QStringLiteral("~Afspraken.tmp");
+} // namespace Bestanden
+
+inline const QString NietVanToepassing = QStringLiteral("n.v.t.");
+inline const QString NogNietGemeld = QStringLiteral("0");
+inline const QString Gemeld = QStringLiteral("1");
+inline const QString BackupKop = QStringLiteral("[Korvelstade PlanwachtBackup-bestand]");
+
+// Record i of a file starts at line header + stride * i.
+struct RecordLayout
+{
+    int header;
+    int stride;
+
+    constexpr int line(int record, int offset) const { return header + stride * record + offset; }
+    // Records that hold at least one line, a partial last one included.
+    constexpr int recordCount(qsizetype lineCount) const
+    {
+        return lineCount <= header ? 0 : int((lineCount - header + stride - 1) / stride);
+    }
+    constexpr int completeRecordCount(qsizetype lineCount) const
+    {
+        return lineCount <= header ? 0 : int((lineCount - header) / stride);
+    }
+};
+
+namespace Layouts {
+inline constexpr RecordLayout Afspraken{2, 5};
+inline constexpr RecordLayout Herhaald{0, 4};
+inline constexpr RecordLayout Verjaardagen{0, 2};
+inline constexpr RecordLayout Alarm{0, 4};
+inline constexpr RecordLayout Backup{1, 5};
+} // namespace Layouts
+
+// Line offsets inside each kind of record.
+namespace AfspraakRecord {
+enum Offset { Datum = 0, AlarmTijd = 1, Tijd = 2, Beschrijving = 3, Vlag = 4 };
+}
+namespace HerhRecord {
+enum Offset { Tijd = 0, AlarmTijd = 1, Soort = 2, Beschrijving = 3 };
+}
+namespace VerjaardagRecord {
+enum Offset { DagMaand = 0, Naam = 1 };
+}
+namespace AlarmRecord {
+enum Offset { Datum = 0, AlarmTijd = 1, Tijd = 2, Beschrijving = 3 };
+}
+
+// Line `offset` of record `record`, or an empty text where a damaged file ends early: nothing is
+// ever read past the end of a list.
+QString recordLine(const QStringList &lines, RecordLayout layout, int record, int offset);
+
+// "Nee" for the flag "0", "Ja" for any other text.
+QString alGemeldTekst(const QString &flag);
+
+// The kinds of recurring appointment, by code "0" to "9".
+const QStringList &soortTeksten();
+// Whether a kind code gives an alarm on a weekday (1 = Sunday ... 7 = Saturday). A code other
+// than "0" to "9" never does.
+bool soortGeldtOp(const QString &code, int weekdag);
+
+struct Feestdag
+{
+    QString dagMaand;
+    QString naam;
+};
+// The fixed public holidays, in the order they are reported.
+const QList<Feestdag> &feestdagen();
+
+} // namespace Core

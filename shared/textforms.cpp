@@ -1,0 +1,28 @@
+// The date, time and weekday texts of the clock labels, in the forms the data files use.
+#include "textforms.h"
+
+namespace Core {
+
+QString datumTekst(QDate date)
+{
+    return QString::asprintf("%02d-%02d-%d", date.day(), date.month(), date.year());
+}
+
+QString tijdTekst(QTime time)
+{
+    return QString::asprintf("%02d:%02d", time.hour(), time.minute());
+}
+
+int weekdagNummer(QDate date)
+{
+    return date.dayOfWeek() % 7 + 1; // Qt counts Monday = 1 ... Sunday = 7
+}
+
+QString weekdagNaam(int weekdag)
+{
+    static const char *const names[] = {"Zondag",    "Maandag", "Dinsdag", "Woensdag",
+                                        "Donderdag", "Vrijdag", "Zaterdag"};
+    return weekdag >= 1 && weekdag <= 7 ? QString::fromLatin1(names[weekdag - 1]) : QString();
+}
+
+} // namespace Core

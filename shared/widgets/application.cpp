@@ -1,0 +1,77 @@
+// The application class of each program: Dutch desktop, title, and the central error box.
+#include "application.h"
+
+#include "errors.h"
+#include "messages.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTranslator>
+
+namespace Ui {
+
+namespace {
+QString g_title;
+Application::ErrorReporter g_reporter;
+bool g_errorBoxOpen = false;
+} // namespace
+
+Application::Application(int &argc, char **argv, const QString &title)
+    : QApplication(argc, argv)
+{
+    g_title = title;
+    installDutch(this);
+}
+
+Application::~Application() = default;
+
+QString Application::title()
+{
+    return g_title;
+}
+
+void Application::installDutch(QCoreApplication *app)
+{
+    QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    auto *translator = new QTranslator(app);
+    if (translator->load(QLocale(QLocale::Dutch), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+void Application::setErrorReporter(ErrorReporter reporter)
+{
+    g_reporter = std::move(reporter);
+}
+
+void Application::reportError(const QString &text)
+{
+    const QString shown = text.endsWith(u'.') ? text : text + u'.';
+    if (g_reporter) {
+        g_reporter(shown);
+        return;
+    }
+    if (g_errorBoxOpen)
+        return;
+    g_errorBoxOpen = true;
+    QMessageBox box(QMessageBox::Critical, g_title, Messages::toDisplayText(shown), QMessageBox::Ok);
+    box.exec();
+    g_errorBoxOpen = false;
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Core::PlatformError &error) {
+        reportError(error.text());
+    } catch (const std::exception &error) {
+        reportError(QString::fromLocal8Bit(error.what()));
+    }
+    return true;
+}
+
+} // namespace Ui

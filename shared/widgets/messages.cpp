@@ -1,0 +1,86 @@
+// Message and input boxes with the programs' own titles, buttons and texts, and a test hook.
+#include "messages.h"
+
+#include "application.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace Ui {
+
+namespace {
+Messages::Hook g_hook;
+
+void plainBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, Application::title(), Messages::toDisplayText(text), QMessageBox::Ok,
+                    parent);
+    box.exec();
+}
+} // namespace
+
+void Messages::setHook(Hook hook)
+{
+    g_hook = std::move(hook);
+}
+
+QString Messages::toDisplayText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u'\r', u'\n');
+    return shown;
+}
+
+void Messages::informatie(QWidget *parent, const QString &text)
+{
+    if (g_hook) {
+        g_hook({MessageRequest::Informatie, Application::title(), text, {}});
+        return;
+    }
+    plainBox(parent, QMessageBox::NoIcon, text);
+}
+
+void Messages::waarschuwing(QWidget *parent, const QString &text)
+{
+    if (g_hook) {
+        g_hook({MessageRequest::Waarschuwing, Application::title(), text, {}});
+        return;
+    }
+    plainBox(parent, QMessageBox::Warning, text);
+}
+
+bool Messages::jaNee(QWidget *parent, const QString &title, const QString &text)
+{
+    if (g_hook)
+        return g_hook({MessageRequest::JaNee, title, text, {}}).toBool();
+    QMessageBox box(QMessageBox::NoIcon, title, toDisplayText(text), QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Nee"));
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> Messages::invoer(QWidget *parent, const QString &title,
+                                        const QString &prompt, const QString &value)
+{
+    if (g_hook) {
+        const QVariant answer = g_hook({MessageRequest::Invoer, title, prompt, value});
+        if (!answer.isValid())
+            return std::nullopt;
+        return answer.toString();
+    }
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annuleren"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+} // namespace Ui

@@ -1,0 +1,44 @@
+// Message and input boxes with the programs' own titles, buttons and texts, and a test hook.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace Ui {
+
+struct MessageRequest
+{
+    enum Kind { Informatie, Waarschuwing, JaNee, Invoer };
+    Kind kind;
+    QString title;
+    QString text;
+    QString value; // the input box's starting text
+};
+
+class Messages
+{
+public:
+    // A plain message box with one OK button under the application's title.
+    static void informatie(QWidget *parent, const QString &text);
+    // The same with a warning icon.
+    static void waarschuwing(QWidget *parent, const QString &text);
+    // A Yes/No box without an icon; the title is the question and the text names the item.
+    static bool jaNee(QWidget *parent, const QString &title, const QString &text);
+    // The input box: title, prompt, OK and Annuleren; nothing when cancelled.
+    static std::optional<QString> invoer(QWidget *parent, const QString &title,
+                                         const QString &prompt, const QString &value = {});
+
+    // Texts use a CR alone as a line break; Qt wants LF.
+    static QString toDisplayText(const QString &text);
+
+    // Tests answer the boxes instead of a user: the hook gets each request and returns the
+    // answer (a bool for Yes/No, a string or an invalid QVariant for cancel for the input box).
+    using Hook = std::function<QVariant(const MessageRequest &)>;
+    static void setHook(Hook hook);
+};
+
+} // namespace Ui

@@ -1,0 +1,179 @@
+// The alarm check: what is due at a minute, in which order, and what it leaves to the caller.
+#include "alarmcheck.h"
+
+#include <gtest/gtest.h>
+
+using namespace Core;
+
+namespace {
+
+constexpr int Zondag = 1, Woensdag = 4, Zaterdag = 7;
+
+QStringList afspraken(std::initializer_list<QStringList> records)
+{
+    QStringList lines = {"107", "192"};
+    for (const QStringList &r : records)
+        lines << r;
+    return lines;
+}
+
+// Only the entries' descriptions, for compact expectations.
+QStringList beschrijvingen(const AlarmCheck &check)
+{
+    QStringList out;
+    for (qsizetype i = 3; i < check.alarmLijst.size(); i += 4)
+        out << check.alarmLijst.at(i);
+    return out;
+}
+
+AlarmCheck check(const QStringList &a, const QStringList &h, const QStringList &v, QString datum,
+                 QString tijd, int weekdag, bool feestdagen = false)
+{
+    return ControleerAfspraken(a, h, v, Nu{datum, tijd, weekdag}, feestdagen);
+}
+
+} // namespace
+
+TEST(IsGeweest, TrueExactlyWhenTheMomentIsAtOrBeforeNow)
+{
+    const struct
+    {
+        QString datum, alarm, nuDatum, nuTijd;
+        bool due;
+    } cases[] = {
+        {"07-03-2004", "09:45", "07-03-2004", "09:45", true},
+        {"07-03-2004", "09:45", "07-03-2004", "09:44", false},
+        {"07-03-2004", "09:45", "07-03-2004", "09:50", true},
+        {"07-03-2004", "09:45", "07-03-2004", "10:00", true},
+        {"07-03-2004", "10:59", "07-03-2004", "10:00", false},
+        {"06-03-2004", "17:00", "07-03-2004", "08:00", true},
+        {"08-03-2004", "09:45", "07-03-2004", "23:59", false},
+        {"31-12-2004", "23:00", "01-01-2005", "00:00", true},
+        {"01-01-2005", "00:00", "31-12-2004", "23:59", false},
+        {"15-02-2004", "12:00", "07-03-2004", "08:00", true},
+        {"07-03-2004", " 9:30", "07-03-2004", "09:30", true}, // blank for the first hour digit
+        {"07-03-2004", " 9:30", "07-03-2004", "09:29", false},
+        {"xx-03-2004", "09:00", "07-03-2004", "10:00", false}, // damaged lines are never due
+        {"07-03-2004", "", "07-03-2004", "10:00", false},
+        {"07-03", "09:00", "07-03-2004", "10:00", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(IsGeweest(c.datum, c.alarm, c.nuDatum, c.nuTijd), c.due)
+            << c.datum.toStdString() << " " << c.alarm.toStdString() << " at "
+            << c.nuDatum.toStdString() << " " << c.nuTijd.toStdString();
+    }
+}
+
+TEST(ControleerAfspraken, OneOffAppointmentIsReportedOnceItsMomentHasCome)
+{
+    const QStringList a = afspraken({{"06-03-2004", "17:00", "17:30", "Gisteren", "0"},
+                                     {"07-03-2004", "09:45", "10:00", "Tandarts", "0"},
+                                     {"08-03-2004", "09:45", "10:00", "Morgen", "0"},
+                                     {"01-01-2004", "09:00", "09:00", "Al gemeld", "1"},
+                                     {"01-01-2004", "09:00", "09:00", "Vreemde vlag", "x"}});
+    const AlarmCheck at0800 = check(a, {}, {}, "07-03-2004", "08:00", Zondag);
+    EXPECT_EQ(at0800.alarmLijst, QStringList({"06-03-2004", "17:00", "17:30", "Gisteren"}));
+    EXPECT_EQ(at0800.gemeld, QList<int>{0});
+
+    const AlarmCheck at0945 = check(a, {}, {}, "07-03-2004", "09:45", Zondag);
+    EXPECT_EQ(beschrijvingen(at0945), QStringList({"Gisteren", "Tandarts"}));
+    EXPECT_EQ(at0945.gemeld, QList<int>({0, 1}));
+}
+
+TEST(ControleerAfspraken, MarkingLeavesTheFlagsForTheCallerToSet)
+{
+    QStringList a = afspraken({{"07-03-2004", "09:45", "10:00", "Tandarts", "0"}});
+    const AlarmCheck c = check(a, {}, {}, "07-03-2004", "09:45", Zondag);
+    EXPECT_EQ(a.at(6), "0");
+    markeerGemeld(a, c.gemeld);
+    EXPECT_EQ(a.at(6), "1");
+    EXPECT_TRUE(check(a, {}, {}, "07-03-2004", "09:46", Zondag).alarmLijst.isEmpty());
+}
+
+TEST(ControleerAfspraken, RecurringAppointmentOnlyInItsMinuteAndOnItsDays)
+{
+    const QStringList h = {"10:00", "09:45", "0", "Elke dag",        //
+                           "08:00", "08:00", "1", "Werkdagen",       //
+                           "08:00", "08:00", "0", "Ook zaterdag",    //
+                           "08:00", "08:00", "8", "Zaterdag",        //
+                           "08:00", "08:00", "9", "Zondag",          //
+                           "08:00", "08:00", "2", "Weekend",         //
+                           "08:00", "08:00", "12", "Nooit"};
+    EXPECT_EQ(check({}, h, {}, "06-03-2004", "09:45", Zaterdag).alarmLijst,
+              QStringList({"n.v.t.", "09:45", "10:00", "Elke dag"}));
+    EXPECT_TRUE(check({}, h, {}, "06-03-2004", "09:44", Zaterdag).alarmLijst.isEmpty());
+    EXPECT_TRUE(check({}, h, {}, "06-03-2004", "09:46", Zaterdag, true).alarmLijst.isEmpty());
+    EXPECT_EQ(beschrijvingen(check({}, h, {}, "06-03-2004", "08:00", Zaterdag)),
+              QStringList({"Ook zaterdag", "Zaterdag", "Weekend"}));
+    EXPECT_EQ(beschrijvingen(check({}, h, {}, "07-03-2004", "08:00", Zondag)),
+              QStringList({"Ook zaterdag", "Zondag", "Weekend"}));
+    EXPECT_EQ(beschrijvingen(check({}, h, {}, "10-03-2004", "08:00", Woensdag)),
+              QStringList({"Werkdagen", "Ook zaterdag"}));
+}
+
+TEST(ControleerAfspraken, RecurringTimeWithABlankHourDigitFiresInItsMinute)
+{
+    const QStringList h = {" 9:30", " 9:30", "0", "Koffie"};
+    EXPECT_EQ(check({}, h, {}, "07-03-2004", "09:30", Zondag).alarmLijst,
+              QStringList({"n.v.t.", " 9:30", " 9:30", "Koffie"}));
+    EXPECT_TRUE(check({}, h, {}, "07-03-2004", "09:31", Zondag).alarmLijst.isEmpty());
+}
+
+TEST(ControleerAfspraken, HolidaysAndBirthdaysOnlyWhenAsked)
+{
+    const QStringList v = {"25-12", "Jan", "24-12", "Piet", "25-12", "Kees"};
+    const AlarmCheck first = check({}, {}, v, "25-12-2004", "08:00", Zaterdag, true);
+    EXPECT_EQ(first.alarmLijst,
+              QStringList({"25-12", "n.v.t.", "n.v.t.", "1e Kerstdag",  //
+                           "25-12", "n.v.t.", "n.v.t.", "Verjaardag Jan", //
+                           "25-12", "n.v.t.", "n.v.t.", "Verjaardag Kees"}));
+    EXPECT_TRUE(check({}, {}, v, "25-12-2004", "08:00", Zaterdag, false).alarmLijst.isEmpty());
+    EXPECT_EQ(check({}, {}, {}, "05-05-2005", "08:00", 5, true).alarmLijst,
+              QStringList({"05-05", "n.v.t.", "n.v.t.", "Bevrijdingsdag"}));
+}
+
+TEST(ControleerAfspraken, BirthdayStoredWithABlankIsReportedOnItsDay)
+{
+    const QStringList v = {" 7-03", "Anna"};
+    EXPECT_EQ(check({}, {}, v, "07-03-2004", "08:00", Zondag, true).alarmLijst,
+              QStringList({" 7-03", "n.v.t.", "n.v.t.", "Verjaardag Anna"}));
+    EXPECT_TRUE(check({}, {}, v, "17-03-2004", "08:00", 4, true).alarmLijst.isEmpty());
+}
+
+TEST(ControleerAfspraken, AllKindsInOneCheckInTheirOrder)
+{
+    const QStringList a = afspraken({{"25-12-2004", "09:00", "09:30", "Eenmalig", "0"}});
+    const QStringList h = {"09:30", "09:00", "0", "Herhaald"};
+    const QStringList v = {"25-12", "Jan"};
+    const AlarmCheck c = check(a, h, v, "25-12-2004", "09:00", Zaterdag, true);
+    EXPECT_EQ(c.alarmLijst, QStringList({"25-12", "n.v.t.", "n.v.t.", "1e Kerstdag",      //
+                                         "25-12", "n.v.t.", "n.v.t.", "Verjaardag Jan",   //
+                                         "n.v.t.", "09:00", "09:30", "Herhaald",          //
+                                         "25-12-2004", "09:00", "09:30", "Eenmalig"}));
+    EXPECT_EQ(c.gemeld, QList<int>{0});
+}
+
+TEST(ControleerAfspraken, NothingDueGivesNothing)
+{
+    const QStringList a = afspraken({{"08-03-2004", "09:45", "10:00", "Morgen", "0"}});
+    const AlarmCheck c = check(a, {"10:00", "10:00", "0", "Later"}, {"01-02", "Piet"}, "07-03-2004",
+                               "09:00", Zondag, true);
+    EXPECT_TRUE(c.alarmLijst.isEmpty());
+    EXPECT_TRUE(c.gemeld.isEmpty());
+}
+
+TEST(ControleerAfspraken, DamagedRecordsNeitherStopTheCheckNorAreReadPastTheEnd)
+{
+    // A damaged record between two good ones, then a partial last record.
+    const QStringList a = afspraken({{"01-01-2004", "09:00", "09:00", "Goed 1", "0"},
+                                     {"kapot", "xx:yy", "", "Kapot", "0"},
+                                     {"02-01-2004", "09:00", "09:00", "Goed 2", "0"},
+                                     {"03-01-2004", "09:00"}});
+    const AlarmCheck c = check(a, {"09:00", "09:00", "0", "Heel", "09:00", "09:00"},
+                               {"07-03", "Anna", "07-03"}, "07-03-2004", "09:00", Zondag, true);
+    EXPECT_EQ(beschrijvingen(c), QStringList({"Verjaardag Anna", "Heel", "Goed 1", "Goed 2"}));
+    EXPECT_EQ(c.gemeld, QList<int>({0, 2}));
+
+    for (const QStringList &shortFile : {QStringList{}, QStringList{"107"}, QStringList{"107", "192"}})
+        EXPECT_TRUE(check(shortFile, {}, {}, "07-03-2004", "09:00", Zondag).alarmLijst.isEmpty());
+}

@@ -1,0 +1,108 @@
+// Record arithmetic of the four files, the kind and holiday tables, and the clock texts.
+#include "records.h"
+#include "textforms.h"
+
+#include <gtest/gtest.h>
+
+using namespace Core;
+
+TEST(RecordLayout, FindsRecordLinesByHeaderAndStride)
+{
+    EXPECT_EQ(Layouts::Afspraken.line(0, AfspraakRecord::Datum), 2);
+    EXPECT_EQ(Layouts::Afspraken.line(3, AfspraakRecord::Vlag), 2 + 15 + 4);
+    EXPECT_EQ(Layouts::Herhaald.line(2, HerhRecord::Soort), 10);
+    EXPECT_EQ(Layouts::Verjaardagen.line(5, VerjaardagRecord::Naam), 11);
+    EXPECT_EQ(Layouts::Alarm.line(1, AlarmRecord::Beschrijving), 7);
+    EXPECT_EQ(Layouts::Backup.line(1, AfspraakRecord::Beschrijving), 9);
+}
+
+TEST(RecordLayout, CountsRecordsOfWholeAndDamagedFiles)
+{
+    const struct
+    {
+        RecordLayout layout;
+        int lines, all, complete;
+    } cases[] = {
+        {Layouts::Afspraken, 0, 0, 0},  {Layouts::Afspraken, 1, 0, 0},
+        {Layouts::Afspraken, 2, 0, 0},  {Layouts::Afspraken, 3, 1, 0},
+        {Layouts::Afspraken, 7, 1, 1},  {Layouts::Afspraken, 10, 2, 1},
+        {Layouts::Afspraken, 12, 2, 2}, {Layouts::Herhaald, 0, 0, 0},
+        {Layouts::Herhaald, 9, 3, 2},   {Layouts::Verjaardagen, 3, 2, 1},
+        {Layouts::Backup, 1, 0, 0},     {Layouts::Backup, 6, 1, 1},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.layout.recordCount(c.lines), c.all) << c.lines;
+        EXPECT_EQ(c.layout.completeRecordCount(c.lines), c.complete) << c.lines;
+    }
+}
+
+TEST(RecordLayout, RecordLineNeverReadsPastTheEnd)
+{
+    const QStringList lines = {"107", "192", "07-03-2004", "09:00"};
+    EXPECT_EQ(recordLine(lines, Layouts::Afspraken, 0, AfspraakRecord::AlarmTijd), "09:00");
+    EXPECT_EQ(recordLine(lines, Layouts::Afspraken, 0, AfspraakRecord::Beschrijving), "");
+    EXPECT_EQ(recordLine(lines, Layouts::Afspraken, 7, AfspraakRecord::Datum), "");
+}
+
+TEST(Flags, ZeroIsNotYetReportedAnythingElseIs)
+{
+    EXPECT_EQ(alGemeldTekst("0"), "Nee");
+    EXPECT_EQ(alGemeldTekst("1"), "Ja");
+    EXPECT_EQ(alGemeldTekst("x"), "Ja");
+    EXPECT_EQ(alGemeldTekst(""), "Ja");
+}
+
+TEST(Kinds, TextsInCodeOrder)
+{
+    const QStringList &texts = soortTeksten();
+    ASSERT_EQ(texts.size(), 10);
+    EXPECT_EQ(texts.at(0), "Elke dag");
+    EXPECT_EQ(texts.at(1), "Alleen maandag t/m vrijdag");
+    EXPECT_EQ(texts.at(2), "Alleen in het weekend");
+    EXPECT_EQ(texts.at(8), "Elke zaterdag");
+    EXPECT_EQ(texts.at(9), "Elke zondag");
+}
+
+TEST(Kinds, WeekdaysOnWhichEachCodeGivesAnAlarm)
+{
+    // Weekdays 1 = Sunday ... 7 = Saturday, as a string of the days that alarm.
+    const std::pair<QString, QString> cases[] = {
+        {"0", "1234567"}, {"1", "23456"}, {"2", "17"}, {"3", "2"}, {"4", "3"}, {"5", "4"},
+        {"6", "5"},       {"7", "6"},     {"8", "7"},  {"9", "1"}, {"10", ""}, {"", ""},
+        {"a", ""},        {" 1", ""},     {"-1", ""},
+    };
+    for (const auto &[code, days] : cases) {
+        QString due;
+        for (int w = 1; w <= 7; ++w) {
+            if (soortGeldtOp(code, w))
+                due += QString::number(w);
+        }
+        EXPECT_EQ(due, days) << "code '" << code.toStdString() << "'";
+    }
+}
+
+TEST(Holidays, TheSixDaysInReportingOrder)
+{
+    QStringList rows;
+    for (const Feestdag &f : feestdagen())
+        rows << f.dagMaand + " " + f.naam;
+    EXPECT_EQ(rows, QStringList({"25-12 1e Kerstdag", "26-12 2e Kerstdag", "01-01 Nieuwjaarsdag",
+                                 "30-04 Koninginnedag", "04-05 Dodenherdenking",
+                                 "05-05 Bevrijdingsdag"}));
+}
+
+TEST(ClockTexts, DateTimeAndWeekdayInTheFileForms)
+{
+    const QDate sunday(2004, 3, 7);
+    EXPECT_EQ(datumTekst(sunday), "07-03-2004");
+    EXPECT_EQ(tijdTekst(QTime(9, 5, 59)), "09:05");
+    EXPECT_EQ(tijdTekst(QTime(23, 0)), "23:00");
+    EXPECT_EQ(datumTekst(QDate(999, 12, 31)), "31-12-999"); // year without leading zeros
+    EXPECT_EQ(weekdagNummer(sunday), 1);
+    EXPECT_EQ(weekdagNummer(QDate(2004, 3, 13)), 7);
+    const char *names[] = {"Zondag",    "Maandag", "Dinsdag", "Woensdag",
+                           "Donderdag", "Vrijdag", "Zaterdag"};
+    for (int d = 0; d < 7; ++d)
+        EXPECT_EQ(weekdagNaam(weekdagNummer(sunday.addDays(d))), names[d]);
+    EXPECT_EQ(weekdagNaam(0), "");
+}
