@@ -45,7 +45,13 @@ QStringList decode(const QByteArray &bytes)
     if (end < 0)
         end = bytes.size();
 
+    // Counting the breaks first lets the list be allocated once; growing it step by step costs
+    // more than the scan for large files.
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < end; ++i)
+        breaks += (data[i] == '\n' || data[i] == '\r');
     QStringList lines;
+    lines.reserve(breaks + 1);
     qsizetype start = 0;
     auto addLine = [&](qsizetype stop) {
         QString line(stop - start, Qt::Uninitialized);

@@ -17,8 +17,17 @@ Application::ErrorReporter g_reporter;
 bool g_errorBoxOpen = false;
 } // namespace
 
+// Under Wayland no client may place its own window, and the main window must stand where the
+// user put it: run on XWayland unless a platform was chosen explicitly.
+int &Application::prepareEnvironment(int &argc)
+{
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    return argc;
+}
+
 Application::Application(int &argc, char **argv, const QString &title)
-    : QApplication(argc, argv)
+    : QApplication(prepareEnvironment(argc), argv)
 {
     g_title = title;
     installDutch(this);

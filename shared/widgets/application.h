@@ -28,6 +28,9 @@ public:
 
     // The Dutch locale and Qt's Dutch texts, so standard buttons and dialogs speak Dutch.
     static void installDutch(QCoreApplication *app);
+
+private:
+    static int &prepareEnvironment(int &argc);
 };
 
 } // namespace Ui

@@ -1,0 +1,123 @@
+// Load, save, list lines, sort and one alarm check on appointments files of growing size.
+#include "alarmcheck.h"
+#include "linefile.h"
+#include "sorting.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace Core;
+
+namespace {
+
+// An appointments file of `count` records: dates over ten years in random order, times on the
+// quarter hour, Dutch descriptions with characters from the upper half of the code page, and
+// about half of them reported.
+QStringList maakAfspraken(int count)
+{
+    static const QStringList wat = {
+        QStringLiteral("Tandarts"), QStringLiteral("Vergadering met het team"),
+        QStringLiteral("Café met Anneké"), QStringLiteral("Rekening € 45 betalen"),
+        QStringLiteral("Verjaardagscadeau kopen voor oma"), QStringLiteral("Huisarts"),
+        QStringLiteral("Fietsenmaker – band plakken"), QStringLiteral("Zwemles ‘s avonds"),
+    };
+    QRandomGenerator rng(7032004);
+    QStringList lines = {QStringLiteral("107"), QStringLiteral("192")};
+    lines.reserve(2 + 5 * count);
+    for (int i = 0; i < count; ++i) {
+        lines << QString::asprintf("%02d-%02d-%d", rng.bounded(1, 29), rng.bounded(1, 13),
+                                   rng.bounded(2020, 2030))
+              << QString::asprintf("%02d:%02d", rng.bounded(7, 22), rng.bounded(4) * 15)
+              << QString::asprintf("%02d:%02d", rng.bounded(7, 22), rng.bounded(4) * 15)
+              << wat.at(rng.bounded(wat.size())) + u' ' + QString::number(i)
+              << (rng.bounded(2) ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    return lines;
+}
+
+const QStringList &afspraken(int count)
+{
+    static QMap<int, QStringList> cache;
+    auto it = cache.find(count);
+    if (it == cache.end())
+        it = cache.insert(count, maakAfspraken(count));
+    return *it;
+}
+
+void setCounters(benchmark::State &state)
+{
+    state.SetComplexityN(state.range(0));
+    state.counters["records"] = double(state.range(0));
+}
+
+void BM_Load(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Planwacht.dat"));
+    LineFile::save(path, afspraken(int(state.range(0))));
+    for (auto _ : state) {
+        QStringList lines = LineFile::load(path);
+        benchmark::DoNotOptimize(lines);
+        state.PauseTiming(); // freeing the list is not part of loading it
+        lines = QStringList();
+        state.ResumeTiming();
+    }
+    setCounters(state);
+}
+
+void BM_Save(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Planwacht.dat"));
+    const QStringList &lines = afspraken(int(state.range(0)));
+    for (auto _ : state)
+        LineFile::save(path, lines);
+    setCounters(state);
+}
+
+void BM_ListLines(benchmark::State &state)
+{
+    const QStringList &lines = afspraken(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AfspraakLijstRegels(lines));
+    setCounters(state);
+}
+
+void BM_SorteerOpTijd(benchmark::State &state)
+{
+    const QStringList &lines = afspraken(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QStringList copy = lines;
+        copy.detach();
+        state.ResumeTiming();
+        SorteerOpTijd(copy);
+        benchmark::DoNotOptimize(copy);
+    }
+    setCounters(state);
+}
+
+void BM_AlarmCheck(benchmark::State &state)
+{
+    const QStringList &lines = afspraken(int(state.range(0)));
+    const QStringList herhaald = {QStringLiteral("09:00"), QStringLiteral("08:45"),
+                                  QStringLiteral("0"), QStringLiteral("Koffie")};
+    const QStringList verjaardagen = {QStringLiteral("15-06"), QStringLiteral("Anna")};
+    const Nu nu{QStringLiteral("15-06-2025"), QStringLiteral("08:45"), 1};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ControleerAfspraken(lines, herhaald, verjaardagen, nu, true));
+    setCounters(state);
+}
+
+} // namespace
+
+#define SIZES RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity()
+BENCHMARK(BM_Load)->SIZES;
+BENCHMARK(BM_Save)->SIZES;
+BENCHMARK(BM_ListLines)->SIZES;
+BENCHMARK(BM_SorteerOpTijd)->SIZES;
+BENCHMARK(BM_AlarmCheck)->SIZES;
+
+BENCHMARK_MAIN();

@@ -1,0 +1,22 @@
+# Debian packages the build, the programs and the tests need, and a function that installs the
+# missing ones. Sourced by run.sh and test.sh.
+
+PACKAGES_BUILD="cmake make g++ pkg-config qt6-base-dev libgl-dev qt6-translations-l10n"
+# A virtual display with a window manager whose dock is also the system tray, and fonts for it.
+PACKAGES_DISPLAY="xvfb xauth jwm fonts-dejavu-core imagemagick x11-utils"
+PACKAGES_TEST="libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-apps faketime python3"
+
+ensure_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
