@@ -40,6 +40,11 @@ QString Application::title()
     return g_title;
 }
 
+void Application::setTitle(const QString &title)
+{
+    g_title = title;
+}
+
 void Application::installDutch(QCoreApplication *app)
 {
     QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));

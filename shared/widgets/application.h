@@ -15,6 +15,7 @@ public:
     ~Application() override;
 
     static QString title();
+    static void setTitle(const QString &title);
 
     // Shows an error text in the central error box: the application's title, an error icon and
     // the text with a period added. While one such box is open no second one opens.
