@@ -1,0 +1,49 @@
+// Start-up rules of Planwacht: the command-line switches and the stored window position.
+#include "startup.h"
+
+#include "conversion.h"
+
+namespace Core {
+
+namespace {
+// Upper case of the letters a to z only, as the switches are compared.
+QString asciiUpper(const QString &text)
+{
+    QString upper = text;
+    for (QChar &c : upper) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    }
+    return upper;
+}
+} // namespace
+
+Schakelaars leesSchakelaars(const QStringList &parameters)
+{
+    Schakelaars s;
+    s.minimaliseren = !parameters.isEmpty() && asciiUpper(parameters.at(0)) == u"/M";
+    s.verbergen = (parameters.size() == 1 && asciiUpper(parameters.at(0)) == u"/V") ||
+                  (parameters.size() == 2 && asciiUpper(parameters.at(1)) == u"/V");
+    return s;
+}
+
+std::optional<VensterPositie> leesVensterPositie(const QStringList &afsprakenData)
+{
+    if (afsprakenData.size() < 2)
+        return std::nullopt;
+    const auto top = toInteger(afsprakenData.at(0));
+    const auto left = toInteger(afsprakenData.at(1));
+    if (!top || !left)
+        return std::nullopt;
+    return VensterPositie{*top, *left};
+}
+
+void vulPositieregelsAan(QStringList &afsprakenData, VensterPositie positie)
+{
+    if (afsprakenData.isEmpty())
+        afsprakenData.append(QString::number(positie.top));
+    if (afsprakenData.size() == 1)
+        afsprakenData.append(QString::number(positie.left));
+}
+
+} // namespace Core
