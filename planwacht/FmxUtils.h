@@ -1,0 +1,26 @@
+// Opening documents and starting the companion programs through the desktop.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// How the desktop starts a program or opens a document. Tests put a recorder in its place.
+class Launcher
+{
+public:
+    virtual ~Launcher() = default;
+    virtual bool startProgram(const QString &program, const QStringList &arguments,
+                              const QString &workingFolder) = 0;
+    virtual bool openDocument(const QString &path) = 0;
+
+    static Launcher &instance();
+    // Pass nothing to go back to the desktop's own.
+    static void setInstance(Launcher *launcher);
+};
+
+// Starts `fileName` when it is a program, with `parameters` as its arguments (never through a
+// shell) and `workingFolder` as its working folder; otherwise opens it as a document with the
+// desktop's default application. Returns what the desktop answered; no caller needs it, since
+// each checks beforehand that the file exists.
+bool ShellOpen(const QString &fileName, const QStringList &parameters = {},
+               const QString &workingFolder = {});

@@ -1,0 +1,628 @@
+// Planwacht's main window: the appointment list on the desktop, its menus, the tray icon and the
+// minute clock that gives the alarms. It owns the three data lists for the whole run.
+#include "PlanwachtFrm.h"
+
+#include "FmxUtils.h"
+#include "TrayIcon.h"
+#include "alarmcheck.h"
+#include "application.h"
+#include "clock.h"
+#include "errors.h"
+#include "inputchecks.h"
+#include "linefile.h"
+#include "messages.h"
+#include "programfolder.h"
+#include "records.h"
+#include "sorting.h"
+#include "startup.h"
+#include "textforms.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QScreen>
+#include <QStringListModel>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Core;
+
+namespace {
+
+constexpr int ListRegels = 7;     // appointments visible at once
+constexpr int RegelHoogte = 16;   // pixels per list line
+constexpr int KnopMaat = 17;      // the three small picture buttons
+constexpr int TrayPogingMs = 2000;
+constexpr int TrayPogingen = 60;  // the panel may start up to two minutes after Planwacht
+
+QString letOpBelmelderOntbreekt(const QString &naam)
+{
+    return QStringLiteral("LET OP!  Het bij Planwacht behorende programma '%1' is niet gevonden. "
+                          "Hierdoor kan er geen alarm worden gegeven als er een afspraak is!")
+        .arg(naam);
+}
+
+QString letOpAfspraakZonderBelmelder(const QString &naam)
+{
+    return QStringLiteral("LET OP!  Er is een afspraak of er zijn meerdere afspraken, maar het "
+                          "programma '%1' is niet gevonden!")
+        .arg(naam);
+}
+
+} // namespace
+
+PlanwachtOmgeving PlanwachtOmgeving::vanDezeComputer(const QStringList &parameters)
+{
+    return {&Clock::system(), ProgramFolder::executableFolder(), ProgramFolder::dataFolder(),
+            parameters};
+}
+
+TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *parent)
+    : QWidget(parent)
+    , m_omgeving(omgeving)
+{
+    setObjectName(QStringLiteral("PlanwachtForm"));
+    setWindowTitle(QStringLiteral("Planwacht"));
+    setWindowIcon(QIcon(QStringLiteral(":/planwacht.svg")));
+    // With a tray the icon stands in for the window, so it gets no taskbar entry; without one
+    // the taskbar entry is the way back to a minimised window.
+    setWindowFlags(TTrayIcon::available() ? Qt::Tool | Qt::FramelessWindowHint
+                                          : Qt::Window | Qt::FramelessWindowHint);
+
+    bouwVenster();
+    bouwMenus();
+    move(DesignLeft, DesignTop);
+
+    TrayIcon1 = new TTrayIcon(this);
+    TrayIcon1->setIcon(windowIcon());
+    TrayIcon1->setTip(QStringLiteral("Planwacht"));
+    TrayIcon1->setPopupMenu(Icon_PopupMenu);
+    connect(TrayIcon1, &TTrayIcon::OnDblClick, this, &TPlanwachtForm::TrayIcon1DblClick);
+
+    Minuten_Timer = new QTimer(this);
+    Minuten_Timer->setObjectName(QStringLiteral("Minuten_Timer"));
+    Minuten_Timer->setTimerType(Qt::PreciseTimer);
+    connect(Minuten_Timer, &QTimer::timeout, this, &TPlanwachtForm::Minuten_TimerTimer);
+
+    Uren_IJk_Timer = new QTimer(this);
+    Uren_IJk_Timer->setObjectName(QStringLiteral("Uren_IJk_Timer"));
+    Uren_IJk_Timer->setTimerType(Qt::PreciseTimer);
+    connect(Uren_IJk_Timer, &QTimer::timeout, this, &TPlanwachtForm::Uren_IJk_TimerTimer);
+    Uren_IJk_Timer->start(3600000);
+
+    Opstart_Timer = new QTimer(this);
+    Opstart_Timer->setObjectName(QStringLiteral("Opstart_Timer"));
+    Opstart_Timer->setSingleShot(true);
+    connect(Opstart_Timer, &QTimer::timeout, this, &TPlanwachtForm::Opstart_TimerTimer);
+    Opstart_Timer->start(10);
+
+    TrayPoging_Timer = new QTimer(this);
+    connect(TrayPoging_Timer, &QTimer::timeout, this, &TPlanwachtForm::probeerTray);
+}
+
+TPlanwachtForm::~TPlanwachtForm() = default;
+
+void TPlanwachtForm::bouwVenster()
+{
+    Venster_Panel = new QFrame(this);
+    Venster_Panel->setObjectName(QStringLiteral("Venster_Panel"));
+    Venster_Panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Venster_Panel->setLineWidth(2);
+    Venster_Panel->setAutoFillBackground(true);
+    QPalette wit = Venster_Panel->palette();
+    wit.setColor(QPalette::Window, Qt::white);
+    wit.setColor(QPalette::Base, Qt::white);
+    Venster_Panel->setPalette(wit);
+
+    QFont lijstFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    lijstFont.setPixelSize(13);
+    AfsprakenList = new QListView(Venster_Panel);
+    AfsprakenList->setObjectName(QStringLiteral("AfsprakenList"));
+    AfsprakenList->setFrameShape(QFrame::NoFrame);
+    AfsprakenList->setFont(lijstFont);
+    AfsprakenList->setUniformItemSizes(true);
+    AfsprakenList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AfsprakenList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    AfsprakenRegels = new QStringListModel(this);
+    AfsprakenList->setModel(AfsprakenRegels);
+    connect(AfsprakenList, &QListView::doubleClicked, this, &TPlanwachtForm::AfsprakenListDblClick);
+    const QFontMetrics lijstMaten(lijstFont);
+    const int regelHoogte = std::max(RegelHoogte, lijstMaten.height());
+    const int lijstBreedte = lijstMaten.horizontalAdvance(QString(42, u'0')) +
+                             AfsprakenList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    AfsprakenList->setMinimumWidth(std::max(357, lijstBreedte));
+    AfsprakenList->setFixedHeight(ListRegels * regelHoogte + 7);
+
+    QFont vet = font();
+    vet.setBold(true);
+    auto label = [&](const char *name, const QString &breedsteTekst) {
+        auto *l = new QLabel(Venster_Panel);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setFont(vet);
+        l->setMinimumWidth(QFontMetrics(vet).horizontalAdvance(breedsteTekst) + 10);
+        return l;
+    };
+    WelkeDag = label("WelkeDag", QStringLiteral("Donderdag"));
+    WelkeDag->setMinimumWidth(std::max(WelkeDag->minimumWidth(), 80));
+    Datum = label("Datum", QStringLiteral("00-00-0000"));
+    Datum->setMinimumWidth(std::max(Datum->minimumWidth(), 80));
+    Tijd = label("Tijd", QStringLiteral("00:00"));
+
+    auto knop = [&](const char *name, const char *picture, const QString &hint) {
+        auto *b = new QToolButton(Venster_Panel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(QIcon(QString::fromLatin1(picture)));
+        b->setIconSize(QSize(13, 13));
+        b->setFixedSize(KnopMaat, KnopMaat);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolTip(hint);
+        return b;
+    };
+    NieuweAfspraak_Btn = knop("NieuweAfspraak_Btn", ":/icons/nieuw.svg", QStringLiteral("Afspraak invoeren"));
+    Menu_Btn = knop("Menu_Btn", ":/icons/menu.svg", QStringLiteral("Menu"));
+    Verberg_Btn = knop("Verberg_Btn", ":/icons/verberg.svg", QStringLiteral("Verberg afspraken"));
+    connect(NieuweAfspraak_Btn, &QToolButton::clicked, this, &TPlanwachtForm::Afspraakinvoeren_MnuClick);
+    connect(Menu_Btn, &QToolButton::clicked, this, &TPlanwachtForm::Menu_BtnClick);
+    connect(Verberg_Btn, &QToolButton::clicked, this, &TPlanwachtForm::Verberg_BtnClick);
+
+    auto *onder = new QHBoxLayout;
+    onder->setContentsMargins(6, 2, 6, 2);
+    onder->setSpacing(0);
+    onder->addWidget(WelkeDag);
+    onder->addWidget(Datum);
+    onder->addWidget(Tijd);
+    onder->addStretch(1);
+    onder->addWidget(NieuweAfspraak_Btn);
+    onder->addSpacing(7);
+    onder->addWidget(Menu_Btn);
+    onder->addSpacing(7);
+    onder->addWidget(Verberg_Btn);
+
+    auto *panelLayout = new QVBoxLayout(Venster_Panel);
+    panelLayout->setContentsMargins(2, 2, 2, 2);
+    panelLayout->setSpacing(0);
+    panelLayout->addWidget(AfsprakenList, 1);
+    panelLayout->addLayout(onder);
+
+    // Covers the list when the appointments are hidden; only the maker's logo shows on it.
+    Panel_Verberg = new QWidget(Venster_Panel);
+    Panel_Verberg->setObjectName(QStringLiteral("Panel_Verberg"));
+    Panel_Verberg->setAutoFillBackground(true);
+    Panel_Verberg->setPalette(wit);
+    Panel_Verberg->hide();
+    KvImage = new QLabel(Panel_Verberg);
+    KvImage->setObjectName(QStringLiteral("KvImage"));
+    KvImage->setPixmap(QIcon(QStringLiteral(":/logo.svg")).pixmap(QSize(130, 45)));
+    KvImage->resize(130, 45);
+
+    auto *vensterLayout = new QVBoxLayout(this);
+    vensterLayout->setContentsMargins(0, 0, 0, 0);
+    vensterLayout->addWidget(Venster_Panel);
+    const QSize nodig = sizeHint();
+    setFixedSize(std::max(361, nodig.width()), std::max(145, nodig.height()));
+}
+
+QAction *TPlanwachtForm::menuItem(QMenu *menu, const char *name, const QString &caption,
+                                  const QKeySequence &shortcut, void (TPlanwachtForm::*handler)())
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) {
+        item->setShortcut(shortcut);
+        addAction(item); // the shortcut works whenever the window is active
+    }
+    connect(item, &QAction::triggered, this, handler);
+    return item;
+}
+
+void TPlanwachtForm::bouwMenus()
+{
+    auto separator = [](QMenu *menu, const char *name) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    menuItem(PopupMenu1, "PlanwachtInfo1_Mnu", QStringLiteral("&Planwacht..."), QKeySequence(Qt::CTRL | Qt::Key_I), &TPlanwachtForm::PlanwachtInfo1_MnuClick);
+    menuItem(PopupMenu1, "Planwachtmanual_Mnu", QStringLiteral("Planwacht &manual"), QKeySequence(Qt::Key_F1), &TPlanwachtForm::Planwachtmanual_MnuClick);
+    separator(PopupMenu1, "NH_1");
+    menuItem(PopupMenu1, "Afspraakinvoeren_Mnu", QStringLiteral("&Afspraak invoeren"), QKeySequence(Qt::CTRL | Qt::Key_N), &TPlanwachtForm::Afspraakinvoeren_MnuClick);
+    menuItem(PopupMenu1, "Lijstmetafsprakenbewerken_Mnu", QStringLiteral("&Lijst met afspraken bewerken"), QKeySequence(Qt::CTRL | Qt::Key_L), &TPlanwachtForm::Lijstmetafsprakenbewerken_MnuClick);
+    separator(PopupMenu1, "NH_2");
+    menuItem(PopupMenu1, "Lijstmetherhalendeafsprakenbewerken_Mnu", QStringLiteral("Lijst met &herhalende afspraken bewerken"), QKeySequence(Qt::CTRL | Qt::Key_H), &TPlanwachtForm::Lijstmetherhalendeafsprakenbewerken_MnuClick);
+    menuItem(PopupMenu1, "Lijstmetverjaardagenbewerken_Mnu", QStringLiteral("Lijst met &verjaardagen bewerken"), QKeySequence(Qt::CTRL | Qt::Key_V), &TPlanwachtForm::Lijstmetverjaardagenbewerken_MnuClick);
+    separator(PopupMenu1, "NH_3");
+    QMenu *opties = PopupMenu1->addMenu(QStringLiteral("&Opties"));
+    opties->setObjectName(QStringLiteral("Opties_HMnu"));
+    opties->menuAction()->setObjectName(QStringLiteral("Opties_HMnu"));
+    menuItem(opties, "PlanwachtInstellen_Mnu", QStringLiteral("&Planwacht instellen"), {}, &TPlanwachtForm::PlanwachtInstellen_MnuClick);
+    menuItem(opties, "Positie_Mnu", QStringLiteral("&Positie"), QKeySequence(Qt::CTRL | Qt::Key_P), &TPlanwachtForm::Positie_MnuClick);
+    separator(opties, "NO_1");
+    menuItem(opties, "StartPlanwachtBackup_Mnu", QStringLiteral("Start Planwacht&Backup"), QKeySequence(Qt::CTRL | Qt::Key_S), &TPlanwachtForm::StartPlanwachtBackup_MnuClick);
+    menuItem(opties, "HerlaadAlleLijsten_Mnu", QStringLiteral("&Herlaad alle lijsten"), QKeySequence(Qt::CTRL | Qt::Key_R), &TPlanwachtForm::HerlaadAlleLijsten_MnuClick);
+    menuItem(PopupMenu1, "VerbergAfspraken_Mnu", QStringLiteral("Ver&berg afspraken"), QKeySequence(Qt::CTRL | Qt::Key_B), &TPlanwachtForm::Verberg_BtnClick);
+    separator(PopupMenu1, "NH_4");
+    menuItem(PopupMenu1, "Minimaliseervenster2_Mnu", QStringLiteral("M&inimaliseer venster"), QKeySequence(Qt::CTRL | Qt::Key_M), &TPlanwachtForm::Minimaliseervenster_MnuClick);
+
+    Icon_PopupMenu = new QMenu(this);
+    Icon_PopupMenu->setObjectName(QStringLiteral("Icon_PopupMenu"));
+    menuItem(Icon_PopupMenu, "PlanwachtInfo_Mnu", QStringLiteral("Planwacht..."), {}, &TPlanwachtForm::PlanwachtInfo1_MnuClick);
+    separator(Icon_PopupMenu, "NP_1");
+    Minimaliseervenster_Mnu = menuItem(Icon_PopupMenu, "Minimaliseervenster_Mnu", QStringLiteral("Minimaliseer venster"), {}, &TPlanwachtForm::Minimaliseervenster_MnuClick);
+    Laatvensterweerzien_Mnu = menuItem(Icon_PopupMenu, "Laatvensterweerzien_Mnu", QStringLiteral("Laat venster weer zien"), {}, &TPlanwachtForm::Laatvensterweerzien_MnuClick);
+    separator(Icon_PopupMenu, "NP_2");
+    menuItem(Icon_PopupMenu, "Planwachtinstellen2_Mnu", QStringLiteral("Planwacht instellen"), {}, &TPlanwachtForm::PlanwachtInstellen_MnuClick);
+    separator(Icon_PopupMenu, "NP_3");
+    menuItem(Icon_PopupMenu, "Afsluiten_Mnu", QStringLiteral("Afsluiten"), {}, &TPlanwachtForm::Afsluiten_MnuClick);
+    toonVerborgen(false);
+}
+
+// Which of the two tray items is visible and default (bold) is the one record of whether the
+// window is hidden.
+void TPlanwachtForm::toonVerborgen(bool verborgen)
+{
+    QAction *zichtbaar = verborgen ? Laatvensterweerzien_Mnu : Minimaliseervenster_Mnu;
+    QAction *onzichtbaar = verborgen ? Minimaliseervenster_Mnu : Laatvensterweerzien_Mnu;
+    QFont vet = zichtbaar->font();
+    vet.setBold(true);
+    zichtbaar->setFont(vet);
+    zichtbaar->setVisible(true);
+    vet.setBold(false);
+    onzichtbaar->setFont(vet);
+    onzichtbaar->setVisible(false);
+    Icon_PopupMenu->setDefaultAction(zichtbaar);
+}
+
+bool TPlanwachtForm::inTray() const
+{
+    return TrayIcon1->isShown();
+}
+
+void TPlanwachtForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TPlanwachtForm::FormShow()
+{
+    if (Getoond)
+        return;
+    if (!TrayIcon1->ShowIcon())
+        TrayPoging_Timer->start(TrayPogingMs);
+
+    const QDateTime nu = m_omgeving.clock->now();
+    richtMinutenTimer(nu);
+    vulKlokLabels(nu);
+    Getoond = true;
+
+    const QString &map = m_omgeving.dataMap;
+    AfsprakenBestand = ProgramFolder::pathIn(map, Bestanden::Afspraken);
+    VerjaardagenBestand = ProgramFolder::pathIn(map, Bestanden::Verjaardagen);
+    HerhaaldBestand = ProgramFolder::pathIn(map, Bestanden::Herhaald);
+
+    maakOntbrekendBestand(AfsprakenBestand, {QString::number(y()), QString::number(x())});
+    maakOntbrekendBestand(VerjaardagenBestand, {});
+    maakOntbrekendBestand(HerhaaldBestand, {});
+
+    AfsprakenData = laad(AfsprakenBestand);
+    plaatsVenster();
+    vulPositieregelsAan(AfsprakenData, {y(), x()});
+    Sorteer();
+    VerjaardagenData = laad(VerjaardagenBestand);
+    HerhaaldData = laad(HerhaaldBestand);
+
+    FeestdagenMelden = true;
+    ControleerAfspraken();
+}
+
+// Start-up goes on when a file cannot be created or read: the error is shown and that list
+// stays empty, so the window, the clock and the other lists still work.
+void TPlanwachtForm::maakOntbrekendBestand(const QString &pad, const QStringList &inhoud)
+{
+    if (QFileInfo::exists(pad))
+        return;
+    try {
+        LineFile::save(pad, inhoud);
+    } catch (const PlatformError &error) {
+        Ui::Application::reportError(error.text());
+    }
+}
+
+QStringList TPlanwachtForm::laad(const QString &pad)
+{
+    try {
+        return LineFile::load(pad);
+    } catch (const PlatformError &error) {
+        Ui::Application::reportError(error.text());
+        return {};
+    }
+}
+
+// The stored position, unless the file cannot give one or it lies off every screen: then the
+// designed position, so the window is always where the user can find it.
+void TPlanwachtForm::plaatsVenster()
+{
+    QPoint plek(DesignLeft, DesignTop);
+    if (const auto positie = leesVensterPositie(AfsprakenData)) {
+        const QRect gewenst(QPoint(positie->left, positie->top), size());
+        for (const QScreen *scherm : QGuiApplication::screens()) {
+            if (scherm->geometry().intersects(gewenst)) {
+                plek = gewenst.topLeft();
+                break;
+            }
+        }
+    }
+    move(plek);
+}
+
+void TPlanwachtForm::vulKlokLabels(const QDateTime &nu)
+{
+    Datum->setText(datumTekst(nu.date()));
+    Tijd->setText(tijdTekst(nu.time()));
+    m_weekdag = weekdagNummer(nu.date());
+    WelkeDag->setText(weekdagNaam(m_weekdag));
+}
+
+// Every tick is aimed at second 1 of the next minute from the wall clock, so drift, a late
+// tick or a changed clock never lets a minute go unchecked.
+void TPlanwachtForm::richtMinutenTimer(const QDateTime &nu)
+{
+    const QTime t = nu.time();
+    Minuten_Timer->start(61000 - t.second() * 1000 - t.msec());
+}
+
+void TPlanwachtForm::Opstart_TimerTimer()
+{
+    Opstart_Timer->stop();
+    const Schakelaars schakelaars = leesSchakelaars(m_omgeving.parameters);
+    if (schakelaars.minimaliseren)
+        Minimaliseervenster_MnuClick();
+    if (schakelaars.verbergen)
+        Verberg_BtnClick();
+}
+
+void TPlanwachtForm::Minuten_TimerTimer()
+{
+    const QDateTime nu = m_omgeving.clock->now();
+    richtMinutenTimer(nu);
+    const QString vorigeDatum = Datum->text();
+    vulKlokLabels(nu);
+    // A Planwacht that keeps running for days reports each new day's holidays and birthdays.
+    if (Datum->text() != vorigeDatum)
+        FeestdagenMelden = true;
+    ControleerAfspraken();
+}
+
+void TPlanwachtForm::Uren_IJk_TimerTimer()
+{
+    const QTime t = m_omgeving.clock->now().time();
+    richtMinutenTimer(m_omgeving.clock->now());
+    Uren_IJk_Timer->start(3601000 - t.second() * 1000 - t.minute() * 60000);
+}
+
+QString TPlanwachtForm::belmelderPad() const
+{
+    return ProgramFolder::pathIn(m_omgeving.programmaMap,
+                                 ProgramFolder::executableName(QStringLiteral("Belmelder")));
+}
+
+// While a warning is open no second one opens: on an unattended desktop the minute clock would
+// otherwise stack one box per minute. The checks themselves go on.
+void TPlanwachtForm::waarschuw(const QString &tekst)
+{
+    if (m_waarschuwingOpen)
+        return;
+    m_waarschuwingOpen = true;
+    Ui::Messages::informatie(this, tekst);
+    m_waarschuwingOpen = false;
+}
+
+void TPlanwachtForm::ControleerAfspraken()
+{
+    const QString belmelder = belmelderPad();
+    const QString belmelderNaam = QFileInfo(belmelder).fileName();
+    if (!QFileInfo::exists(belmelder))
+        waarschuw(letOpBelmelderOntbreekt(belmelderNaam));
+
+    const AlarmCheck check = Core::ControleerAfspraken(
+        AfsprakenData, HerhaaldData, VerjaardagenData, Nu{Datum->text(), Tijd->text(), m_weekdag},
+        FeestdagenMelden);
+    FeestdagenMelden = false;
+    if (check.alarmLijst.isEmpty())
+        return;
+
+    // The appointments are marked reported only once the hand-off file is safely written, so a
+    // failed write loses no alarm: the next check reports them again.
+    AlarmLijst = check.alarmLijst;
+    try {
+        LineFile::save(ProgramFolder::pathIn(m_omgeving.dataMap, Bestanden::Alarm), AlarmLijst);
+    } catch (...) {
+        AlarmLijst.clear();
+        throw;
+    }
+    AlarmLijst.clear();
+    markeerGemeld(AfsprakenData, check.gemeld);
+
+    if (!QFileInfo::exists(belmelder))
+        waarschuw(letOpAfspraakZonderBelmelder(belmelderNaam));
+    ShellOpen(belmelder, {}, m_omgeving.dataMap);
+    if (!check.gemeld.isEmpty())
+        LineFile::save(AfsprakenBestand, AfsprakenData);
+}
+
+void TPlanwachtForm::Sorteer()
+{
+    AfsprakenRegels->setStringList(AfspraakLijstRegels(AfsprakenData));
+}
+
+void TPlanwachtForm::SorteerOpTijd()
+{
+    if (AfsprakenData.size() == Layouts::Afspraken.header) {
+        AfsprakenRegels->setStringList({});
+        return;
+    }
+    Core::SorteerOpTijd(AfsprakenData);
+    LineFile::save(AfsprakenBestand, AfsprakenData);
+    Sorteer();
+}
+
+void TPlanwachtForm::SorteerVerjOpTijd()
+{
+    if (VerjaardagenData.isEmpty())
+        return;
+    Core::SorteerVerjOpTijd(VerjaardagenData);
+    LineFile::save(VerjaardagenBestand, VerjaardagenData);
+}
+
+bool TPlanwachtForm::ControleerTijd(const QString &tijd, const QString &veldwoord)
+{
+    const Controle controle = Core::ControleerTijd(tijd, veldwoord);
+    if (!controle.ok)
+        Ui::Messages::informatie(this, controle.melding);
+    return controle.ok;
+}
+
+bool TPlanwachtForm::ControleerDatum(const QString &datum)
+{
+    const Controle controle = Core::ControleerDatum(datum);
+    if (!controle.ok)
+        Ui::Messages::informatie(this, controle.melding);
+    return controle.ok;
+}
+
+void TPlanwachtForm::Minimaliseervenster_MnuClick()
+{
+    if (inTray())
+        hide();
+    else
+        showMinimized(); // without a tray a hidden window could not be found again
+    toonVerborgen(true);
+}
+
+void TPlanwachtForm::Laatvensterweerzien_MnuClick()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+    toonVerborgen(false);
+}
+
+void TPlanwachtForm::TrayIcon1DblClick()
+{
+    if (Icon_PopupMenu->defaultAction() == Minimaliseervenster_Mnu)
+        Minimaliseervenster_MnuClick();
+    else
+        Laatvensterweerzien_MnuClick();
+}
+
+void TPlanwachtForm::Menu_BtnClick()
+{
+    PopupMenu1->popup(Menu_Btn->mapToGlobal(QPoint(0, 0)));
+}
+
+void TPlanwachtForm::Verberg_BtnClick()
+{
+    Panel_Verberg->setVisible(!Panel_Verberg->isVisible());
+}
+
+void TPlanwachtForm::AfsprakenListDblClick()
+{
+    const QModelIndexList gekozen = AfsprakenList->selectionModel()->selectedIndexes();
+    if (gekozen.isEmpty())
+        return;
+    const int k = gekozen.first().row();
+    auto regel = [&](int offset) { return recordLine(AfsprakenData, Layouts::Afspraken, k, offset); };
+    Ui::Messages::informatie(
+        this, u"Afspraak:\r\r" u"op: " + regel(AfspraakRecord::Datum) + u"\r" u"om: " +
+                  regel(AfspraakRecord::Tijd) + u"\r" u"alarm om: " +
+                  regel(AfspraakRecord::AlarmTijd) + u"\r" u"al gemeld: " +
+                  alGemeldTekst(regel(AfspraakRecord::Vlag)) + u"\r\r" u"Beschrijving:\r" +
+                  regel(AfspraakRecord::Beschrijving));
+}
+
+void TPlanwachtForm::HerlaadAlleLijsten_MnuClick()
+{
+    VerjaardagenData = LineFile::load(VerjaardagenBestand);
+    HerhaaldData = LineFile::load(HerhaaldBestand);
+    AfsprakenData = LineFile::load(AfsprakenBestand);
+    vulPositieregelsAan(AfsprakenData, {y(), x()});
+    Sorteer();
+    ControleerAfspraken();
+}
+
+void TPlanwachtForm::Afsluiten_MnuClick()
+{
+    close();
+}
+
+void TPlanwachtForm::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    QCoreApplication::quit();
+}
+
+void TPlanwachtForm::contextMenuEvent(QContextMenuEvent *event)
+{
+    PopupMenu1->popup(event->globalPos());
+}
+
+// Without a tray the window is minimised instead of hidden; restoring it from the taskbar must
+// set the tray items back as well.
+void TPlanwachtForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized() && isVisible() &&
+        Icon_PopupMenu->defaultAction() == Laatvensterweerzien_Mnu)
+        toonVerborgen(false);
+}
+
+void TPlanwachtForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QRect lijst = AfsprakenList->geometry();
+    Panel_Verberg->setGeometry(lijst.adjusted(1, 1, -1, -1));
+    KvImage->move(Panel_Verberg->width() - KvImage->width() - 9,
+                  Panel_Verberg->height() - KvImage->height() - 8);
+}
+
+// The desktop's panel may start after Planwacht: once a tray appears, the icon takes the place
+// of the taskbar entry.
+void TPlanwachtForm::probeerTray()
+{
+    if (++m_trayPogingen > TrayPogingen) {
+        TrayPoging_Timer->stop();
+        return;
+    }
+    if (!TrayIcon1->ShowIcon())
+        return;
+    TrayPoging_Timer->stop();
+    const bool verborgen = Icon_PopupMenu->defaultAction() == Laatvensterweerzien_Mnu;
+    const QPoint plek = pos();
+    setWindowState(Qt::WindowNoState);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    move(plek);
+    if (!verborgen)
+        show();
+}
+
+void TPlanwachtForm::PlanwachtInfo1_MnuClick() {}
+void TPlanwachtForm::Planwachtmanual_MnuClick() {}
+void TPlanwachtForm::Afspraakinvoeren_MnuClick() {}
+void TPlanwachtForm::Lijstmetafsprakenbewerken_MnuClick() {}
+void TPlanwachtForm::Lijstmetherhalendeafsprakenbewerken_MnuClick() {}
+void TPlanwachtForm::Lijstmetverjaardagenbewerken_MnuClick() {}
+void TPlanwachtForm::PlanwachtInstellen_MnuClick() {}
+void TPlanwachtForm::Positie_MnuClick() {}
+void TPlanwachtForm::StartPlanwachtBackup_MnuClick() {}

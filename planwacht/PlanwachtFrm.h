@@ -1,0 +1,146 @@
+// Planwacht's main window: the appointment list on the desktop, its menus, the tray icon and the
+// minute clock that gives the alarms. It owns the three data lists for the whole run.
+#pragma once
+
+#include <QDateTime>
+#include <QStringList>
+#include <QWidget>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QListView;
+class QMenu;
+class QStringListModel;
+class QTimer;
+class QToolButton;
+class TTrayIcon;
+
+namespace Core {
+class Clock;
+}
+
+// What the main window gets from the computer it runs on; tests put their own in its place.
+struct PlanwachtOmgeving
+{
+    const Core::Clock *clock = nullptr;
+    QString programmaMap;   // the folder of the executables and the documents
+    QString dataMap;        // the folder of the data files
+    QStringList parameters; // the command-line switches
+
+    static PlanwachtOmgeving vanDezeComputer(const QStringList &parameters);
+};
+
+class TPlanwachtForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *parent = nullptr);
+    ~TPlanwachtForm() override;
+
+    static constexpr int DesignLeft = 192;
+    static constexpr int DesignTop = 107;
+
+    // The program's data, kept for the whole run and reached by the dialogs.
+    bool Getoond = false;
+    bool FeestdagenMelden = false;
+    QString AfsprakenBestand;
+    QString VerjaardagenBestand;
+    QString HerhaaldBestand;
+    int OudeLeft = 0;
+    int OudeTop = 0;
+    QStringList AfsprakenData;
+    QStringList VerjaardagenData;
+    QStringList HerhaaldData;
+    QStringList AlarmLijst;
+
+    // Redraws the appointment list from AfsprakenData.
+    void Sorteer();
+    // Put the appointments (and redraw the list) or the birthdays in order and save the file.
+    void SorteerOpTijd();
+    void SorteerVerjOpTijd();
+    // The checks of typed times and dates; a refusal is shown here and gives false.
+    bool ControleerTijd(const QString &tijd, const QString &veldwoord);
+    bool ControleerDatum(const QString &datum);
+    // One alarm check at the minute the clock labels show.
+    void ControleerAfspraken();
+
+    const PlanwachtOmgeving &omgeving() const { return m_omgeving; }
+    // Whether hiding goes to the tray (false while the desktop has none).
+    bool inTray() const;
+
+public Q_SLOTS:
+    void Opstart_TimerTimer();
+    void Minuten_TimerTimer();
+    void Uren_IJk_TimerTimer();
+    void Minimaliseervenster_MnuClick();
+    void Laatvensterweerzien_MnuClick();
+    void TrayIcon1DblClick();
+    void Menu_BtnClick();
+    void Verberg_BtnClick();
+    void AfsprakenListDblClick();
+    void HerlaadAlleLijsten_MnuClick();
+    void Afsluiten_MnuClick();
+
+    // Menu items whose windows are opened by the dialogs' own code.
+    void PlanwachtInfo1_MnuClick();
+    void Planwachtmanual_MnuClick();
+    void Afspraakinvoeren_MnuClick();
+    void Lijstmetafsprakenbewerken_MnuClick();
+    void Lijstmetherhalendeafsprakenbewerken_MnuClick();
+    void Lijstmetverjaardagenbewerken_MnuClick();
+    void PlanwachtInstellen_MnuClick();
+    void Positie_MnuClick();
+    void StartPlanwachtBackup_MnuClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void FormShow();
+    void bouwVenster();
+    void bouwMenus();
+    QAction *menuItem(QMenu *menu, const char *name, const QString &caption,
+                      const QKeySequence &shortcut, void (TPlanwachtForm::*handler)());
+    void vulKlokLabels(const QDateTime &nu);
+    void richtMinutenTimer(const QDateTime &nu);
+    void maakOntbrekendBestand(const QString &pad, const QStringList &inhoud);
+    QStringList laad(const QString &pad);
+    void plaatsVenster();
+    void toonVerborgen(bool verborgen);
+    void probeerTray();
+    void waarschuw(const QString &tekst);
+    QString belmelderPad() const;
+
+    PlanwachtOmgeving m_omgeving;
+    int m_weekdag = 1;
+    bool m_waarschuwingOpen = false;
+    int m_trayPogingen = 0;
+
+public:
+    // Controls, named as the rest of the program and the tests know them.
+    QFrame *Venster_Panel = nullptr;
+    QListView *AfsprakenList = nullptr;
+    QStringListModel *AfsprakenRegels = nullptr;
+    QWidget *Panel_Verberg = nullptr;
+    QLabel *KvImage = nullptr;
+    QLabel *WelkeDag = nullptr;
+    QLabel *Datum = nullptr;
+    QLabel *Tijd = nullptr;
+    QToolButton *NieuweAfspraak_Btn = nullptr;
+    QToolButton *Menu_Btn = nullptr;
+    QToolButton *Verberg_Btn = nullptr;
+    QTimer *Minuten_Timer = nullptr;
+    QTimer *Uren_IJk_Timer = nullptr;
+    QTimer *Opstart_Timer = nullptr;
+    QTimer *TrayPoging_Timer = nullptr;
+    TTrayIcon *TrayIcon1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *Icon_PopupMenu = nullptr;
+    QAction *Minimaliseervenster_Mnu = nullptr;
+    QAction *Laatvensterweerzien_Mnu = nullptr;
+};

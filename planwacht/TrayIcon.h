@@ -1,0 +1,49 @@
+// The icon in the desktop's system tray that stands in for Planwacht's window.
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QMenu;
+class QSystemTrayIcon;
+
+class TTrayIcon : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TTrayIcon(QObject *owner);
+    ~TTrayIcon() override;
+
+    static constexpr int MaxTipLength = 63;
+
+    void setIcon(const QIcon &icon);
+    QIcon icon() const { return m_icon; }
+    // A longer tip is cut to 63 characters.
+    void setTip(const QString &tip);
+    QString tip() const { return m_tip; }
+    // Opened at the cursor on a right-click on the icon.
+    void setPopupMenu(QMenu *menu);
+    QMenu *popupMenu() const { return m_popupMenu; }
+
+    // Puts the icon into the tray; false when the desktop has no tray now.
+    bool ShowIcon();
+    bool isShown() const;
+
+    // Whether the desktop offers a tray now. Tests replace the answer.
+    static bool available();
+    static void setAvailability(std::function<bool()> probe);
+
+Q_SIGNALS:
+    void OnClick();
+    void OnDblClick();
+
+private:
+    QIcon shownIcon() const;
+
+    QSystemTrayIcon *m_tray = nullptr;
+    QIcon m_icon;
+    QString m_tip;
+    QMenu *m_popupMenu = nullptr;
+};

@@ -1,0 +1,118 @@
+// A main window in a temporary folder with a set clock, a recording launcher and answered boxes.
+#pragma once
+
+#include "FmxUtils.h"
+#include "PlanwachtFrm.h"
+#include "TrayIcon.h"
+#include "application.h"
+#include "clock.h"
+#include "linefile.h"
+#include "messages.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+struct SetClock : Core::Clock
+{
+    QDateTime moment;
+    QDateTime now() const override { return moment; }
+};
+
+struct RecordingLauncher : Launcher
+{
+    struct Start
+    {
+        QString program;
+        QStringList arguments;
+        QString folder;
+    };
+    QList<Start> started;
+    QStringList opened;
+    bool startProgram(const QString &program, const QStringList &arguments,
+                      const QString &workingFolder) override
+    {
+        started.append({program, arguments, workingFolder});
+        return true;
+    }
+    bool openDocument(const QString &path) override
+    {
+        opened.append(path);
+        return true;
+    }
+};
+
+class PlanwachtFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Ui::Application::setTitle(QStringLiteral("Planwacht"));
+        clock.moment = QDateTime(QDate(2004, 3, 7), QTime(9, 5, 30)); // a Sunday
+        TTrayIcon::setAvailability([this] { return trayAvailable; });
+        Launcher::setInstance(&launcher);
+        Ui::Messages::setHook([this](const Ui::MessageRequest &request) {
+            messages.append(request.text);
+            if (onMessage)
+                onMessage(request);
+            return QVariant(true);
+        });
+        Ui::Application::setErrorReporter([this](const QString &text) { errors.append(text); });
+        setBelmelderPresent(true);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        TTrayIcon::setAvailability({});
+        Launcher::setInstance(nullptr);
+        Ui::Messages::setHook({});
+        Ui::Application::setErrorReporter({});
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    void write(const QString &name, const QStringList &lines)
+    {
+        Core::LineFile::save(path(name), lines);
+    }
+
+    QStringList read(const QString &name) const { return Core::LineFile::load(path(name)); }
+
+    QByteArray bytes(const QString &name) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    void setBelmelderPresent(bool present)
+    {
+        if (present) {
+            write(QStringLiteral("Belmelder"), {QStringLiteral("stand-in")});
+            QFile::setPermissions(path(QStringLiteral("Belmelder")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        else
+            QFile::remove(path(QStringLiteral("Belmelder")));
+    }
+
+    // Creates and shows the main window as the program entry does.
+    TPlanwachtForm &start(const QStringList &parameters = {})
+    {
+        form = std::make_unique<TPlanwachtForm>(
+            PlanwachtOmgeving{&clock, dir.path(), dir.path(), parameters});
+        form->show();
+        return *form;
+    }
+
+    QTemporaryDir dir;
+    SetClock clock;
+    RecordingLauncher launcher;
+    bool trayAvailable = true;
+    QStringList messages;
+    QStringList errors;
+    std::function<void(const Ui::MessageRequest &)> onMessage;
+    std::unique_ptr<TPlanwachtForm> form;
+};

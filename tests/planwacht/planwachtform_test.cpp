@@ -1,0 +1,365 @@
+// The main window: start-up, switches, hiding, the list, its menus and the alarm check's effects.
+#include "planwachtfixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QStringListModel>
+#include <QTimer>
+#include <QtTest/QTest>
+
+namespace {
+
+const QString Afspraken = QStringLiteral("Planwacht.dat");
+const QString Herhaald = QStringLiteral("Planwacht_Herhaald.dat");
+const QString Verjaardagen = QStringLiteral("Planwacht_Verjaardagen.dat");
+const QString Alarm = QStringLiteral("~Afspraken.tmp");
+
+QStringList afspraak(const QString &datum, const QString &alarm, const QString &tijd,
+                     const QString &beschrijving, const QString &vlag = "0")
+{
+    return {datum, alarm, tijd, beschrijving, vlag};
+}
+
+QStringList lijst(const TPlanwachtForm &form)
+{
+    return form.AfsprakenRegels->stringList();
+}
+
+// The visible items of a menu: captions with their shortcuts, "-" for a separator.
+QStringList items(const QMenu *menu)
+{
+    QStringList out;
+    for (const QAction *a : menu->actions()) {
+        if (!a->isVisible())
+            continue;
+        out << (a->isSeparator() ? QStringLiteral("-")
+                                 : a->text() + (a->shortcut().isEmpty()
+                                                    ? QString()
+                                                    : u" " + a->shortcut().toString()));
+    }
+    return out;
+}
+
+} // namespace
+
+using PlanwachtStart = PlanwachtFixture;
+
+TEST_F(PlanwachtStart, FirstStartInAnEmptyFolderCreatesTheFiles)
+{
+    TPlanwachtForm &form = start();
+    EXPECT_EQ(bytes(Afspraken), QByteArray("107\r\n192\r\n"));
+    EXPECT_EQ(bytes(Herhaald), QByteArray());
+    EXPECT_EQ(bytes(Verjaardagen), QByteArray());
+    EXPECT_TRUE(lijst(form).isEmpty());
+    EXPECT_EQ(form.pos(), QPoint(192, 107));
+    EXPECT_EQ(form.WelkeDag->text(), "Zondag");
+    EXPECT_EQ(form.Datum->text(), "07-03-2004");
+    EXPECT_EQ(form.Tijd->text(), "09:05");
+    EXPECT_TRUE(form.Minuten_Timer->isActive());
+    EXPECT_EQ(form.Minuten_Timer->interval(), 31000); // second 1 of the next minute
+    EXPECT_TRUE(form.inTray());
+    EXPECT_EQ(form.windowType(), Qt::Tool); // no taskbar entry while the tray holds the icon
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(PlanwachtStart, PlacesTheWindowAndListsTheStoredAppointments)
+{
+    write(Afspraken, QStringList{"300", "400"} + afspraak("07-03-2004", "09:45", "10:00", "Tandarts") +
+                         afspraak("08-03-2004", "08:00", "08:30", QString(30, u'x'), "1"));
+    TPlanwachtForm &form = start();
+    EXPECT_EQ(form.pos(), QPoint(400, 300));
+    EXPECT_EQ(lijst(form), QStringList({"Tandarts" + QString(18, u' ') + "07-03-2004 10:00",
+                                        QString(25, u'x') + " 08-03-2004 08:30"}));
+}
+
+TEST_F(PlanwachtStart, DamagedOrOffScreenPositionUsesTheDesignedPlace)
+{
+    const QList<QStringList> files = {
+        {},
+        {"50"},
+        {"boven", "links", "07-03-2004", "09:45", "10:00", "Tandarts", "0"},
+        {"-5000", "-5000"},
+    };
+    for (const QStringList &lines : files) {
+        write(Afspraken, lines);
+        const QByteArray before = bytes(Afspraken);
+        TPlanwachtForm &form = start();
+        EXPECT_EQ(form.pos(), QPoint(192, 107)) << lines.join('|').toStdString();
+        EXPECT_GE(form.AfsprakenData.size(), 2);
+        EXPECT_EQ(form.AfsprakenData.mid(2), lines.mid(2)); // every record line kept
+        EXPECT_EQ(bytes(Afspraken), before);                // nothing written
+        EXPECT_TRUE(errors.isEmpty());
+    }
+}
+
+TEST_F(PlanwachtStart, UnreadableFileIsReportedAndStartUpGoesOn)
+{
+    write(Verjaardagen, {"07-03", "Anna"});
+    QDir(dir.path()).mkdir(Herhaald); // a folder where the file should be
+    TPlanwachtForm &form = start();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().startsWith("Cannot open file ")) << errors.first().toStdString();
+    EXPECT_TRUE(form.HerhaaldData.isEmpty());
+    EXPECT_EQ(read(Alarm).last(), "Verjaardag Anna"); // the first check still ran
+}
+
+struct SwitchCase
+{
+    QStringList parameters;
+    bool hidden, covered;
+};
+
+class PlanwachtSwitches : public PlanwachtFixture, public testing::WithParamInterface<SwitchCase>
+{
+};
+
+TEST_P(PlanwachtSwitches, TakeEffectAsTheStartUpTimerStates)
+{
+    TPlanwachtForm &form = start(GetParam().parameters);
+    form.Opstart_TimerTimer();
+    EXPECT_FALSE(form.Opstart_Timer->isActive());
+    EXPECT_EQ(form.isHidden(), GetParam().hidden);
+    EXPECT_EQ(form.Panel_Verberg->isVisible() || (form.isHidden() && !form.Panel_Verberg->isHidden()),
+              GetParam().covered);
+    EXPECT_EQ(form.Icon_PopupMenu->defaultAction()->text(),
+              GetParam().hidden ? "Laat venster weer zien" : "Minimaliseer venster");
+    EXPECT_TRUE(form.Icon_PopupMenu->defaultAction()->font().bold());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlanwachtSwitches,
+    testing::Values(SwitchCase{{}, false, false}, SwitchCase{{"/M"}, true, false},
+                    SwitchCase{{"/m"}, true, false}, SwitchCase{{"/v"}, false, true},
+                    SwitchCase{{"/m", "/v"}, true, true}, SwitchCase{{"/v", "/m"}, false, false},
+                    SwitchCase{{"/x", "/v"}, false, true},
+                    SwitchCase{{"/m", "/v", "/x"}, true, false}));
+
+using PlanwachtWindow = PlanwachtFixture;
+
+TEST_F(PlanwachtWindow, TrayDoubleClickHidesAndRestoresWithoutRepeatingStartUp)
+{
+    TPlanwachtForm &form = start();
+    form.move(250, 260);
+    form.TrayIcon1DblClick();
+    EXPECT_TRUE(form.isHidden());
+    EXPECT_FALSE(form.Minimaliseervenster_Mnu->isVisible());
+    EXPECT_TRUE(form.Laatvensterweerzien_Mnu->isVisible());
+
+    write(Afspraken, QStringList{"107", "192"} + afspraak("07-03-2004", "23:00", "23:30", "Nieuw"));
+    form.TrayIcon1DblClick();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.pos(), QPoint(250, 260));
+    EXPECT_TRUE(lijst(form).isEmpty()); // not loaded again
+    EXPECT_EQ(form.Icon_PopupMenu->defaultAction(), form.Minimaliseervenster_Mnu);
+}
+
+TEST_F(PlanwachtWindow, WithoutATrayHidingMinimisesAndTheTaskbarEntryStays)
+{
+    trayAvailable = false;
+    TPlanwachtForm &form = start();
+    EXPECT_FALSE(form.inTray());
+    EXPECT_EQ(form.windowType(), Qt::Window);
+    form.Minimaliseervenster_MnuClick();
+    EXPECT_TRUE(form.isMinimized());
+    EXPECT_FALSE(form.isHidden());
+
+    trayAvailable = true; // the panel comes up later
+    QTRY_VERIFY_WITH_TIMEOUT(form.inTray(), 10000);
+    EXPECT_EQ(form.windowType(), Qt::Tool);
+    EXPECT_TRUE(form.isHidden()); // hidden to the tray now, as the tray menu says
+    form.Laatvensterweerzien_MnuClick();
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(PlanwachtWindow, CoverToggles)
+{
+    TPlanwachtForm &form = start();
+    form.Verberg_BtnClick();
+    EXPECT_TRUE(form.Panel_Verberg->isVisible());
+    EXPECT_TRUE(form.Datum->isVisible());
+    EXPECT_TRUE(form.Panel_Verberg->geometry().contains(form.AfsprakenList->geometry().center()));
+    form.Verberg_BtnClick();
+    EXPECT_FALSE(form.Panel_Verberg->isVisible());
+}
+
+TEST_F(PlanwachtWindow, DoubleClickShowsTheAppointmentsDetails)
+{
+    write(Afspraken, QStringList{"107", "192"} +
+                         afspraak("07-03-2004", "09:45", "10:00", "Tandarts  controle ", "1") +
+                         afspraak("08-03-2004", "08:00", "08:30", "Kapper"));
+    TPlanwachtForm &form = start();
+    form.AfsprakenListDblClick();
+    EXPECT_TRUE(messages.isEmpty()); // nothing selected
+
+    form.AfsprakenList->setCurrentIndex(form.AfsprakenRegels->index(0));
+    form.AfsprakenListDblClick();
+    form.AfsprakenList->setCurrentIndex(form.AfsprakenRegels->index(1));
+    form.AfsprakenListDblClick();
+    EXPECT_EQ(messages, QStringList({"Afspraak:\r\rop: 07-03-2004\rom: 10:00\ralarm om: 09:45\r"
+                                     "al gemeld: Ja\r\rBeschrijving:\rTandarts  controle ",
+                                     "Afspraak:\r\rop: 08-03-2004\rom: 08:30\ralarm om: 08:00\r"
+                                     "al gemeld: Nee\r\rBeschrijving:\rKapper"}));
+}
+
+TEST_F(PlanwachtWindow, ReloadPicksUpOutsideChangesButDoesNotMove)
+{
+    TPlanwachtForm &form = start();
+    write(Afspraken, QStringList{"10", "20"} + afspraak("09-03-2004", "08:00", "08:30", "Van buiten"));
+    write(Verjaardagen, {"07-03", "Anna"});
+    form.HerlaadAlleLijsten_MnuClick();
+    EXPECT_EQ(form.pos(), QPoint(192, 107));
+    ASSERT_EQ(lijst(form).size(), 1);
+    EXPECT_TRUE(lijst(form).first().startsWith("Van buiten"));
+    EXPECT_EQ(form.VerjaardagenData, QStringList({"07-03", "Anna"}));
+    EXPECT_FALSE(QFile::exists(path(Alarm))); // birthdays only at the first check of the day
+}
+
+TEST_F(PlanwachtWindow, MenusHoldTheirItemsInOrderWithShortcuts)
+{
+    TPlanwachtForm &form = start();
+    EXPECT_EQ(items(form.PopupMenu1),
+              QStringList({"&Planwacht... Ctrl+I", "Planwacht &manual F1", "-",
+                           "&Afspraak invoeren Ctrl+N", "&Lijst met afspraken bewerken Ctrl+L", "-",
+                           "Lijst met &herhalende afspraken bewerken Ctrl+H",
+                           "Lijst met &verjaardagen bewerken Ctrl+V", "-", "&Opties",
+                           "Ver&berg afspraken Ctrl+B", "-", "M&inimaliseer venster Ctrl+M"}));
+    EXPECT_EQ(items(form.PopupMenu1->findChild<QMenu *>("Opties_HMnu")),
+              QStringList({"&Planwacht instellen", "&Positie Ctrl+P", "-",
+                           "Start Planwacht&Backup Ctrl+S", "&Herlaad alle lijsten Ctrl+R"}));
+    EXPECT_EQ(items(form.Icon_PopupMenu),
+              QStringList({"Planwacht...", "-", "Minimaliseer venster", "-", "Planwacht instellen",
+                           "-", "Afsluiten"}));
+}
+
+TEST_F(PlanwachtWindow, ShortcutsWorkOnTheWindow)
+{
+    TPlanwachtForm &form = start();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(form.Panel_Verberg->isVisible());
+}
+
+using PlanwachtAlarm = PlanwachtFixture;
+
+TEST_F(PlanwachtAlarm, DueAppointmentIsHandedToBelmelderMarkedAndSaved)
+{
+    write(Afspraken, QStringList{"107", "192"} + afspraak("06-03-2004", "17:00", "17:30", "Gisteren") +
+                         afspraak("07-03-2004", "09:45", "10:00", "Tandarts"));
+    TPlanwachtForm &form = start();
+    EXPECT_EQ(read(Alarm), QStringList({"06-03-2004", "17:00", "17:30", "Gisteren"}));
+    EXPECT_EQ(read(Afspraken).at(6), "1");
+    EXPECT_EQ(read(Afspraken).at(11), "0");
+    ASSERT_EQ(launcher.started.size(), 1);
+    EXPECT_EQ(launcher.started[0].program, path("Belmelder"));
+    EXPECT_TRUE(launcher.started[0].arguments.isEmpty());
+    EXPECT_EQ(launcher.started[0].folder, dir.path());
+    EXPECT_TRUE(form.AlarmLijst.isEmpty());
+
+    QFile::remove(path(Alarm));
+    clock.moment = QDateTime(QDate(2004, 3, 7), QTime(9, 45, 1));
+    form.Minuten_TimerTimer();
+    EXPECT_EQ(form.Tijd->text(), "09:45");
+    EXPECT_EQ(read(Alarm), QStringList({"07-03-2004", "09:45", "10:00", "Tandarts"}));
+    EXPECT_EQ(read(Afspraken).at(11), "1");
+    EXPECT_EQ(launcher.started.size(), 2);
+}
+
+TEST_F(PlanwachtAlarm, NothingDueWritesNothingAndStartsNothing)
+{
+    write(Afspraken, QStringList{"107", "192"} + afspraak("08-03-2004", "09:45", "10:00", "Morgen"));
+    const QByteArray before = bytes(Afspraken);
+    start();
+    EXPECT_FALSE(QFile::exists(path(Alarm)));
+    EXPECT_TRUE(launcher.started.isEmpty());
+    EXPECT_EQ(bytes(Afspraken), before);
+}
+
+TEST_F(PlanwachtAlarm, MissingBelmelderIsReportedButTheAlarmStillGoesOut)
+{
+    setBelmelderPresent(false);
+    write(Afspraken, QStringList{"107", "192"} + afspraak("06-03-2004", "17:00", "17:30", "Gisteren"));
+    TPlanwachtForm &form = start();
+    EXPECT_EQ(messages,
+              QStringList({"LET OP!  Het bij Planwacht behorende programma 'Belmelder' is niet "
+                           "gevonden. Hierdoor kan er geen alarm worden gegeven als er een "
+                           "afspraak is!",
+                           "LET OP!  Er is een afspraak of er zijn meerdere afspraken, maar het "
+                           "programma 'Belmelder' is niet gevonden!"}));
+    EXPECT_EQ(read(Afspraken).at(6), "1");
+    EXPECT_EQ(launcher.opened.size() + launcher.started.size(), 1); // attempted all the same
+
+    messages.clear();
+    form.Minuten_TimerTimer();
+    EXPECT_EQ(messages.size(), 1); // the first warning at every check
+}
+
+TEST_F(PlanwachtAlarm, WarningsNeverPileUp)
+{
+    setBelmelderPresent(false);
+    int nested = 0;
+    onMessage = [&](const Ui::MessageRequest &) {
+        // The minute clock keeps ticking while a box is open.
+        if (nested++ < 3)
+            form->Minuten_TimerTimer();
+    };
+    start();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(nested, 1);
+}
+
+TEST_F(PlanwachtAlarm, FailedHandOffKeepsTheAppointmentsUnreported)
+{
+    write(Afspraken, QStringList{"107", "192"} + afspraak("06-03-2004", "17:00", "17:30", "Gisteren"));
+    QDir(dir.path()).mkdir(Alarm); // the hand-off file cannot be written
+    TPlanwachtForm &form = start();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first(), "Cannot create file " + QDir::toNativeSeparators(path(Alarm)) + ".");
+    EXPECT_EQ(form.AfsprakenData.at(6), "0");
+    EXPECT_EQ(read(Afspraken).at(6), "0");
+    EXPECT_TRUE(form.AlarmLijst.isEmpty());
+    EXPECT_TRUE(launcher.started.isEmpty());
+
+    QDir(dir.path()).rmdir(Alarm);
+    form.Minuten_TimerTimer();
+    EXPECT_EQ(read(Alarm).last(), "Gisteren"); // reported at the next check
+    EXPECT_EQ(read(Afspraken).at(6), "1");
+}
+
+TEST_F(PlanwachtAlarm, HolidaysAndBirthdaysAtStartAndAgainOnEachNewDay)
+{
+    write(Verjaardagen, {"26-12", "Jan"});
+    clock.moment = QDateTime(QDate(2004, 12, 25), QTime(23, 58, 10));
+    TPlanwachtForm &form = start();
+    EXPECT_EQ(read(Alarm), QStringList({"25-12", "n.v.t.", "n.v.t.", "1e Kerstdag"}));
+    QFile::remove(path(Alarm));
+
+    clock.moment = QDateTime(QDate(2004, 12, 25), QTime(23, 59, 1));
+    form.Minuten_TimerTimer();
+    EXPECT_FALSE(QFile::exists(path(Alarm)));
+
+    clock.moment = QDateTime(QDate(2004, 12, 26), QTime(0, 0, 1));
+    form.Minuten_TimerTimer();
+    EXPECT_EQ(read(Alarm), QStringList({"26-12", "n.v.t.", "n.v.t.", "2e Kerstdag", "26-12",
+                                        "n.v.t.", "n.v.t.", "Verjaardag Jan"}));
+    EXPECT_EQ(form.WelkeDag->text(), "Zondag");
+}
+
+TEST_F(PlanwachtAlarm, TimersAimAtSecondOneOfTheMinuteAndHour)
+{
+    clock.moment = QDateTime(QDate(2004, 3, 7), QTime(10, 15, 42));
+    TPlanwachtForm &form = start();
+    EXPECT_EQ(form.Minuten_Timer->interval(), 19000);
+    EXPECT_EQ(form.Uren_IJk_Timer->interval(), 3600000);
+
+    clock.moment = QDateTime(QDate(2004, 3, 7), QTime(10, 16, 1, 250)); // a quarter second late
+    form.Minuten_TimerTimer();
+    EXPECT_EQ(form.Minuten_Timer->interval(), 59750);
+
+    clock.moment = QDateTime(QDate(2004, 3, 7), QTime(11, 15, 42));
+    form.Uren_IJk_TimerTimer();
+    EXPECT_EQ(form.Minuten_Timer->interval(), 19000);
+    EXPECT_EQ(form.Uren_IJk_Timer->interval(), 44 * 60000 + 19000);
+}
