@@ -15,6 +15,16 @@ class QStringListModel;
 class QTimer;
 class QToolButton;
 class TTrayIcon;
+class TAfspraakInvoerenForm;
+class TAlleAfsprakenForm;
+class THerhAfsprakenForm;
+class THerhInvoerenForm;
+class TInfoBox;
+class TKalenderForm;
+class TPlanwachtInstellenForm;
+class TPositieBox;
+class TVerjaardagForm;
+class TVerjaardagInvoerenForm;
 
 namespace Core {
 class Clock;
@@ -29,6 +39,22 @@ struct PlanwachtOmgeving
     QStringList parameters; // the command-line switches
 
     static PlanwachtOmgeving vanDezeComputer(const QStringList &parameters);
+};
+
+// The dialogs of Planwacht. The program entry creates them once, after the main window, and they
+// live as long as it does.
+struct PlanwachtVensters
+{
+    TPlanwachtInstellenForm *PlanwachtInstellenForm = nullptr;
+    TAfspraakInvoerenForm *AfspraakInvoerenForm = nullptr;
+    TAlleAfsprakenForm *AlleAfsprakenForm = nullptr;
+    TInfoBox *InfoBox = nullptr;
+    TPositieBox *PositieBox = nullptr;
+    TKalenderForm *KalenderForm = nullptr;
+    TVerjaardagForm *VerjaardagForm = nullptr;
+    TVerjaardagInvoerenForm *VerjaardagInvoerenForm = nullptr;
+    THerhAfsprakenForm *HerhAfsprakenForm = nullptr;
+    THerhInvoerenForm *HerhInvoerenForm = nullptr;
 };
 
 class TPlanwachtForm : public QWidget
@@ -66,6 +92,8 @@ public:
     void ControleerAfspraken();
 
     const PlanwachtOmgeving &omgeving() const { return m_omgeving; }
+    void setVensters(const PlanwachtVensters &vensters) { m_vensters = vensters; }
+    const PlanwachtVensters &vensters() const { return m_vensters; }
     // Whether hiding goes to the tray (false while the desktop has none).
     bool inTray() const;
 
@@ -117,6 +145,7 @@ private:
     QString belmelderPad() const;
 
     PlanwachtOmgeving m_omgeving;
+    PlanwachtVensters m_vensters;
     int m_weekdag = 1;
     bool m_waarschuwingOpen = false;
     int m_trayPogingen = 0;

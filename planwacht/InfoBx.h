@@ -1,0 +1,16 @@
+// The about box with the maker's logo and links.
+#pragma once
+
+#include <QDialog>
+
+class TPlanwachtForm;
+
+class TInfoBox : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TInfoBox(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
+
+private:
+    TPlanwachtForm &PlanwachtForm;
+};
