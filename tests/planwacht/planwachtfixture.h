@@ -2,7 +2,7 @@
 #pragma once
 
 #include "FmxUtils.h"
-#include "PlanwachtFrm.h"
+#include "PlanwachtProgramma.h"
 #include "TrayIcon.h"
 #include "application.h"
 #include "clock.h"
@@ -65,7 +65,7 @@ protected:
 
     void TearDown() override
     {
-        form.reset();
+        programma.reset();
         TTrayIcon::setAvailability({});
         Launcher::setInstance(nullptr);
         Ui::Messages::setHook({});
@@ -98,11 +98,13 @@ protected:
             QFile::remove(path(QStringLiteral("Belmelder")));
     }
 
-    // Creates and shows the main window as the program entry does.
+    // Creates all windows and shows the main window, as the program entry does.
     TPlanwachtForm &start(const QStringList &parameters = {})
     {
-        form = std::make_unique<TPlanwachtForm>(
+        programma.reset();
+        programma = std::make_unique<PlanwachtProgramma>(
             PlanwachtOmgeving{&clock, dir.path(), dir.path(), parameters});
+        form = &programma->PlanwachtForm;
         form->show();
         return *form;
     }
@@ -114,5 +116,6 @@ protected:
     QStringList messages;
     QStringList errors;
     std::function<void(const Ui::MessageRequest &)> onMessage;
-    std::unique_ptr<TPlanwachtForm> form;
+    std::unique_ptr<PlanwachtProgramma> programma;
+    TPlanwachtForm *form = nullptr;
 };
