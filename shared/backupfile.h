@@ -1,0 +1,120 @@
+// Rules of the backup tool: backup files, records between its two panes, its information texts
+// and its keyboard commands.
+#pragma once
+
+#include "records.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace Core::Backup {
+
+// --- Backup files -------------------------------------------------------------------------------
+
+// A backup file starts with the header line exactly; its records follow as in the appointments
+// file, without window-position lines.
+bool isGeldig(const QStringList &lines);
+// The lines of a new, empty backup file.
+QStringList nieuwBestand();
+
+// The file name for a name the user typed: the extension from the last "." onwards becomes
+// ".bak", where only a "." after the last "/" or ":" counts; a name without one gets ".bak"
+// appended. "oud" and "oud.txt" both give "oud.bak", "a.b.c" gives "a.b.bak".
+QString bakNaam(const QString &naam);
+
+// --- Records of a pane --------------------------------------------------------------------------
+// Both panes hold their file line for line. Hand-edited files may end in a partial record; it is
+// listed and can be copied, changed and deleted like the others, and its missing lines read as
+// empty. Before anything is appended behind it, or when it is changed, it is first completed
+// with empty lines, so that every later record starts on its own boundary. Empty lines keep
+// what readers make of the record: no date or time to alarm on, and an empty flag counts as
+// reported.
+
+// One item per record, a partial last record included: its description line.
+QStringList lijstItems(const QStringList &lines, RecordLayout layout);
+
+// The five lines of record `index`.
+QStringList record(const QStringList &lines, RecordLayout layout, int index);
+
+// Appends a record after the last one. Missing leading lines of a damaged file are supplied
+// empty first, so the records stay behind them.
+void voegToe(QStringList &lines, RecordLayout layout, const QStringList &record);
+
+// Replaces the five lines of record `index`.
+void vervang(QStringList &lines, RecordLayout layout, int index, const QStringList &record);
+
+// Removes record `index`, of a partial record the lines it has.
+void verwijder(QStringList &lines, RecordLayout layout, int index);
+
+// The item to select after item `index` was deleted from a list that now holds `count` items:
+// the item that moved into its place, else the new last one, else none (-1).
+int selectieNaVerwijderen(int index, int count);
+
+// The record's flag as the edit dialog writes it back: "1" when it has been reported.
+QString vlag(bool geweest);
+
+// What the info bar shows for the selected record: its date, alarm time and time as stored,
+// and "Nee" or "Ja" for the flag; "n.v.t." four times when no record is selected (index < 0).
+struct Details
+{
+    QString datum;
+    QString alarmTijd;
+    QString tijd;
+    QString geweest;
+};
+Details details(const QStringList &lines, RecordLayout layout, int index);
+
+// --- Information texts --------------------------------------------------------------------------
+// Texts use a CR alone as a line break.
+
+// The file's last-write time in local time, or nothing when the file is gone.
+std::optional<QDateTime> laatsteWijziging(const QString &path);
+
+// Short date, a blank and the long time of the Dutch desktop; the time is left out at exactly
+// midnight. Seconds count in steps of two, as the file systems of the desktop record them.
+QString wijzigingsTijdTekst(const QDateTime &moment);
+
+// Information about the source file ("Planwacht.dat"): its path, the number of listed items, the
+// last-write time and the window position stored in its lines 1 (X) and 0 (Y). Without an open
+// file (`bestand` empty) it says so.
+QString bronInformatie(const QString &bestand, int aantalItems, const QStringList &lines,
+                       const std::optional<QDateTime> &gewijzigd);
+// The same about the backup file, which stores no window position.
+QString backupInformatie(const QString &bestand, int aantalItems,
+                         const std::optional<QDateTime> &gewijzigd);
+
+// The program information and the maker's notice of rights, its last line.
+QString overTekst();
+QString rechtenTekst();
+
+// --- Keyboard commands --------------------------------------------------------------------------
+
+enum class Opdracht {
+    Geen,
+    Sluiten,
+    Informatie,
+    Vernieuwen,
+    NieuwBestand,
+    WisBestand,
+    InfoBron,
+    InfoBackup,
+    Toevoegen,
+    Toevoegen2,
+    VoegAllesToe,
+    VoegAllesToe2,
+    VerwijderBron,
+    VerwijderBackup,
+    Wijzigen,
+    Wijzigen2,
+};
+
+// Where the focus is when the key is pressed: the commands on one item work only in its list.
+enum class ToetsFocus { Elders, BronList, BackupList };
+
+// The command of a key press. Shift, Ctrl and Alt must match the command exactly; letters
+// answer to their key whatever Caps Lock does, and Enter on the keypad counts as Enter.
+Opdracht opdrachtVoor(int key, Qt::KeyboardModifiers modifiers, ToetsFocus focus);
+
+} // namespace Core::Backup

@@ -1,0 +1,174 @@
+// Rules of the backup tool: validity, the ".bak" name, records of damaged files, information texts.
+#include "backupfile.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+using namespace Core;
+using namespace Core::Backup;
+
+namespace {
+
+QStringList afspraak(const QString &beschrijving, const QString &vlag = QStringLiteral("0"))
+{
+    return {QStringLiteral("24-12-2001"), QStringLiteral("19:30"), QStringLiteral("20:00"),
+            beschrijving, vlag};
+}
+
+TEST(BackupFile, ValidOnlyWithTheExactHeaderFirst)
+{
+    const QString kop = QStringLiteral("[Korvelstade PlanwachtBackup-bestand]");
+    EXPECT_TRUE(isGeldig({kop}));
+    EXPECT_TRUE(isGeldig(QStringList{kop} + afspraak(QStringLiteral("A"))));
+    EXPECT_FALSE(isGeldig({}));
+    EXPECT_FALSE(isGeldig({kop + u' '}));
+    EXPECT_FALSE(isGeldig({u' ' + kop}));
+    EXPECT_FALSE(isGeldig({kop.toLower()}));
+    EXPECT_FALSE(isGeldig({QString(), kop}));
+    EXPECT_EQ(nieuwBestand(), QStringList{kop});
+}
+
+TEST(BackupFile, TypedNamesGetTheBakExtension)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"oud", "oud.bak"},       {"oud.txt", "oud.bak"},      {"a.b.c", "a.b.bak"},
+        {"oud.", "oud.bak"},      {"test.bak", "test.bak"},     {"map.v2/oud", "map.v2/oud.bak"},
+        {"x.y:oud", "x.y:oud.bak"}, {".verborgen", ".bak"},     {"  ", "  .bak"},
+    };
+    for (const auto &[typed, expected] : cases)
+        EXPECT_EQ(bakNaam(QString::fromUtf8(typed)), QString::fromUtf8(expected)) << typed;
+}
+
+TEST(BackupFile, ListsEveryRecordUpToThePartialLastOne)
+{
+    const QStringList bron = QStringList{QStringLiteral("120"), QStringLiteral("640")} +
+                             afspraak(QStringLiteral("A")) + afspraak(QStringLiteral("B"));
+    EXPECT_EQ(lijstItems(bron, Layouts::Afspraken), (QStringList{"A", "B"}));
+    EXPECT_TRUE(lijstItems(bron.mid(0, 2), Layouts::Afspraken).isEmpty());
+    EXPECT_TRUE(lijstItems(bron.mid(0, 1), Layouts::Afspraken).isEmpty());
+    // Cut after the date, after the description: the partial record is listed with what it has.
+    EXPECT_EQ(lijstItems(bron.mid(0, 8), Layouts::Afspraken), (QStringList{"A", ""}));
+    EXPECT_EQ(lijstItems(bron.mid(0, 11), Layouts::Afspraken), (QStringList{"A", "B"}));
+
+    const QStringList backup = QStringList{BackupKop} + afspraak(QStringLiteral("C"));
+    EXPECT_EQ(lijstItems(backup, Layouts::Backup), QStringList{"C"});
+    EXPECT_EQ(lijstItems(backup.mid(0, 3), Layouts::Backup), QStringList{""});
+    EXPECT_EQ(record(backup.mid(0, 3), Layouts::Backup, 0),
+              (QStringList{"24-12-2001", "19:30", "", "", ""}));
+}
+
+TEST(BackupFile, AppendingBehindAPartialRecordKeepsRecordsOnTheirBoundaries)
+{
+    QStringList bron = QStringList{QStringLiteral("120"), QStringLiteral("640")} +
+                       afspraak(QStringLiteral("A")) + afspraak(QStringLiteral("B")).mid(0, 3);
+    voegToe(bron, Layouts::Afspraken, afspraak(QStringLiteral("C"), QStringLiteral("1")));
+    ASSERT_EQ(bron.size(), 2 + 15);
+    EXPECT_EQ(record(bron, Layouts::Afspraken, 1),
+              (QStringList{"24-12-2001", "19:30", "20:00", "", ""}));
+    EXPECT_EQ(record(bron, Layouts::Afspraken, 2), afspraak(QStringLiteral("C"), QStringLiteral("1")));
+
+    // A source that lost its position lines gets empty ones, which Planwacht reads as no stored
+    // position; the record does not take their place.
+    QStringList kaal = {QStringLiteral("120")};
+    voegToe(kaal, Layouts::Afspraken, afspraak(QStringLiteral("D")));
+    EXPECT_EQ(kaal, QStringList({"120", ""}) + afspraak(QStringLiteral("D")));
+}
+
+TEST(BackupFile, ChangingAndDeletingRecords)
+{
+    const QStringList kop = {BackupKop};
+    QStringList lines = kop + afspraak("A") + afspraak("B") + afspraak("C");
+    vervang(lines, Layouts::Backup, 1, afspraak("B2", "1"));
+    EXPECT_EQ(lines, kop + afspraak("A") + afspraak("B2", "1") + afspraak("C"));
+    verwijder(lines, Layouts::Backup, 1);
+    EXPECT_EQ(lines, kop + afspraak("A") + afspraak("C"));
+
+    // The partial last record: changed, it is completed; deleted, only its own lines go.
+    QStringList partial = kop + afspraak("A") + afspraak("B").mid(0, 2);
+    vervang(partial, Layouts::Backup, 1, afspraak("B3"));
+    EXPECT_EQ(partial, kop + afspraak("A") + afspraak("B3"));
+    partial = kop + afspraak("A") + afspraak("B").mid(0, 2);
+    verwijder(partial, Layouts::Backup, 1);
+    EXPECT_EQ(partial, kop + afspraak("A"));
+    verwijder(partial, Layouts::Backup, 5);
+    EXPECT_EQ(partial, kop + afspraak("A"));
+}
+
+TEST(BackupFile, SelectionAfterDelete)
+{
+    EXPECT_EQ(selectieNaVerwijderen(1, 2), 1); // the middle of three: the one that moved up
+    EXPECT_EQ(selectieNaVerwijderen(2, 2), 1); // the last of three: the new last one
+    EXPECT_EQ(selectieNaVerwijderen(0, 0), -1);
+}
+
+TEST(BackupFile, DetailsOfTheSelectedRecord)
+{
+    const QStringList lines = QStringList{BackupKop} + afspraak("A") + afspraak("B", "x");
+    const Details none = details(lines, Layouts::Backup, -1);
+    EXPECT_EQ((QStringList{none.datum, none.alarmTijd, none.tijd, none.geweest}),
+              QStringList(4, QStringLiteral("n.v.t.")));
+    const Details a = details(lines, Layouts::Backup, 0);
+    EXPECT_EQ((QStringList{a.datum, a.alarmTijd, a.tijd, a.geweest}),
+              (QStringList{"24-12-2001", "19:30", "20:00", "Nee"}));
+    EXPECT_EQ(details(lines, Layouts::Backup, 1).geweest, QStringLiteral("Ja"));
+}
+
+TEST(BackupFile, LastWriteTimeInDutchFormsAtTwoSeconds)
+{
+    const QDate date(2004, 3, 7);
+    const QString longTime = QLocale(QLocale::Dutch, QLocale::Netherlands).timeFormat(QLocale::LongFormat);
+    const QDateTime odd(date, QTime(9, 44, 59));
+    EXPECT_EQ(wijzigingsTijdTekst(odd),
+              QStringLiteral("07-03-2004 ") +
+                  QLocale(QLocale::Dutch).toString(QDateTime(date, QTime(9, 44, 58)), longTime));
+    EXPECT_TRUE(wijzigingsTijdTekst(odd).startsWith(QStringLiteral("07-03-2004 09:44:58")));
+    EXPECT_EQ(wijzigingsTijdTekst(QDateTime(date, QTime(0, 0, 1))), QStringLiteral("07-03-2004"));
+}
+
+TEST(BackupFile, InformationTexts)
+{
+    EXPECT_EQ(bronInformatie(QString(), 0, {}, std::nullopt),
+              QStringLiteral("Bronbestand:\r\rBestandsnaam: \rGeen bestand geopend\rAantal items: n.v.t.\r"));
+    EXPECT_EQ(backupInformatie(QString(), 0, std::nullopt),
+              QStringLiteral("Backupbestand:\r\rBestandsnaam: \rGeen bestand geopend\rAantal items: n.v.t.\r"));
+
+    const QDateTime moment(QDate(2004, 3, 7), QTime(0, 0));
+    EXPECT_EQ(bronInformatie(QStringLiteral("/p/Planwacht.dat"), 3, {"120", "640"}, moment),
+              QStringLiteral("Bronbestand:\r\rBestandsnaam: \r/p/Planwacht.dat\r\rAantal items: 3\r"
+                             "Datum en tijd van laatste wijziging: 07-03-2004\r\r"
+                             "Positie van het Planwacht-venster (X en Y gerekend van de "
+                             "linkerbovenhoek): \rX: 640\rY: 120"));
+    EXPECT_EQ(backupInformatie(QStringLiteral("/p/a.bak"), 0, moment),
+              QStringLiteral("Backupbestand:\r\rBestandsnaam: \r/p/a.bak\r\rAantal items: 0\r"
+                             "Datum en tijd van laatste wijziging: 07-03-2004"));
+    // A damaged source without position lines, and a file gone since it was loaded.
+    const QString damaged = bronInformatie(QStringLiteral("/p/Planwacht.dat"), 0, {"7"}, std::nullopt);
+    EXPECT_TRUE(damaged.endsWith(QStringLiteral("\rX: n.v.t.\rY: 7"))) << damaged.toStdString();
+    EXPECT_TRUE(damaged.contains(QStringLiteral("wijziging: onbekend, het bestand bestaat niet meer\r")));
+}
+
+TEST(BackupFile, AboutTextEndsWithTheNoticeOfRights)
+{
+    const QStringList regels = overTekst().split(u'\r');
+    ASSERT_EQ(regels.size(), 10);
+    EXPECT_EQ(regels.at(0), QStringLiteral("PlanwachtBackup"));
+    EXPECT_EQ(regels.at(1), QStringLiteral("Versie 2.0"));
+    EXPECT_TRUE(regels.at(3).startsWith(QStringLiteral("Geschreven door ")));
+    EXPECT_TRUE(regels.at(3).endsWith(QStringLiteral(" (Korvelstade).")));
+    EXPECT_TRUE(regels.at(7).startsWith(QStringLiteral(
+        "Heb je vragen, opmerkingen of wil je informatie over Korvelstade? Mail naar ")));
+    EXPECT_EQ(regels.at(9), rechtenTekst());
+}
+
+TEST(BackupFile, KeyCommandsIgnoreKeypadAndMetaButNotShift)
+{
+    EXPECT_EQ(opdrachtVoor(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, ToetsFocus::BronList),
+              Opdracht::Toevoegen);
+    EXPECT_EQ(opdrachtVoor(Qt::Key_I, Qt::ControlModifier | Qt::MetaModifier, ToetsFocus::Elders),
+              Opdracht::Informatie);
+    EXPECT_EQ(opdrachtVoor(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, ToetsFocus::BronList),
+              Opdracht::Geen);
+}
+
+} // namespace
