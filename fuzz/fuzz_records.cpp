@@ -1,0 +1,28 @@
+// Every file kind, however damaged, is listed and read record by record without reading past
+// its end; the start-up's position rules keep every record line.
+#include "fuzzinput.h"
+#include "records.h"
+#include "sorting.h"
+#include "startup.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QStringList lines = alsBestand(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    using namespace Core;
+    for (RecordLayout layout : {Layouts::Afspraken, Layouts::Herhaald, Layouts::Verjaardagen,
+                                Layouts::Alarm, Layouts::Backup}) {
+        const int count = layout.recordCount(lines.size());
+        FUZZ_ASSERT(layout.completeRecordCount(lines.size()) <= count);
+        for (int i = 0; i <= count; ++i) {
+            for (int k = 0; k < layout.stride; ++k)
+                (void)recordLine(lines, layout, i, k);
+        }
+    }
+    const QStringList regels = AfspraakLijstRegels(lines);
+    FUZZ_ASSERT(regels.size() == Layouts::Afspraken.recordCount(lines.size()));
+    (void)leesVensterPositie(lines);
+    QStringList aangevuld = lines;
+    vulPositieregelsAan(aangevuld, {1, 2});
+    FUZZ_ASSERT(aangevuld.size() >= 2 && aangevuld.mid(2) == lines.mid(2));
+    return 0;
+}
