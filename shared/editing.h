@@ -1,0 +1,82 @@
+// The rules behind the list editors: what their lists show, how records are added, replaced and
+// removed, and the dates of the calendar picker.
+#pragma once
+
+#include "records.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace Core {
+
+// What a list dialog shows: item k is record k, and item k owns the detail lines
+// k * detailsPerItem ... k * detailsPerItem + detailsPerItem - 1.
+struct Lijstvulling
+{
+    QStringList items;
+    QStringList details;
+    int detailsPerItem = 1;
+
+    // Detail line `offset` of item `item`, or "n.v.t." when there is no such item.
+    QString detail(int item, int offset) const;
+};
+
+// The three lists. A damaged file whose last record is cut short is listed with that record as
+// its last item, its missing lines read as empty, so the user sees it and can repair or delete
+// it; nothing is read past the end.
+//
+// Appointments: the descriptions; per item date, alarm time, time and "Ja"/"Nee" for reported.
+Lijstvulling vulAfspraken(const QStringList &afsprakenData);
+// Recurring appointments: the descriptions; per item time, alarm time and kind code.
+Lijstvulling vulHerhAfspr(const QStringList &herhaaldData);
+// Birthdays: the names; per item the day and month.
+Lijstvulling vulVerjaardagen(const QStringList &verjaardagenData);
+
+// The kind text of a recurring appointment's code "0" to "9". Other codes, which only a file
+// edited by hand holds, are named as unknown together with the code.
+QString KrijgSoort(const QString &code);
+// The index in the kind list for a stored code, or -1 when the code is a number outside the list.
+// Throws PlatformError when the code is no number at all.
+int soortIndex(const QString &code);
+
+// Adds a record after the last complete one. The lines of a record cut short at the end of a
+// damaged file stay behind it, so the new record never merges with them.
+void voegRecordToe(QStringList &lines, RecordLayout layout, const QStringList &record);
+// Replaces the lines of record `record`; a record cut short is completed. False when there is no
+// such record.
+bool vervangRecord(QStringList &lines, RecordLayout layout, int record, const QStringList &regels);
+// Removes the lines of record `record`, as far as they exist. False when there is no such record.
+bool verwijderRecord(QStringList &lines, RecordLayout layout, int record);
+
+// The five lines of a new or changed appointment: it always counts as not yet reported.
+QStringList afspraakRegels(const QString &datum, const QString &alarmTijd, const QString &tijd,
+                           const QString &beschrijving);
+
+// The calendar picker's dates. Its years run from 1 to 9999, as many as a date field can hold.
+namespace Kalender {
+
+constexpr int EersteJaar = 1;
+constexpr int LaatsteJaar = 9999;
+
+// "Januari" ... "December" for 1 ... 12.
+QString maandNaam(int maand);
+
+// `maanden` months further (or back when negative); a day that the new month lacks becomes its
+// last day, so 31-01-2024 goes to 29-02-2024. A step past the first or last year changes nothing.
+QDate stap(QDate datum, int maanden);
+
+// The date the picker opens on for the text of a date field ("DD-MM-YYYY", blanks where nothing
+// was typed), given the date it holds now and today. A part whose first position is blank takes
+// today's value; a typed part out of range (day or month 00, month above 12, year 0000) keeps the
+// value the picker holds. Throws PlatformError "'%s' is not a valid integer value" for a typed
+// part with a blank after its first digit, and "Invalid argument to date encode" when the parts
+// make no real date (31-04, 30-02, 29-02 in a common year).
+QDate laad(QDate huidig, const QString &tekst, QDate vandaag);
+
+// DD-MM-YYYY with the year in four digits, leading zeros included, as a date field holds it.
+QString tekst(QDate datum);
+
+} // namespace Kalender
+
+} // namespace Core

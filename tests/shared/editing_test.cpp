@@ -1,0 +1,220 @@
+// The list editors' rules: list lines of whole and damaged files, record changes that keep the
+// files whole, and the calendar picker's dates.
+#include "editing.h"
+#include "errors.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace Core;
+
+namespace {
+
+QStringList afspraak(const QString &datum, const QString &beschrijving, const QString &vlag = "0")
+{
+    return {datum, "09:00", "09:30", beschrijving, vlag};
+}
+
+QString fout(const std::function<void()> &actie)
+{
+    try {
+        actie();
+    } catch (const PlatformError &error) {
+        return error.text();
+    }
+    return QStringLiteral("<no error>");
+}
+
+} // namespace
+
+TEST(Lijstvulling, AppointmentsListDescriptionsWithTheirDetails)
+{
+    const QStringList data = QStringList{"107", "192"} + afspraak("07-03-2004", "Tandarts") +
+                             afspraak("08-03-2004", "Kapper", "1") + afspraak("09-03-2004", "", "x");
+    const Lijstvulling v = vulAfspraken(data);
+    EXPECT_EQ(v.items, QStringList({"Tandarts", "Kapper", ""}));
+    EXPECT_EQ(v.detail(0, 0), "07-03-2004");
+    EXPECT_EQ(v.detail(0, 1), "09:00");
+    EXPECT_EQ(v.detail(0, 2), "09:30");
+    EXPECT_EQ(v.detail(0, 3), "Nee");
+    EXPECT_EQ(v.detail(1, 3), "Ja");
+    EXPECT_EQ(v.detail(2, 3), "Ja"); // any flag but "0" counts as reported
+    EXPECT_EQ(v.detail(3, 0), "n.v.t.");
+    EXPECT_EQ(v.detail(-1, 0), "n.v.t.");
+}
+
+TEST(Lijstvulling, EmptyFilesListNothing)
+{
+    EXPECT_TRUE(vulAfspraken({"107", "192"}).items.isEmpty());
+    EXPECT_TRUE(vulHerhAfspr({}).items.isEmpty());
+    EXPECT_TRUE(vulVerjaardagen({}).items.isEmpty());
+    EXPECT_EQ(vulVerjaardagen({}).detail(0, 0), "n.v.t.");
+}
+
+TEST(Lijstvulling, RecurringAndBirthdays)
+{
+    const Lijstvulling h = vulHerhAfspr({"08:00", "07:45", "9", "Kerk", "12:00", "11:55", "0", "Lunch"});
+    EXPECT_EQ(h.items, QStringList({"Kerk", "Lunch"}));
+    EXPECT_EQ(h.detail(0, 0), "08:00");
+    EXPECT_EQ(h.detail(0, 1), "07:45");
+    EXPECT_EQ(h.detail(1, 2), "0");
+
+    const Lijstvulling v = vulVerjaardagen({"31-01", "Anna", "02-02", "Bert"});
+    EXPECT_EQ(v.items, QStringList({"Anna", "Bert"}));
+    EXPECT_EQ(v.details, QStringList({"31-01", "02-02"}));
+}
+
+// A file cut short lists its last record with what it holds and never reads past its end.
+TEST(Lijstvulling, PartialLastRecordIsListedWithWhatItHolds)
+{
+    const Lijstvulling a = vulAfspraken(QStringList{"1", "2"} + afspraak("07-03-2004", "Heel") +
+                                        QStringList{"08-03-2004", "10:00"});
+    EXPECT_EQ(a.items, QStringList({"Heel", ""}));
+    EXPECT_EQ(a.detail(1, 0), "08-03-2004");
+    EXPECT_EQ(a.detail(1, 1), "10:00");
+    EXPECT_EQ(a.detail(1, 2), "");
+
+    const Lijstvulling h = vulHerhAfspr({"08:00", "07:45", "9", "Kerk", "12:00"});
+    EXPECT_EQ(h.items, QStringList({"Kerk", ""}));
+    EXPECT_EQ(h.detail(1, 0), "12:00");
+
+    const Lijstvulling v = vulVerjaardagen({"31-01", "Anna", "02-02"});
+    EXPECT_EQ(v.items, QStringList({"Anna", ""}));
+    EXPECT_EQ(v.detail(1, 0), "02-02");
+}
+
+TEST(Soort, CodesToTextsAndIndexes)
+{
+    EXPECT_EQ(KrijgSoort("0"), "Elke dag");
+    EXPECT_EQ(KrijgSoort("9"), "Elke zondag");
+    EXPECT_EQ(KrijgSoort("12"), "Onbekende soort (12)");
+    EXPECT_EQ(KrijgSoort(""), "Onbekende soort ()");
+    EXPECT_EQ(soortIndex("8"), 8);
+    EXPECT_EQ(soortIndex("12"), -1);
+    EXPECT_EQ(soortIndex("-1"), -1);
+    EXPECT_EQ(fout([] { soortIndex("x"); }), "'x' is not a valid integer value");
+}
+
+TEST(RecordChanges, AddReplaceRemoveInWholeFiles)
+{
+    QStringList data = QStringList{"1", "2"} + afspraak("07-03-2004", "A");
+    voegRecordToe(data, Layouts::Afspraken, afspraakRegels("08-03-2004", " 9:30", "10:00", "B"));
+    const QStringList verwacht = QStringList{"1", "2"} + afspraak("07-03-2004", "A") +
+                                 QStringList{"08-03-2004", " 9:30", "10:00", "B", "0"};
+    EXPECT_EQ(data, verwacht);
+
+    EXPECT_TRUE(vervangRecord(data, Layouts::Afspraken, 0, afspraakRegels("01-01-2004", "08:00", "08:15", "C")));
+    EXPECT_EQ(data.mid(2, 5), QStringList({"01-01-2004", "08:00", "08:15", "C", "0"}));
+    EXPECT_FALSE(vervangRecord(data, Layouts::Afspraken, 2, afspraakRegels("x", "x", "x", "x")));
+    EXPECT_FALSE(vervangRecord(data, Layouts::Afspraken, -1, afspraakRegels("x", "x", "x", "x")));
+
+    EXPECT_TRUE(verwijderRecord(data, Layouts::Afspraken, 0));
+    EXPECT_EQ(data, QStringList({"1", "2", "08-03-2004", " 9:30", "10:00", "B", "0"}));
+    EXPECT_TRUE(verwijderRecord(data, Layouts::Afspraken, 0));
+    EXPECT_EQ(data, QStringList({"1", "2"}));
+    EXPECT_FALSE(verwijderRecord(data, Layouts::Afspraken, 0));
+
+    QStringList verjaardagen;
+    voegRecordToe(verjaardagen, Layouts::Verjaardagen, {"31-01", ""});
+    EXPECT_EQ(verjaardagen, QStringList({"31-01", ""}));
+}
+
+// With a record cut short at the end, a new record goes before those lines instead of merging
+// with them; changing the short record completes it, deleting it removes only what exists.
+TEST(RecordChanges, PartialLastRecordStaysApartAndCanBeRepaired)
+{
+    const QStringList staart = {"12:00", "11:55"};
+    QStringList data = QStringList{"08:00", "07:45", "9", "Kerk"} + staart;
+
+    voegRecordToe(data, Layouts::Herhaald, {"13:00", "12:50", "1", "Werk"});
+    const QStringList metWerk = {"08:00", "07:45", "9", "Kerk", "13:00", "12:50", "1", "Werk"};
+    EXPECT_EQ(data, metWerk + staart);
+
+    QStringList hersteld = data;
+    EXPECT_TRUE(vervangRecord(hersteld, Layouts::Herhaald, 2, {"12:00", "11:55", "0", "Lunch"}));
+    EXPECT_EQ(hersteld.size(), 12);
+    EXPECT_EQ(hersteld.mid(8), QStringList({"12:00", "11:55", "0", "Lunch"}));
+
+    EXPECT_TRUE(verwijderRecord(data, Layouts::Herhaald, 2));
+    EXPECT_EQ(data, metWerk);
+}
+
+TEST(Kalender, MonthNames)
+{
+    EXPECT_EQ(Kalender::maandNaam(1), "Januari");
+    EXPECT_EQ(Kalender::maandNaam(3), "Maart");
+    EXPECT_EQ(Kalender::maandNaam(12), "December");
+    EXPECT_EQ(Kalender::maandNaam(13), "");
+}
+
+TEST(Kalender, StepsCarryTheYearAndClampTheDay)
+{
+    const struct
+    {
+        QDate van;
+        int stap;
+        QDate naar;
+    } cases[] = {
+        {{2024, 1, 31}, 1, {2024, 2, 29}},   {{2023, 3, 31}, -1, {2023, 2, 28}},
+        {{2024, 2, 29}, 12, {2025, 2, 28}},  {{2024, 2, 29}, -12, {2023, 2, 28}},
+        {{2024, 1, 15}, -1, {2023, 12, 15}}, {{2023, 12, 31}, 1, {2024, 1, 31}},
+        {{2024, 5, 31}, 1, {2024, 6, 30}},   {{2024, 7, 4}, -12, {2023, 7, 4}},
+        // The first and last year a date field can hold are the ends of the road.
+        {{1, 1, 10}, -1, {1, 1, 10}},        {{1, 6, 10}, -12, {1, 6, 10}},
+        {{9999, 12, 1}, 1, {9999, 12, 1}},   {{9999, 1, 1}, 12, {9999, 1, 1}},
+        {{9999, 11, 30}, 1, {9999, 12, 30}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Kalender::stap(c.van, c.stap), c.naar) << c.van.toString().toStdString() << " " << c.stap;
+}
+
+TEST(Kalender, LoadsFromATypedDate)
+{
+    const QDate vandaag(2004, 3, 7);
+    const QDate huidig(2010, 6, 20);
+    const struct
+    {
+        QString tekst;
+        QDate datum;
+    } cases[] = {
+        {"  -  -    ", vandaag},
+        {"15-08-    ", {2004, 8, 15}},
+        {"05-03-2024", {2024, 3, 5}},
+        {"  -12-1999", {1999, 12, 7}},
+        {"29-02-2024", {2024, 2, 29}},  // whatever month the picker showed before
+        {"31-05-2024", {2024, 5, 31}},
+        {" 5-03-2024", {2024, 3, 7}},   // only the first position tells whether a part was typed
+        {"00-00-0000", {2010, 6, 20}},  // out of range: the picker's own values stay
+        {"45-13-2024", {2024, 6, 20}},
+        {"07-03-0012", {12, 3, 7}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Kalender::laad(huidig, c.tekst, vandaag), c.datum) << c.tekst.toStdString();
+}
+
+TEST(Kalender, ImpossibleOrHalfTypedDatesRaiseThePlatformErrors)
+{
+    const QDate vandaag(2004, 3, 7);
+    const QDate huidig(2010, 1, 31);
+    const struct
+    {
+        QString tekst;
+        QString fout;
+    } cases[] = {
+        {"31-04-2024", "Invalid argument to date encode"},
+        {"30-02-2024", "Invalid argument to date encode"},
+        {"29-02-2023", "Invalid argument to date encode"},
+        {"00-04-2024", "Invalid argument to date encode"}, // the kept day 31 does not fit April
+        {"3 -04-2024", "'3 ' is not a valid integer value"},
+        {"03-1 -2024", "'1 ' is not a valid integer value"},
+        {"03-10-20  ", "'20  ' is not a valid integer value"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fout([&] { Kalender::laad(huidig, c.tekst, vandaag); }), c.fout) << c.tekst.toStdString();
+}
+
+TEST(Kalender, TextHasFourYearDigits)
+{
+    EXPECT_EQ(Kalender::tekst(QDate(2024, 3, 5)), "05-03-2024");
+    EXPECT_EQ(Kalender::tekst(QDate(812, 12, 25)), "25-12-0812");
+}
