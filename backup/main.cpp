@@ -1,13 +1,14 @@
 // Program entry of PlanwachtBackup.
+#include "BackupFrm.h"
 #include "application.h"
 
-#include <QWidget>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     Ui::Application app(argc, argv, QStringLiteral("PlanwachtBackup"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("PlanwachtBackup"));
-    window.show();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/backup/planwachtbackup.svg")));
+    TBackupForm backupForm;
+    backupForm.show();
     return app.exec();
 }

@@ -1,0 +1,333 @@
+// The controls of the backup tool's main window and how they are arranged.
+#include "BackupFrmUi.h"
+
+#include "drivelist.h"
+#include "filelist.h"
+#include "folderlist.h"
+#include "records.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QFrame *lijn(QWidget *parent, const char *name)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QFrame *kader(QWidget *parent, const char *name, QFrame::Shadow shadow)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(shadow);
+    return frame;
+}
+
+// A row of widgets in a container of its own, so it can be sized as one.
+QWidget *rij(QWidget *parent, const QList<QWidget *> &widgets, int spacing)
+{
+    auto *container = new QWidget(parent);
+    auto *row = new QHBoxLayout(container);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    for (QWidget *w : widgets)
+        row->addWidget(w);
+    return container;
+}
+
+} // namespace
+
+int BackupFrmUi::px(int designed) const
+{
+    return int(designed * m_schaal + 0.5);
+}
+
+QToolButton *BackupFrmUi::knop(QWidget *parent, const char *name, const char *hint,
+                               const char *icon, const char *text) const
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(QString::fromUtf8(hint));
+    // The focus stays in the lists and folder lists, where the keyboard commands are.
+    b->setFocusPolicy(Qt::NoFocus);
+    if (text) {
+        b->setText(QString::fromLatin1(text));
+        b->setFixedSize(std::max(px(17), b->sizeHint().width()), px(25));
+    } else {
+        if (icon)
+            b->setIcon(QIcon(QString::fromLatin1(icon)));
+        b->setIconSize(QSize(px(16), px(16)));
+        b->setAutoRaise(true);
+        b->setFixedSize(px(25), px(25));
+    }
+    return b;
+}
+
+void BackupFrmUi::setupUi(QWidget *form)
+{
+    form->setObjectName(QStringLiteral("BackupForm"));
+    form->setWindowTitle(QStringLiteral("PlanwachtBackup"));
+    // The designed sizes were drawn for a smaller font; they grow with this desktop's font.
+    m_schaal = std::max(1.0, form->fontMetrics().height() / 13.0);
+
+    maakKnoppenbalk(form);
+    maakPanelen(form);
+    maakInfobalk(form);
+
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(px(7));
+    layout->addWidget(Bevel_Buttons);
+    layout->addLayout(m_panelen);
+    layout->addWidget(m_infobalk);
+}
+
+void BackupFrmUi::maakKnoppenbalk(QWidget *form)
+{
+    Bevel_Buttons = kader(form, "Bevel_Buttons", QFrame::Raised);
+    QWidget *strip = Bevel_Buttons;
+
+    Sluiten_Btn = knop(strip, "Sluiten_Btn", "Sluit PlanwachtBackup af (Esc)", ":/backup/sluiten.svg");
+    Info_Btn = knop(strip, "Info_Btn", "Programma-informatie (Ctrl+I)", ":/backup/info.svg");
+    Vernieuwen_Btn = knop(strip, "Vernieuwen_Btn", "Vernieuw lijst (Ctrl+V)", ":/backup/vernieuwen.svg");
+    Sorteer1_Btn = knop(strip, "Sorteer1_Btn", "Sorteer de lijst op datum+tijd", ":/backup/sorteer.svg");
+    // These get the pictures of Info_Btn and Sorteer1_Btn when the window is first shown.
+    Info_Bron_Btn = knop(strip, "Info_Bron_Btn", "Informatie over het bronbestand (F1)", nullptr);
+    Nieuw_Btn = knop(strip, "Nieuw_Btn", "Creëer nieuw bestand (Ctrl+N)", ":/backup/nieuw.svg");
+    WisBestand_Btn = knop(strip, "WisBestand_Btn", "Wis bestand (Ctrl+Del)", ":/backup/wisbestand.svg");
+    Sorteer2_Btn = knop(strip, "Sorteer2_Btn", "Sorteer de backuplijst op datum+tijd", nullptr);
+    Info_Backup_Btn = knop(strip, "Info_Backup_Btn", "Informatie over het backupbestand (F2)", nullptr);
+
+    QFont bold = form->font();
+    bold.setBold(true);
+    Geladen1 = label(strip, QStringLiteral("Geladen1"), QStringLiteral("Bestand geladen"));
+    Geladen2 = label(strip, QStringLiteral("Geladen2"), QStringLiteral("Bestand geladen"));
+    for (QLabel *geladen : {Geladen1, Geladen2}) {
+        geladen->setFont(bold);
+        geladen->setStyleSheet(QStringLiteral("color: black"));
+        // Showing and hiding it must not shift the buttons beside it.
+        QSizePolicy policy = geladen->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        geladen->setSizePolicy(policy);
+        geladen->hide();
+    }
+
+    m_bronKnoppen = rij(strip, {Sluiten_Btn, Info_Btn, lijn(strip, "Bevel_ProgrammaKnoppenScheiding"),
+                                Vernieuwen_Btn, Sorteer1_Btn},
+                        px(7));
+    auto *links = static_cast<QHBoxLayout *>(m_bronKnoppen->layout());
+    links->addSpacing(px(32));
+    links->addWidget(Geladen1);
+    links->addStretch();
+    links->addWidget(Info_Bron_Btn);
+
+    m_backupKnoppen = rij(strip, {Nieuw_Btn, WisBestand_Btn, lijn(strip, "Bevel_BackupKnoppenScheiding"),
+                                  Sorteer2_Btn},
+                          px(7));
+    auto *rechts = static_cast<QHBoxLayout *>(m_backupKnoppen->layout());
+    rechts->addSpacing(px(48));
+    rechts->addWidget(Geladen2);
+    rechts->addStretch();
+    rechts->addWidget(Info_Backup_Btn);
+
+    // The line between the panes runs up through the strip.
+    m_scheidingBoven = new QWidget(strip);
+    auto *midden = new QHBoxLayout(m_scheidingBoven);
+    midden->setContentsMargins(0, 0, 0, 0);
+    midden->addWidget(lijn(m_scheidingBoven, "Bevel_Scheiding"), 0, Qt::AlignHCenter);
+
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(px(7), px(3), px(7), px(3));
+    row->setSpacing(0);
+    row->addWidget(m_bronKnoppen);
+    row->addWidget(m_scheidingBoven);
+    row->addWidget(m_backupKnoppen);
+}
+
+void BackupFrmUi::maakPanelen(QWidget *form)
+{
+    Dir1 = new FolderList(form);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setFixedWidth(px(185));
+    Dir1->setMinimumHeight(px(97));
+    DriveComboBox1 = new DriveList(form);
+    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    DriveComboBox1->setFixedWidth(px(185));
+    BronList = new QListWidget(form);
+    BronList->setObjectName(QStringLiteral("BronList"));
+
+    QFrame *beschrijving = kader(form, "Bevel_Beschrijving", QFrame::Sunken);
+    beschrijving->setFixedWidth(px(105));
+    Beschrijving_Lbl = label(beschrijving, QStringLiteral("Beschrijving_Lbl"), QString());
+    Beschrijving_Lbl->setWordWrap(true);
+    KVCopyright_Lbl = label(beschrijving, QStringLiteral("KVCopyright_Lbl"), QString());
+    KVCopyright_Lbl->setWordWrap(true);
+    KVCopyright_Lbl->setAlignment(Qt::AlignCenter);
+    KVCopyright_Lbl->setStyleSheet(QStringLiteral("color: navy"));
+    auto *inhoud = new QVBoxLayout(beschrijving);
+    inhoud->setContentsMargins(px(7), px(7), px(7), px(7));
+    inhoud->addWidget(Beschrijving_Lbl);
+    inhoud->addStretch();
+    inhoud->addWidget(KVCopyright_Lbl);
+
+    Dir2 = new FolderList(form);
+    Dir2->setObjectName(QStringLiteral("Dir2"));
+    Dir2->setFixedWidth(px(137));
+    Dir2->setMinimumHeight(px(97));
+    DriveComboBox2 = new DriveList(form);
+    DriveComboBox2->setObjectName(QStringLiteral("DriveComboBox2"));
+    DriveComboBox2->setFixedWidth(px(137));
+    File1 = new FileList(form);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->setFixedWidth(px(137));
+    BackupList = new QListWidget(form);
+    BackupList->setObjectName(QStringLiteral("BackupList"));
+    for (QListWidget *list : {BronList, BackupList}) {
+        list->setMinimumSize(px(281), px(193));
+        list->setUniformItemSizes(true);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+    }
+
+    auto mappen = [this](QWidget *dir, QWidget *drive, QWidget *beside) {
+        auto *column = new QVBoxLayout;
+        column->setSpacing(px(7));
+        // The folder list takes the height the box beside it needs.
+        column->addWidget(dir, 1);
+        column->addWidget(drive);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(px(7));
+        row->addLayout(column);
+        row->addWidget(beside);
+        row->addStretch();
+        return row;
+    };
+
+    // The actions between the panes stand on the line that divides them.
+    Toevoegen_Btn = knop(form, "Toevoegen_Btn", "Voeg item toe aan backup-lijst (Ctrl+Enter)", nullptr, "->");
+    Toevoegen2_Btn = knop(form, "Toevoegen2_Btn", "Voeg item toe aan bronlijst (Ctrl+Enter)", nullptr, "<-");
+    VoegAllesToe_Btn = knop(form, "VoegAllesToe_Btn", "Voeg alles toe aan backup-lijst (Ctrl+Alt+Enter)",
+                            nullptr, "|->");
+    VoegAllesToe2_Btn = knop(form, "VoegAllesToe2_Btn", "Voeg alles toe aan bronlijst (Ctrl+Alt+Enter)",
+                             nullptr, "<-|");
+    VerwijderBron_Btn = knop(form, "VerwijderBron_Btn", "Verwijder item uit bronlijst (Ctrl+D)", nullptr, "X");
+    VerwijderBackup_Btn = knop(form, "VerwijderBackup_Btn", "Verwijder item uit backup-lijst (Ctrl+D)",
+                               nullptr, "X");
+    Wijzigen_Btn = knop(form, "Wijzigen_Btn", "Wijzig gegevens (Alt+Enter)", nullptr, "W");
+    Wijzigen2_Btn = knop(form, "Wijzigen2_Btn", "Wijzig gegevens (Alt+Enter)", nullptr, "W");
+
+    auto *acties = new QVBoxLayout;
+    acties->setSpacing(0);
+    acties->addWidget(Toevoegen_Btn, 0, Qt::AlignHCenter);
+    acties->addWidget(Toevoegen2_Btn, 0, Qt::AlignHCenter);
+    acties->addSpacing(px(7));
+    acties->addWidget(VoegAllesToe_Btn, 0, Qt::AlignHCenter);
+    acties->addWidget(VoegAllesToe2_Btn, 0, Qt::AlignHCenter);
+    acties->addSpacing(px(7));
+    acties->addWidget(rij(form, {VerwijderBron_Btn, VerwijderBackup_Btn}, 0), 0, Qt::AlignHCenter);
+    acties->addSpacing(px(7));
+    acties->addWidget(rij(form, {Wijzigen_Btn, Wijzigen2_Btn}, 0), 0, Qt::AlignHCenter);
+    acties->addWidget(lijn(form, "Bevel_ScheidingOnder"), 1, Qt::AlignHCenter);
+
+    m_panelen = new QGridLayout;
+    m_panelen->setContentsMargins(px(7), 0, px(7), 0);
+    m_panelen->setHorizontalSpacing(0);
+    m_panelen->setVerticalSpacing(px(4));
+    m_panelen->addWidget(label(form, QStringLiteral("Bronbestand_Lbl"),
+                               QStringLiteral("Directory van bronbestand:")), 0, 0);
+    m_panelen->addWidget(label(form, QStringLiteral("Backup_Lbl"), QStringLiteral("Backup-bestand:")), 0, 2);
+    m_panelen->addLayout(mappen(Dir1, DriveComboBox1, beschrijving), 1, 0);
+    m_panelen->addLayout(mappen(Dir2, DriveComboBox2, File1), 1, 2);
+    m_panelen->addWidget(lijn(form, "Bevel_ScheidingMidden"), 0, 1, 2, 1, Qt::AlignHCenter);
+    m_panelen->addWidget(BronList, 2, 0);
+    m_panelen->addLayout(acties, 2, 1);
+    m_panelen->addWidget(BackupList, 2, 2);
+}
+
+void BackupFrmUi::maakInfobalk(QWidget *form)
+{
+    m_infobalk = kader(form, "Bevel_Informatie", QFrame::Sunken);
+
+    const QFontMetrics fm = form->fontMetrics();
+    const int datumBreedte = fm.horizontalAdvance(QStringLiteral("00-00-0000 "));
+    const int tijdBreedte = fm.horizontalAdvance(QStringLiteral("00:00 "));
+    const int geweestBreedte = fm.horizontalAdvance(QStringLiteral("n.v.t. "));
+    auto helft = [&](const QString &suffix, QLabel **datum, QLabel **alarmTijd, QLabel **tijd,
+                     QLabel **geweest) {
+        auto *container = new QWidget(m_infobalk);
+        auto *row = new QHBoxLayout(container);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(px(4));
+        const struct
+        {
+            const char *name;
+            const char *caption;
+            QLabel **value;
+            int width;
+        } pairs[] = {
+            {"Datum", "Datum:", datum, datumBreedte},
+            {"AlarmTijd", "Alarmtijd:", alarmTijd, tijdBreedte},
+            {"Tijd", "Tijd:", tijd, tijdBreedte},
+            {"Geweest", "Geweest:", geweest, geweestBreedte},
+        };
+        for (const auto &pair : pairs) {
+            const QString name = QString::fromLatin1(pair.name) + suffix;
+            row->addWidget(label(container, name + QStringLiteral("_Lbl"),
+                                 QString::fromLatin1(pair.caption)));
+            *pair.value = label(container, name, Core::NietVanToepassing);
+            (*pair.value)->setFixedWidth(pair.width);
+            row->addWidget(*pair.value);
+        }
+        row->addStretch();
+        return container;
+    };
+    m_bronInfo = helft(QString(), &Datum, &AlarmTijd, &Tijd, &Geweest);
+    m_backupInfo = helft(QStringLiteral("2"), &Datum2, &AlarmTijd2, &Tijd2, &Geweest2);
+    m_scheidingOnder = new QWidget(m_infobalk);
+
+    auto *bar = new QHBoxLayout(m_infobalk);
+    bar->setContentsMargins(px(7), px(1), px(7), px(1));
+    bar->setSpacing(0);
+    bar->addWidget(m_bronInfo);
+    bar->addWidget(m_scheidingOnder);
+    bar->addWidget(m_backupInfo);
+}
+
+void BackupFrmUi::lijnKolommenUit(QWidget *form)
+{
+    int breedte = std::max({m_bronKnoppen->sizeHint().width(), m_backupKnoppen->sizeHint().width(),
+                            m_bronInfo->sizeHint().width(), m_backupInfo->sizeHint().width()});
+    for (int row = 0; row < m_panelen->rowCount(); ++row) {
+        for (int column : {0, 2}) {
+            if (QLayoutItem *item = m_panelen->itemAtPosition(row, column))
+                breedte = std::max(breedte, item->sizeHint().width());
+        }
+    }
+    const int midden = px(40);
+    for (QWidget *half : {m_bronKnoppen, m_backupKnoppen, m_bronInfo, m_backupInfo})
+        half->setFixedWidth(breedte);
+    m_scheidingBoven->setFixedWidth(midden);
+    m_scheidingOnder->setFixedWidth(midden);
+    m_panelen->setColumnMinimumWidth(0, breedte);
+    m_panelen->setColumnMinimumWidth(1, midden);
+    m_panelen->setColumnMinimumWidth(2, breedte);
+    form->layout()->activate();
+    form->setFixedSize(form->sizeHint());
+}

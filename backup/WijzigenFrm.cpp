@@ -1,0 +1,187 @@
+// The backup tool's edit dialog "Afspraak wijzigen": one appointment, field by field.
+#include "WijzigenFrm.h"
+
+#include "backupfile.h"
+#include "codepagevalidator.h"
+#include "maskedfield.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+using Ui::MaskedField;
+
+namespace {
+
+QLabel *label(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QToolButton *speedButton(const QString &name, const QString &text, const QString &icon,
+                         const QString &hint, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setIcon(QIcon(icon));
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    // A button that took the focus would make a half-filled masked field refuse it.
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+TWijzigenForm::TWijzigenForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("WijzigenForm"));
+    setWindowTitle(QStringLiteral("Afspraak wijzigen"));
+
+    // The designed sizes were drawn for a smaller font; they grow with this desktop's font.
+    const double scale = std::max(1.0, fontMetrics().height() / 13.0);
+    auto sc = [scale](int pixels) { return int(pixels * scale + 0.5); };
+
+    auto *bevel = new QFrame(this);
+    bevel->setObjectName(QStringLiteral("Bevel1"));
+    bevel->setFrameShape(QFrame::StyledPanel);
+    bevel->setFrameShadow(QFrame::Raised);
+
+    Datum = new MaskedField(MaskedField::DatumMasker, bevel);
+    Tijd = new MaskedField(MaskedField::TijdMasker, bevel);
+    AlarmTijd = new MaskedField(MaskedField::TijdMasker, bevel);
+    Beschrijving = new QLineEdit(bevel);
+    Geweest = new QComboBox(bevel);
+    Datum->setObjectName(QStringLiteral("Datum"));
+    Tijd->setObjectName(QStringLiteral("Tijd"));
+    AlarmTijd->setObjectName(QStringLiteral("AlarmTijd"));
+    Beschrijving->setObjectName(QStringLiteral("Beschrijving"));
+    Geweest->setObjectName(QStringLiteral("Geweest"));
+    Geweest->addItems({QStringLiteral("Nee"), QStringLiteral("Ja")});
+    Beschrijving->setValidator(new Ui::CodePageValidator(Beschrijving));
+    // A description may be of any length; the field must never cut one it was given.
+    Beschrijving->setMaxLength(std::numeric_limits<int>::max());
+    for (QWidget *field : {static_cast<QWidget *>(Datum), static_cast<QWidget *>(Tijd),
+                           static_cast<QWidget *>(AlarmTijd)})
+        field->setFixedWidth(sc(121));
+    Beschrijving->setFixedWidth(sc(225));
+    Geweest->setFixedWidth(sc(145));
+
+    auto *fields = new QVBoxLayout(bevel);
+    fields->setContentsMargins(sc(8), sc(8), sc(7), sc(8));
+    fields->setSpacing(sc(3));
+    const std::pair<QLabel *, QWidget *> rows[] = {
+        {label(QStringLiteral("DatumLbl"), QStringLiteral("Datum:"), bevel), Datum},
+        {label(QStringLiteral("TijdLbl"), QStringLiteral("Tijd:"), bevel), Tijd},
+        {label(QStringLiteral("AlarmLbl"), QStringLiteral("Alarm om:"), bevel), AlarmTijd},
+        {label(QStringLiteral("BeschrijvingLbl"), QStringLiteral("Beschrijving:"), bevel), Beschrijving},
+        {label(QStringLiteral("GeweestLbl"), QStringLiteral("Geweest:"), bevel), Geweest},
+    };
+    bool first = true;
+    for (const auto &[caption, field] : rows) {
+        if (!first)
+            fields->addSpacing(sc(11));
+        first = false;
+        fields->addWidget(caption);
+        fields->addWidget(field, 0, Qt::AlignLeft);
+        field->installEventFilter(this);
+    }
+
+    Ok_Btn = speedButton(QStringLiteral("Ok_Btn"), QStringLiteral("OK"),
+                         QStringLiteral(":/backup/ok.svg"),
+                         QStringLiteral("Sluit venster en sla wijzigingen op"), this);
+    Annuleren_Btn = speedButton(QStringLiteral("Annuleren_Btn"), QStringLiteral("Annuleren"),
+                                QStringLiteral(":/backup/annuleren.svg"),
+                                QStringLiteral("Sluit venster zonder wijzigingen op te slaan"), this);
+    connect(Ok_Btn, &QToolButton::clicked, this, &TWijzigenForm::Ok_BtnClick);
+    connect(Annuleren_Btn, &QToolButton::clicked, this, &TWijzigenForm::Annuleren_BtnClick);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    buttons->addWidget(Ok_Btn);
+    buttons->addWidget(Annuleren_Btn);
+    buttons->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(bevel);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(Datum, Tijd);
+    setTabOrder(Tijd, AlarmTijd);
+    setTabOrder(AlarmTijd, Beschrijving);
+    setTabOrder(Beschrijving, Geweest);
+}
+
+void TWijzigenForm::vul(const QStringList &record)
+{
+    namespace R = Core::AfspraakRecord;
+    Datum->setValue(record.value(R::Datum));
+    AlarmTijd->setValue(record.value(R::AlarmTijd));
+    Tijd->setValue(record.value(R::Tijd));
+    Beschrijving->setText(record.value(R::Beschrijving));
+    Geweest->setCurrentIndex(record.value(R::Vlag) == Core::NogNietGemeld ? 0 : 1);
+    Datum->setFocus();
+}
+
+QStringList TWijzigenForm::record() const
+{
+    return {Datum->value(), AlarmTijd->value(), Tijd->value(), Beschrijving->text(),
+            Core::Backup::vlag(Geweest->currentIndex() == 1)};
+}
+
+void TWijzigenForm::Ok_BtnClick()
+{
+    accept();
+}
+
+void TWijzigenForm::Annuleren_BtnClick()
+{
+    reject();
+}
+
+void TWijzigenForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    Datum->setFocus();
+}
+
+bool TWijzigenForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && DatumKeyDown(static_cast<QKeyEvent *>(event)->key()))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TWijzigenForm::DatumKeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Ok_BtnClick();
+        return true;
+    case Qt::Key_Escape:
+        Annuleren_BtnClick();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,44 @@
+// The backup tool's edit dialog "Afspraak wijzigen": one appointment, field by field.
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+namespace Ui {
+class MaskedField;
+}
+
+class TWijzigenForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TWijzigenForm(QWidget *parent = nullptr);
+
+    // Fills every field from a record's five lines (date, alarm time, time, description, flag),
+    // so nothing carries over from an earlier edit.
+    void vul(const QStringList &record);
+    // The five lines as the fields give them; the flag is "0" for "Nee" and "1" for "Ja".
+    QStringList record() const;
+
+public Q_SLOTS:
+    void Ok_BtnClick();
+    void Annuleren_BtnClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Enter and Esc in any of the five fields.
+    bool DatumKeyDown(int key);
+
+    Ui::MaskedField *Datum = nullptr;
+    Ui::MaskedField *Tijd = nullptr;
+    Ui::MaskedField *AlarmTijd = nullptr;
+    QLineEdit *Beschrijving = nullptr;
+    QComboBox *Geweest = nullptr;
+    QToolButton *Ok_Btn = nullptr;
+    QToolButton *Annuleren_Btn = nullptr;
+};
