@@ -1,0 +1,79 @@
+// The alarm window: beeps, lists the due entries of the hand-off file and removes the file.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QToolButton;
+
+class TBelmelderForm : public QWidget
+{
+    Q_OBJECT
+public:
+    // The hand-off file is looked for in `programFolder`; the program passes its own.
+    explicit TBelmelderForm(const QString &programFolder, QWidget *parent = nullptr);
+    ~TBelmelderForm() override;
+
+    // Every line of the hand-off file as read.
+    QStringList AlarmData;
+
+    // Enter and Esc close the window only once it has held the keyboard this long, so that keys
+    // typed into another program just as the alarm appears cannot dismiss it unseen.
+    static constexpr int DefaultCloseKeyDelayMs = 1000;
+    void setCloseKeyDelay(int milliseconds);
+    bool closeKeysAccepted() const;
+
+    // The beep that announces the alarm; tests listen in.
+    using Beeper = std::function<void()>;
+    void setBeeper(Beeper beeper);
+
+    // The first showing reads the hand-off file before the window appears, so the details are
+    // filled before the first paint, and "Geen afspraken" stands alone when there is no file.
+    void setVisible(bool visible) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void FormCreate();
+    // False when there was nothing to list and the window stays closed.
+    bool FormShow();
+    void AfsprakenListClick();
+    bool AfsprakenListKeyDown(QKeyEvent *event);
+    void Sluiten_BtnClick();
+
+    void loadHandOffFile(const QString &path);
+    void setValue(QLabel *label, const QString &text);
+    void fitToContents();
+    QRect screenArea() const;
+    void centreOnScreen();
+
+    QString m_programFolder;
+    Beeper m_beeper;
+    int m_closeKeyDelay = DefaultCloseKeyDelayMs;
+    QElapsedTimer m_activeSince;
+    bool m_formShown = false;
+    bool m_centreChecked = false;
+    int m_maxValueWidth = 0;
+
+    QFrame *Afspraken_Bevel = nullptr;
+    QListWidget *AfsprakenList = nullptr;
+    QLineEdit *AfpraakTekst_Edit = nullptr;
+    QToolButton *Sluiten_Btn = nullptr;
+    QFrame *Bevel2 = nullptr;
+    QLabel *DatumLbl = nullptr;
+    QLabel *Datum = nullptr;
+    QLabel *AlarmTijdLbl = nullptr;
+    QLabel *AlarmTijd = nullptr;
+    QLabel *TijdLbl = nullptr;
+    QLabel *Tijd = nullptr;
+};

@@ -1,0 +1,313 @@
+// The alarm window offscreen: what it lists from the hand-off file, what it shows for the
+// selection, and which keys close it.
+#include "BelmelderFrm.h"
+
+#include "application.h"
+#include "linefile.h"
+#include "messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+// Readable failure messages for Qt's texts and shapes.
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+std::ostream &operator<<(std::ostream &os, const QRect &r)
+{
+    return os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
+
+namespace {
+
+const QStringList ThreeEntries = {
+    "07-03-2004", "09:45", "10:00", "Tandarts",
+    "n.v.t.",     "09:44", "09:50", "Medicijnen innemen",
+    "07-03",      "n.v.t.", "n.v.t.", "Verjaardag Marieke",
+};
+
+class BelmelderTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        Ui::Messages::setHook([this](const Ui::MessageRequest &request) {
+            events << "message:" + request.text;
+            return QVariant();
+        });
+        Ui::Application::setErrorReporter(
+            [this](const QString &text) { events << "error:" + text; });
+    }
+
+    void TearDown() override
+    {
+        Ui::Messages::setHook({});
+        Ui::Application::setErrorReporter({});
+    }
+
+    QString handOffPath() const { return folder.filePath("~Afspraken.tmp"); }
+    void writeHandOff(const QStringList &lines) { Core::LineFile::save(handOffPath(), lines); }
+
+    // A shown window whose Enter and Esc work at once unless a test wants the wait.
+    TBelmelderForm &open(int closeKeyDelay = 0)
+    {
+        form = std::make_unique<TBelmelderForm>(folder.path());
+        form->setBeeper([this] { events << "beep"; });
+        form->setCloseKeyDelay(closeKeyDelay);
+        form->show();
+        return *form;
+    }
+
+    template<typename T>
+    T *child(const char *name) const
+    {
+        T *widget = form->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QListWidget *list() const { return child<QListWidget>("AfsprakenList"); }
+    QLineEdit *edit() const { return child<QLineEdit>("AfpraakTekst_Edit"); }
+    QStringList details() const
+    {
+        return {child<QLabel>("Datum")->text(), child<QLabel>("AlarmTijd")->text(),
+                child<QLabel>("Tijd")->text(), edit()->text()};
+    }
+    QStringList items() const
+    {
+        QStringList texts;
+        for (int i = 0; i < list()->count(); ++i)
+            texts << list()->item(i)->text();
+        return texts;
+    }
+
+    QTemporaryDir folder;
+    QStringList events;
+    std::unique_ptr<TBelmelderForm> form;
+};
+
+struct LoadCase
+{
+    const char *name;
+    QStringList lines;
+    QStringList items;
+    QStringList details; // date, alarm time, time, description box
+};
+
+class BelmelderLoadTest : public BelmelderTest, public testing::WithParamInterface<LoadCase>
+{};
+
+TEST_P(BelmelderLoadTest, ListsCompleteRecordsInFileOrderAndRemovesTheFile)
+{
+    const LoadCase &c = GetParam();
+    writeHandOff(c.lines);
+    open();
+
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(events.value(0), "beep");
+    EXPECT_EQ(events.size(), 1) << events.join(" | ").toStdString();
+    EXPECT_EQ(form->AlarmData, c.lines);
+    EXPECT_EQ(items(), c.items);
+    EXPECT_EQ(list()->currentRow(), c.items.isEmpty() ? -1 : 0);
+    EXPECT_EQ(details(), c.details);
+    EXPECT_FALSE(QFile::exists(handOffPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BelmelderLoadTest,
+    testing::Values(
+        LoadCase{"FourLines",
+                 {"07-03-2004", "09:45", "10:00", " Tandarts  "},
+                 {" Tandarts  "},
+                 {"07-03-2004", "09:45", "10:00", " Tandarts  "}},
+        LoadCase{"NineLinesNeverShowTheNinth",
+                 {"07-03-2004", "09:45", "10:00", "Tandarts", "08-03-2004", "11:00", "11:30",
+                  "Kapper", "negende regel"},
+                 {"Tandarts", "Kapper"},
+                 {"07-03-2004", "09:45", "10:00", "Tandarts"}},
+        LoadCase{"EntriesWithoutDateOrTimeAsStored",
+                 ThreeEntries.mid(8) + ThreeEntries.mid(0, 8),
+                 {"Verjaardag Marieke", "Tandarts", "Medicijnen innemen"},
+                 {"07-03", "n.v.t.", "n.v.t.", "Verjaardag Marieke"}},
+        LoadCase{"EmptyDescription", {"07-03-2004", "09:45", "10:00", ""}, {""},
+                 {"07-03-2004", "09:45", "10:00", ""}},
+        LoadCase{"EmptyFile", {}, {}, {"n.v.t.", "n.v.t.", "n.v.t.", ""}},
+        LoadCase{"OneLine", {"07-03-2004"}, {}, {"n.v.t.", "n.v.t.", "n.v.t.", ""}},
+        LoadCase{"ThreeLines", {"07-03-2004", "09:45", "10:00"}, {},
+                 {"n.v.t.", "n.v.t.", "n.v.t.", ""}}),
+    [](const testing::TestParamInfo<LoadCase> &info) { return info.param.name; });
+
+TEST_F(BelmelderTest, WithoutAFileItBeepsThenSaysGeenAfsprakenAndStaysClosed)
+{
+    open();
+    EXPECT_EQ(events, QStringList({"beep", "message:Geen afspraken"}));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(QFile::exists(handOffPath()));
+}
+
+TEST_F(BelmelderTest, AnUnreadableFileOpensAnEmptyWindowThatStillCloses)
+{
+    // A folder in the file's place cannot be read, even by the superuser.
+    ASSERT_TRUE(QDir(folder.path()).mkdir("~Afspraken.tmp"));
+    open();
+
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_EQ(details(), QStringList({"n.v.t.", "n.v.t.", "n.v.t.", ""}));
+    // The error box follows once the window is up.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return events.size() >= 2; }, 10'000));
+    EXPECT_EQ(events, QStringList({"beep", "error:Cannot open file " + handOffPath() + "."}));
+    EXPECT_TRUE(QFileInfo(handOffPath()).isDir()) << "left alone";
+
+    QTest::keyClick(list(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(BelmelderTest, DetailsFollowTheSelectionByMouseAndByArrowKeys)
+{
+    writeHandOff(ThreeEntries);
+    open();
+    const QStringList first = {"07-03-2004", "09:45", "10:00", "Tandarts"};
+    const QStringList second = {"n.v.t.", "09:44", "09:50", "Medicijnen innemen"};
+    const QStringList third = {"07-03", "n.v.t.", "n.v.t.", "Verjaardag Marieke"};
+
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_EQ(details(), second);
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_EQ(details(), third);
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_EQ(details(), third) << "the last entry stays selected";
+    QTest::keyClick(list(), Qt::Key_Up);
+    EXPECT_EQ(details(), second);
+
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                      list()->visualItemRect(list()->item(0)).center());
+    EXPECT_EQ(list()->currentRow(), 0);
+    EXPECT_EQ(details(), first);
+
+    // Typing into the description box changes the box alone; a click shows the entry afresh.
+    QTest::keyClick(edit(), Qt::Key_End);
+    QTest::keyClicks(edit(), " morgen");
+    EXPECT_EQ(edit()->text(), "Tandarts morgen");
+    EXPECT_EQ(items().value(0), "Tandarts");
+    EXPECT_EQ(form->AlarmData, ThreeEntries);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                      list()->visualItemRect(list()->item(0)).center());
+    EXPECT_EQ(edit()->text(), "Tandarts");
+}
+
+TEST_F(BelmelderTest, EnterAndEscCloseFromTheListOnly)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        writeHandOff(ThreeEntries);
+        open();
+        QTest::keyClick(edit(), key);
+        EXPECT_TRUE(form->isVisible()) << "not from the description box";
+        QTest::keyClick(list(), key);
+        EXPECT_FALSE(form->isVisible());
+    }
+}
+
+TEST_F(BelmelderTest, CloseKeysWaitUntilTheWindowHasHeldTheKeyboardForAMoment)
+{
+    writeHandOff(ThreeEntries);
+    open(60'000);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        QTest::keyClick(list(), key);
+    EXPECT_TRUE(form->isVisible()) << "keys meant for another program";
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_EQ(list()->currentRow(), 1) << "other keys work at once";
+}
+
+TEST_F(BelmelderTest, AHeldDownKeyNeverCloses)
+{
+    writeHandOff(ThreeEntries);
+    open(50);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->closeKeysAccepted(); }, 10'000));
+
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(list(), &repeated);
+    EXPECT_TRUE(form->isVisible());
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(BelmelderTest, SluitenClosesWithAClick)
+{
+    writeHandOff(ThreeEntries);
+    open(60'000);
+    auto *sluiten = child<QToolButton>("Sluiten_Btn");
+    EXPECT_EQ(sluiten->focusPolicy(), Qt::NoFocus) << "a click only, never a stray key";
+    QTest::mouseClick(sluiten, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(BelmelderTest, AFixedWindowOnTopCentredWithEveryTextWhole)
+{
+    writeHandOff(ThreeEntries);
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+    EXPECT_EQ(form->windowTitle(), "Belmelder");
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "fixed size";
+    // Centred with its frame, once the frame is known.
+    const QRect area = form->screen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return (form->frameGeometry().center() - area.center()).manhattanLength() <= 1; },
+        10'000))
+        << form->frameGeometry() << " in " << area;
+
+    EXPECT_EQ(child<QLabel>("DatumLbl")->text(), "Datum:");
+    EXPECT_EQ(child<QLabel>("AlarmTijdLbl")->text(), "Alarmtijd:");
+    EXPECT_EQ(child<QLabel>("TijdLbl")->text(), "Tijd:");
+    auto *sluiten = child<QToolButton>("Sluiten_Btn");
+    EXPECT_EQ(sluiten->text(), "Sluiten");
+    EXPECT_EQ(sluiten->toolTip(), "Sluit venster");
+    EXPECT_FALSE(sluiten->icon().isNull());
+
+    // Every caption and value has its full width, for each entry in turn.
+    for (int row = 0; row < list()->count(); ++row) {
+        list()->setCurrentRow(row);
+        for (QLabel *label : form->findChildren<QLabel *>()) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_GE(label->width(), label->sizeHint().width());
+            EXPECT_GE(label->height(), label->sizeHint().height());
+        }
+    }
+    EXPECT_GE(sluiten->width(), sluiten->sizeHint().width());
+    const QSize size = form->size();
+    list()->setCurrentRow(0);
+    EXPECT_EQ(form->size(), size) << "the window keeps its size while the selection moves";
+}
+
+TEST_F(BelmelderTest, AValueTooLongForTheScreenIsShortenedWithItsWholeTextAsHint)
+{
+    const QString longDate(400, u'7');
+    writeHandOff({longDate, "09:45", "10:00", "Tandarts"});
+    open();
+    auto *datum = child<QLabel>("Datum");
+    EXPECT_NE(datum->text(), longDate);
+    EXPECT_TRUE(datum->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(datum->toolTip(), longDate);
+    EXPECT_LE(form->frameGeometry().width(), form->screen()->availableGeometry().width());
+}
+
+} // namespace
