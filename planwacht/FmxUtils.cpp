@@ -1,7 +1,11 @@
 // Opening documents and starting the companion programs through the desktop.
 #include "FmxUtils.h"
 
+#include "messages.h"
+#include "programfolder.h"
+
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -50,4 +54,15 @@ bool ShellOpen(const QString &fileName, const QStringList &parameters, const QSt
     if (isDocument(info))
         return Launcher::instance().openDocument(info.absoluteFilePath());
     return Launcher::instance().startProgram(info.absoluteFilePath(), parameters, workingFolder);
+}
+
+void OpenDocumentIn(QWidget *parent, const QString &folder, const QString &relativeName)
+{
+    const QString path = Core::ProgramFolder::pathIn(folder, relativeName);
+    if (!QFileInfo::exists(path)) {
+        Ui::Messages::informatie(parent, u"Kan bestand '" + QDir::toNativeSeparators(path) +
+                                             u"' niet vinden!");
+        return;
+    }
+    ShellOpen(path);
 }

@@ -24,3 +24,9 @@ public:
 // each checks beforehand that the file exists.
 bool ShellOpen(const QString &fileName, const QStringList &parameters = {},
                const QString &workingFolder = {});
+
+class QWidget;
+
+// Opens the document `relativeName` of `folder` (the program folder) through ShellOpen. When no
+// such file exists it says so, "Kan bestand '<full path>' niet vinden!", and opens nothing.
+void OpenDocumentIn(QWidget *parent, const QString &folder, const QString &relativeName);

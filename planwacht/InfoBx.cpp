@@ -1,7 +1,41 @@
 // The about box with the maker's logo and links.
 #include "InfoBx.h"
 
+#include "FmxUtils.h"
 #include "PlanwachtFrm.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+
+namespace {
+
+const QColor Navy(0x00, 0x00, 0x80);
+const QColor Groen(0x00, 0x80, 0x00);
+const QColor Kastanje(0x80, 0x00, 0x00);
+const QColor Blauw(0x00, 0x00, 0xFF);
+const QColor Rood(0xFF, 0x00, 0x00);
+
+void kleur(QLabel *label, const QColor &c)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, c);
+    label->setPalette(p);
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &tekst, bool wrap = false)
+{
+    auto *l = new QLabel(tekst, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(wrap);
+    return l;
+}
+
+} // namespace
 
 TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
     : QDialog(parent)
@@ -9,4 +43,196 @@ TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
 {
     setObjectName(QStringLiteral("InfoBox"));
     setWindowTitle(QStringLiteral("Planwacht Info"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    Image1 = label(this, "Image1", {});
+    Image1->setPixmap(QIcon(QStringLiteral(":/planwacht.svg")).pixmap(QSize(32, 32)));
+    Image1->setFixedSize(32, 32);
+    ProgrammaNaam = label(this, "ProgrammaNaam", QStringLiteral("Planwacht"));
+    QFont vet = ProgrammaNaam->font();
+    vet.setBold(true);
+    ProgrammaNaam->setFont(vet);
+    kleur(ProgrammaNaam, Navy);
+    Versie = label(this, "Versie", QStringLiteral("Versie 2.2"));
+    kleur(Versie, Groen);
+    Beschrijving = label(this, "Beschrijving", QStringLiteral("Hèt belmelder voor je desktop"), true);
+    Beschrijving->setFixedWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("belmelder voor")) + 6);
+    kleur(Beschrijving, Kastanje);
+
+    KvImage = label(this, "KvImage", {});
+    KvImage->setPixmap(QIcon(QStringLiteral(":/logo.svg")).pixmap(QSize(130, 45)));
+    KvImage->setFixedSize(130, 45);
+    auto *kvRand = new QFrame(this);
+    kvRand->setObjectName(QStringLiteral("Bevel_Kv"));
+    kvRand->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto *kvLayout = new QVBoxLayout(kvRand);
+    kvLayout->setContentsMargins(2, 2, 2, 2);
+    kvLayout->addWidget(KvImage);
+
+    Auteur = label(this, "Auteur",
+                   QStringLiteral("Planwacht is freeware, geschreven door Geert Verhoef."));
+    EMail = label(this, "EMail",
+                  QStringLiteral("Stuur uw vragen om informatie en uw opmerkingen per e-mail naar "
+                                 "info@korvelstade.nl"),
+                  true);
+    Nieuws = label(this, "Nieuws",
+                   QStringLiteral("Blijf via hetzelfde adres in contact en kijk voor nieuws over "
+                                  "alle programma's van Korvelstade op:"),
+                   true);
+    Internetadres = link("Internetadres", QStringLiteral("www.korvelstade.nl"));
+    OfLbl = label(this, "OfLbl", QStringLiteral("of ga naar:"));
+    PlanwachtAdres = link("PlanwachtAdres", QStringLiteral("www.korvelstade.nl/planwacht"));
+
+    Sluiten_Btn = new QToolButton(this);
+    Sluiten_Btn->setObjectName(QStringLiteral("Sluiten_Btn"));
+    Sluiten_Btn->setText(QStringLiteral("&OK"));
+    Sluiten_Btn->setToolTip(QStringLiteral("Sluit venster"));
+    Sluiten_Btn->setIcon(QIcon(QStringLiteral(":/icons/ok.svg")));
+    Sluiten_Btn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Sluiten_Btn->setAutoRaise(true);
+    // Nothing takes the focus, so Enter and Esc always reach the box itself.
+    Sluiten_Btn->setFocusPolicy(Qt::NoFocus);
+    Sluiten_Btn->setMinimumSize(57, 23);
+    connect(Sluiten_Btn, &QToolButton::clicked, this, &TInfoBox::Sluiten_BtnClick);
+
+    auto *naamVersie = new QVBoxLayout;
+    naamVersie->setSpacing(0);
+    naamVersie->addWidget(ProgrammaNaam);
+    naamVersie->addWidget(Versie);
+    naamVersie->addStretch(1);
+    auto *kop = new QHBoxLayout;
+    kop->addWidget(Image1, 0, Qt::AlignTop);
+    kop->addSpacing(4);
+    kop->addLayout(naamVersie);
+    kop->addSpacing(8);
+    kop->addWidget(Beschrijving, 0, Qt::AlignTop);
+    kop->addStretch(1);
+    kop->addWidget(kvRand, 0, Qt::AlignTop);
+
+    auto *scheiding = new QFrame(this);
+    scheiding->setObjectName(QStringLiteral("Bevel_Scheiding"));
+    scheiding->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+
+    auto *links = new QHBoxLayout;
+    links->setSpacing(6);
+    links->addWidget(Internetadres);
+    links->addWidget(OfLbl);
+    links->addWidget(PlanwachtAdres);
+    links->addStretch(1);
+
+    auto *frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Bevel_Frame"));
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto *inhoud = new QVBoxLayout(frame);
+    inhoud->setContentsMargins(8, 8, 8, 6);
+    inhoud->setSpacing(3);
+    inhoud->addLayout(kop);
+    inhoud->addWidget(scheiding);
+    inhoud->addWidget(Auteur);
+    inhoud->addWidget(EMail);
+    inhoud->addWidget(Nieuws);
+    inhoud->addLayout(links);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 1);
+    layout->setSpacing(1);
+    layout->addWidget(frame);
+    layout->addWidget(Sluiten_Btn, 0, Qt::AlignLeft);
+
+    // Wide enough for the longest line that does not wrap; the wrapped ones take the height
+    // they need at that width.
+    const int breedte =
+        std::max({377, layout->sizeHint().width(),
+                  Auteur->sizeHint().width() + 2 * 8 + 2 * frame->frameWidth()});
+    setFixedWidth(breedte);
+    setFixedHeight(layout->totalHeightForWidth(breedte));
+}
+
+QLabel *TInfoBox::link(const char *name, const QString &tekst)
+{
+    QLabel *l = label(this, name, tekst);
+    QFont onderstreept = l->font();
+    onderstreept.setUnderline(true);
+    l->setFont(onderstreept);
+    kleur(l, Blauw);
+    l->setCursor(Qt::PointingHandCursor);
+    l->installEventFilter(this);
+    return l;
+}
+
+void TInfoBox::Sluiten_BtnClick()
+{
+    close();
+}
+
+void TInfoBox::keyPressEvent(QKeyEvent *event)
+{
+    FormKeyDown(event);
+}
+
+void TInfoBox::FormKeyDown(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        close();
+        break;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TInfoBox::InternetadresMouseDown()
+{
+    kleur(Internetadres, Rood);
+}
+
+void TInfoBox::InternetadresMouseUp()
+{
+    kleur(Internetadres, Blauw);
+}
+
+void TInfoBox::PlanwachtAdresMouseDown()
+{
+    kleur(PlanwachtAdres, Rood);
+}
+
+void TInfoBox::PlanwachtAdresMouseUp()
+{
+    kleur(PlanwachtAdres, Blauw);
+}
+
+// Each label opens the page about what it shows: the maker's address the maker's page, the
+// program's address the program's page.
+void TInfoBox::InternetadresClick()
+{
+    OpenDocumentIn(this, PlanwachtForm.omgeving().programmaMap, korvelstadePagina());
+}
+
+void TInfoBox::PlanwachtAdresClick()
+{
+    OpenDocumentIn(this, PlanwachtForm.omgeving().programmaMap, planwachtPagina());
+}
+
+// A link is red while a mouse button is held on it. It turns blue again before the page opens,
+// so a message about a missing page never finds it still red.
+bool TInfoBox::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool internet = watched == Internetadres;
+    if (!internet && watched != PlanwachtAdres)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        internet ? InternetadresMouseDown() : PlanwachtAdresMouseDown();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *muis = static_cast<QMouseEvent *>(event);
+        internet ? InternetadresMouseUp() : PlanwachtAdresMouseUp();
+        if (muis->button() == Qt::LeftButton &&
+            static_cast<QWidget *>(watched)->rect().contains(muis->position().toPoint()))
+            internet ? InternetadresClick() : PlanwachtAdresClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }

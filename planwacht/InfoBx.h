@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+class QLabel;
+class QToolButton;
 class TPlanwachtForm;
 
 class TInfoBox : public QDialog
@@ -11,6 +13,40 @@ class TInfoBox : public QDialog
 public:
     explicit TInfoBox(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
 
+    // The page files the two links open, beside the executable.
+    static QString korvelstadePagina() { return QStringLiteral("Korvelstade op internet.html"); }
+    static QString planwachtPagina() { return QStringLiteral("Planwacht op internet.html"); }
+
+public Q_SLOTS:
+    void Sluiten_BtnClick();
+    void InternetadresClick();
+    void PlanwachtAdresClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void FormKeyDown(QKeyEvent *event);
+    void InternetadresMouseDown();
+    void InternetadresMouseUp();
+    void PlanwachtAdresMouseDown();
+    void PlanwachtAdresMouseUp();
+    QLabel *link(const char *name, const QString &tekst);
+
     TPlanwachtForm &PlanwachtForm;
+
+public:
+    QLabel *Image1 = nullptr;
+    QLabel *ProgrammaNaam = nullptr;
+    QLabel *Versie = nullptr;
+    QLabel *Beschrijving = nullptr;
+    QLabel *KvImage = nullptr;
+    QLabel *Auteur = nullptr;
+    QLabel *EMail = nullptr;
+    QLabel *Nieuws = nullptr;
+    QLabel *Internetadres = nullptr;
+    QLabel *OfLbl = nullptr;
+    QLabel *PlanwachtAdres = nullptr;
+    QToolButton *Sluiten_Btn = nullptr;
 };

@@ -3,6 +3,9 @@
 #include "PlanwachtFrm.h"
 
 #include "FmxUtils.h"
+#include "InfoBx.h"
+#include "PlanwachtInstellenFrm.h"
+#include "PositieFrm.h"
 #include "TrayIcon.h"
 #include "alarmcheck.h"
 #include "application.h"
@@ -617,12 +620,47 @@ void TPlanwachtForm::probeerTray()
         show();
 }
 
-void TPlanwachtForm::PlanwachtInfo1_MnuClick() {}
-void TPlanwachtForm::Planwachtmanual_MnuClick() {}
+// The about box does not block the main window; asked again while it is open, it stays put.
+void TPlanwachtForm::PlanwachtInfo1_MnuClick()
+{
+    TInfoBox *info = m_vensters.InfoBox;
+    if (info->isVisible())
+        return;
+    info->show();
+    info->raise();
+    info->activateWindow();
+}
+
+void TPlanwachtForm::Planwachtmanual_MnuClick()
+{
+    OpenDocumentIn(this, m_omgeving.programmaMap, QStringLiteral("Help/manual.htm"));
+}
+
 void TPlanwachtForm::Afspraakinvoeren_MnuClick() {}
 void TPlanwachtForm::Lijstmetafsprakenbewerken_MnuClick() {}
 void TPlanwachtForm::Lijstmetherhalendeafsprakenbewerken_MnuClick() {}
 void TPlanwachtForm::Lijstmetverjaardagenbewerken_MnuClick() {}
-void TPlanwachtForm::PlanwachtInstellen_MnuClick() {}
-void TPlanwachtForm::Positie_MnuClick() {}
-void TPlanwachtForm::StartPlanwachtBackup_MnuClick() {}
+void TPlanwachtForm::PlanwachtInstellen_MnuClick()
+{
+    m_vensters.PlanwachtInstellenForm->exec();
+}
+
+void TPlanwachtForm::Positie_MnuClick()
+{
+    m_vensters.PositieBox->BereidVoor();
+    m_vensters.PositieBox->exec();
+}
+
+// Started in the data folder, so the backup tool opens Planwacht's own appointments at once.
+// A missing program is reported and not started: there is nothing to start.
+void TPlanwachtForm::StartPlanwachtBackup_MnuClick()
+{
+    const QString backup = ProgramFolder::pathIn(
+        m_omgeving.programmaMap, ProgramFolder::executableName(QStringLiteral("PlanwachtBackup")));
+    if (!QFileInfo::exists(backup)) {
+        Ui::Messages::informatie(this, u"LET OP!  Het programma '" + QFileInfo(backup).fileName() +
+                                           u"' is niet gevonden!");
+        return;
+    }
+    ShellOpen(backup, {}, m_omgeving.dataMap);
+}

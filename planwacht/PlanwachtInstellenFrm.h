@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+class QLabel;
+class QToolButton;
 class TPlanwachtForm;
 
 class TPlanwachtInstellenForm : public QDialog
@@ -11,6 +13,34 @@ class TPlanwachtInstellenForm : public QDialog
 public:
     explicit TPlanwachtInstellenForm(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
 
+    // Stores the start command: this executable, quoted, with `schakelaars` after it. A failure
+    // reaches the central error box.
+    void SetValInReg(const QStringList &schakelaars);
+
+public Q_SLOTS:
+    void VoerAutoStartIn();
+    void WelOpstartenMetMinimaliseer_BtnClick();
+    void WelOpstartenMetVerberg_BtnClick();
+    void WelOpstartenMetMinimaliseerEnVerberg_BtnClick();
+    void HaalAutoStartWeg();
+    void Sluiten_BtnClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void FormKeyDown(QKeyEvent *event);
+    void zetAutoStart(const QStringList &schakelaars, const QString &bevestiging);
+
     TPlanwachtForm &PlanwachtForm;
+
+public:
+    QLabel *InstalleerLbl = nullptr;
+    QLabel *DeInstalleerLbl = nullptr;
+    QToolButton *WelOpstarten_Btn = nullptr;
+    QToolButton *WelOpstartenMetMinimaliseer_Btn = nullptr;
+    QToolButton *WelOpstartenMetVerberg_Btn = nullptr;
+    QToolButton *WelOpstartenMetMinimaliseerEnVerberg_Btn = nullptr;
+    QToolButton *NietOpstarten_Btn = nullptr;
+    QToolButton *Sluiten_Btn = nullptr;
 };

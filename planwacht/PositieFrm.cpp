@@ -2,6 +2,64 @@
 #include "PositieFrm.h"
 
 #include "PlanwachtFrm.h"
+#include "linefile.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QToolButton>
+
+namespace {
+
+QToolButton *knop(QWidget *parent, const char *name, const QString &caption, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    // Speed buttons take no focus: the keyboard stays on a slider, where Enter and Esc work.
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &tekst = {})
+{
+    auto *l = new QLabel(tekst, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QSlider *schuif(QWidget *parent, const char *name, Qt::Orientation richting)
+{
+    auto *s = new QSlider(richting, parent);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setRange(0, 100);
+    s->setSingleStep(1);
+    s->setTickPosition(richting == Qt::Horizontal ? QSlider::TicksBelow : QSlider::TicksRight);
+    s->setTickInterval(100);
+    return s;
+}
+
+// A maximum that would lie below 0 (a window larger than the screen) is not taken.
+void zetBereik(QSlider *schuif, QLabel *hoog, int maximum, int positie)
+{
+    const QSignalBlocker stil(schuif);
+    if (maximum >= 0) {
+        schuif->setMaximum(maximum);
+        schuif->setTickInterval(std::max(1, maximum));
+    }
+    schuif->setValue(positie);
+    hoog->setText(QString::number(maximum));
+}
+
+} // namespace
 
 TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
     : QDialog(parent)
@@ -9,4 +67,253 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
 {
     setObjectName(QStringLiteral("PositieBox"));
     setWindowTitle(QStringLiteral("Planwacht - Positie"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    H1 = label(this, "H1", QStringLiteral("0"));
+    H2 = label(this, "H2", QStringLiteral("100"));
+    V1 = label(this, "V1", QStringLiteral("0"));
+    V2 = label(this, "V2", QStringLiteral("100"));
+    H_Lbl = label(this, "H_Lbl", QStringLiteral("0"));
+    H_Lbl->setAlignment(Qt::AlignCenter);
+    H_Lbl->setMinimumWidth(105);
+    V_Lbl = label(this, "V_Lbl", QStringLiteral("0"));
+    V_Lbl->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("00000")));
+    Horizontaal_TrackBar = schuif(this, "Horizontaal_TrackBar", Qt::Horizontal);
+    Horizontaal_TrackBar->setMinimumWidth(151);
+    Verticaal_TrackBar = schuif(this, "Verticaal_TrackBar", Qt::Vertical);
+    Verticaal_TrackBar->setMinimumHeight(105);
+    // 0 at the top, and the arrow keys move the way the thumb points.
+    Verticaal_TrackBar->setInvertedAppearance(true);
+    Verticaal_TrackBar->setInvertedControls(true);
+    setTabOrder(Horizontaal_TrackBar, Verticaal_TrackBar);
+
+    Centreer_Btn = knop(this, "Centreer_Btn", QStringLiteral("&Centreer"),
+                        QStringLiteral("Centreer op scherm"));
+    Centreer_Btn->setMinimumSize(81, 23);
+    Hoeken_Lbl = label(this, "Hoeken_Lbl", QStringLiteral("Hoeken:"));
+    LinksBoven_Btn = knop(this, "LinksBoven_Btn", QStringLiteral("\u2196"),
+                          QStringLiteral("Plaats venster in linker bovenhoek van desktop"));
+    RechtsBoven_Btn = knop(this, "RechtsBoven_Btn", QStringLiteral("\u2197"),
+                           QStringLiteral("Plaats venster in rechter bovenhoek van desktop"));
+    LinksOnder_Btn = knop(this, "LinksOnder_Btn", QStringLiteral("\u2199"),
+                          QStringLiteral("Plaats venster in linker benedenhoek van desktop"));
+    RechtsOnder_Btn = knop(this, "RechtsOnder_Btn", QStringLiteral("\u2198"),
+                           QStringLiteral("Plaats venster in rechter benedenhoek van desktop"));
+    Help_Lbl = label(this, "Help_Lbl",
+                     QStringLiteral("Verschuif de balken om de positie van het Planwacht-venster "
+                                    "op het scherm te regelen of gebruik de knop Centreer om het "
+                                    "venster te centreren. Met de pijltjes kan het venster in een "
+                                    "hoek worden geplaatst."));
+    Help_Lbl->setWordWrap(true);
+    Help_Lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Help_Lbl->setFixedWidth(std::max(150, QFontMetrics(font()).averageCharWidth() * 24));
+    Ok_Btn = knop(this, "Ok_Btn", QStringLiteral("&OK"),
+                  QStringLiteral("Sluit venster en voer wijzigingen door"));
+    Ok_Btn->setMinimumSize(57, 23);
+    Annuleren_Btn = knop(this, "Annuleren_Btn", QStringLiteral("&Annuleren"),
+                         QStringLiteral("Sluit venster en maak wijzigingen ongedaan"));
+    Annuleren_Btn->setMinimumSize(80, 23);
+
+    // valueChanged is silenced wherever code sets a slider, so it stands for the user's moves.
+    connect(Horizontaal_TrackBar, &QSlider::valueChanged, this,
+            &TPositieBox::Horizontaal_TrackBarChange);
+    connect(Verticaal_TrackBar, &QSlider::valueChanged, this,
+            &TPositieBox::Verticaal_TrackBarChange);
+    Horizontaal_TrackBar->installEventFilter(this);
+    Verticaal_TrackBar->installEventFilter(this);
+    connect(Centreer_Btn, &QToolButton::clicked, this, &TPositieBox::Centreer_BtnClick);
+    connect(LinksBoven_Btn, &QToolButton::clicked, this, &TPositieBox::LinksBoven_BtnClick);
+    connect(RechtsBoven_Btn, &QToolButton::clicked, this, &TPositieBox::RechtsBoven_BtnClick);
+    connect(LinksOnder_Btn, &QToolButton::clicked, this, &TPositieBox::LinksOnder_BtnClick);
+    connect(RechtsOnder_Btn, &QToolButton::clicked, this, &TPositieBox::RechtsOnder_BtnClick);
+    connect(Ok_Btn, &QToolButton::clicked, this, &TPositieBox::Ok_BtnClick);
+    connect(Annuleren_Btn, &QToolButton::clicked, this, &TPositieBox::Annuleren_BtnClick);
+
+    // The centre and corner buttons in their framed box.
+    auto *knoppen = new QFrame(this);
+    knoppen->setObjectName(QStringLiteral("B_Knoppen"));
+    knoppen->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto *hoeken = new QGridLayout;
+    hoeken->setSpacing(0);
+    hoeken->addWidget(LinksBoven_Btn, 0, 0);
+    hoeken->addWidget(RechtsBoven_Btn, 0, 1);
+    hoeken->addWidget(LinksOnder_Btn, 1, 0);
+    hoeken->addWidget(RechtsOnder_Btn, 1, 1);
+    auto *knoppenLayout = new QVBoxLayout(knoppen);
+    knoppenLayout->setContentsMargins(7, 7, 7, 3);
+    knoppenLayout->setSpacing(2);
+    knoppenLayout->addWidget(Centreer_Btn);
+    knoppenLayout->addWidget(Hoeken_Lbl, 0, Qt::AlignHCenter);
+    knoppenLayout->addLayout(hoeken);
+    knoppenLayout->setAlignment(hoeken, Qt::AlignHCenter);
+
+    // The horizontal slider along the top, the vertical one down the left, each with its ends
+    // and its current position.
+    auto *grid = new QGridLayout;
+    grid->setSpacing(2);
+    grid->addWidget(H1, 0, 2, Qt::AlignLeft | Qt::AlignBottom);
+    grid->addWidget(H2, 0, 3, Qt::AlignRight | Qt::AlignBottom);
+    grid->addWidget(Horizontaal_TrackBar, 1, 2, 1, 2);
+    grid->addWidget(H_Lbl, 2, 2, 1, 2, Qt::AlignHCenter | Qt::AlignTop);
+    grid->addWidget(V1, 2, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(Verticaal_TrackBar, 2, 1, 3, 1);
+    grid->addWidget(V2, 4, 0, Qt::AlignRight | Qt::AlignBottom);
+    grid->addWidget(V_Lbl, 3, 2, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(knoppen, 3, 3, 2, 1);
+    grid->setColumnMinimumWidth(0, QFontMetrics(font()).horizontalAdvance(QStringLiteral("0000")));
+    grid->setRowStretch(4, 1);
+
+    auto *helpLijn = new QFrame(this);
+    helpLijn->setObjectName(QStringLiteral("B_Help"));
+    helpLijn->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    auto *boven = new QHBoxLayout;
+    boven->setContentsMargins(4, 4, 4, 4);
+    boven->addLayout(grid);
+    boven->addWidget(helpLijn);
+    boven->addWidget(Help_Lbl);
+
+    auto *onderLijn = new QFrame(this);
+    onderLijn->setObjectName(QStringLiteral("B_Bottom"));
+    onderLijn->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    auto *onder = new QHBoxLayout;
+    onder->setContentsMargins(1, 0, 0, 0);
+    onder->setSpacing(0);
+    onder->addWidget(Ok_Btn);
+    onder->addWidget(Annuleren_Btn);
+    onder->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 1);
+    layout->setSpacing(1);
+    layout->addLayout(boven);
+    layout->addWidget(onderLijn);
+    layout->addLayout(onder);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// The whole screen the main window is on, not its work area.
+QRect TPositieBox::scherm() const
+{
+    const QScreen *s = PlanwachtForm.screen();
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect(0, 0, 1024, 768);
+}
+
+// Slider positions count from the screen's own corner, so a second screen works the same way.
+void TPositieBox::zetSchuiven()
+{
+    const QRect s = scherm();
+    const QSize venster = PlanwachtForm.frameGeometry().size();
+    const int links = PlanwachtForm.x() - s.x();
+    const int boven = PlanwachtForm.y() - s.y();
+    zetBereik(Horizontaal_TrackBar, H2, s.width() - venster.width(), links);
+    H_Lbl->setText(QString::number(links));
+    zetBereik(Verticaal_TrackBar, V2, s.height() - venster.height(), boven);
+    V_Lbl->setText(QString::number(boven));
+}
+
+void TPositieBox::BereidVoor()
+{
+    PlanwachtForm.OudeLeft = PlanwachtForm.x();
+    PlanwachtForm.OudeTop = PlanwachtForm.y();
+    zetSchuiven();
+}
+
+void TPositieBox::Horizontaal_TrackBarChange()
+{
+    const int positie = Horizontaal_TrackBar->value();
+    H_Lbl->setText(QString::number(positie));
+    PlanwachtForm.move(scherm().x() + positie, PlanwachtForm.y());
+}
+
+void TPositieBox::Verticaal_TrackBarChange()
+{
+    const int positie = Verticaal_TrackBar->value();
+    V_Lbl->setText(QString::number(positie));
+    PlanwachtForm.move(PlanwachtForm.x(), scherm().y() + positie);
+}
+
+// 10 pixels above the true centre, as the window has always been centred.
+void TPositieBox::Centreer_BtnClick()
+{
+    const QRect s = scherm();
+    const QSize venster = PlanwachtForm.frameGeometry().size();
+    PlanwachtForm.move(s.x() + (s.width() - venster.width()) / 2,
+                       s.y() + (s.height() - 20 - venster.height()) / 2);
+    zetSchuiven();
+}
+
+// The targets do not depend on the window's size; the sliders keep them within range.
+void TPositieBox::naarHoek(int links, int boven)
+{
+    {
+        const QSignalBlocker stilH(Horizontaal_TrackBar);
+        const QSignalBlocker stilV(Verticaal_TrackBar);
+        Horizontaal_TrackBar->setValue(links);
+        Verticaal_TrackBar->setValue(boven);
+    }
+    Horizontaal_TrackBarChange();
+    Verticaal_TrackBarChange();
+}
+
+void TPositieBox::LinksBoven_BtnClick()
+{
+    naarHoek(40, 40);
+}
+
+void TPositieBox::RechtsBoven_BtnClick()
+{
+    naarHoek(scherm().width() - 400, 40);
+}
+
+void TPositieBox::LinksOnder_BtnClick()
+{
+    naarHoek(40, scherm().height() - 190);
+}
+
+void TPositieBox::RechtsOnder_BtnClick()
+{
+    naarHoek(scherm().width() - 400, scherm().height() - 190);
+}
+
+// A failed save reaches the central error box before the dialog closes, so it stays open.
+void TPositieBox::Ok_BtnClick()
+{
+    QStringList &data = PlanwachtForm.AfsprakenData;
+    while (data.size() < 2)
+        data.append(QString());
+    data[0] = QString::number(PlanwachtForm.y());
+    data[1] = QString::number(PlanwachtForm.x());
+    Core::LineFile::save(PlanwachtForm.AfsprakenBestand, data);
+    accept();
+}
+
+void TPositieBox::Annuleren_BtnClick()
+{
+    PlanwachtForm.move(PlanwachtForm.OudeLeft, PlanwachtForm.OudeTop);
+    reject();
+}
+
+bool TPositieBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        (watched == Horizontaal_TrackBar || watched == Verticaal_TrackBar))
+        return Horizontaal_TrackBarKeyDown(static_cast<QKeyEvent *>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TPositieBox::Horizontaal_TrackBarKeyDown(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Ok_BtnClick();
+        return true;
+    case Qt::Key_Escape:
+        Annuleren_BtnClick();
+        return true;
+    default:
+        return false;
+    }
 }

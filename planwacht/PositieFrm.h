@@ -3,6 +3,9 @@
 
 #include <QDialog>
 
+class QLabel;
+class QSlider;
+class QToolButton;
 class TPlanwachtForm;
 
 class TPositieBox : public QDialog
@@ -11,6 +14,48 @@ class TPositieBox : public QDialog
 public:
     explicit TPositieBox(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
 
+    // Fits the sliders and labels to the screen and the window, and remembers where the window
+    // is now, for "Annuleren". Moves nothing.
+    void BereidVoor();
+
+public Q_SLOTS:
+    void Horizontaal_TrackBarChange();
+    void Verticaal_TrackBarChange();
+    void Centreer_BtnClick();
+    void LinksBoven_BtnClick();
+    void RechtsBoven_BtnClick();
+    void LinksOnder_BtnClick();
+    void RechtsOnder_BtnClick();
+    void Ok_BtnClick();
+    void Annuleren_BtnClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    bool Horizontaal_TrackBarKeyDown(QKeyEvent *event);
+    QRect scherm() const;
+    void zetSchuiven();
+    void naarHoek(int links, int boven);
+
     TPlanwachtForm &PlanwachtForm;
+
+public:
+    QSlider *Horizontaal_TrackBar = nullptr;
+    QSlider *Verticaal_TrackBar = nullptr;
+    QLabel *H1 = nullptr;
+    QLabel *H2 = nullptr;
+    QLabel *H_Lbl = nullptr;
+    QLabel *V1 = nullptr;
+    QLabel *V2 = nullptr;
+    QLabel *V_Lbl = nullptr;
+    QLabel *Hoeken_Lbl = nullptr;
+    QLabel *Help_Lbl = nullptr;
+    QToolButton *Centreer_Btn = nullptr;
+    QToolButton *LinksBoven_Btn = nullptr;
+    QToolButton *RechtsBoven_Btn = nullptr;
+    QToolButton *LinksOnder_Btn = nullptr;
+    QToolButton *RechtsOnder_Btn = nullptr;
+    QToolButton *Ok_Btn = nullptr;
+    QToolButton *Annuleren_Btn = nullptr;
 };

@@ -1,0 +1,31 @@
+// Whether Planwacht starts when the user logs on: one stored start command, however the desktop
+// keeps it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class Autostart
+{
+public:
+    virtual ~Autostart() = default;
+
+    // The name under which the start command is kept.
+    static QString naam() { return QStringLiteral("KvPlanwacht"); }
+
+    // Stores the command that starts `programma` with `schakelaars`, replacing any earlier one.
+    // Throws Core::PlatformError "Failed to set data for 'KvPlanwacht'" when it cannot be stored;
+    // an earlier command then stays as it was.
+    virtual void zetAan(const QString &programma, const QStringList &schakelaars) = 0;
+    // Removes the command; nothing happens when there is none or it cannot be removed.
+    virtual void haalWeg() = 0;
+
+    // The one this desktop uses (chosen by the build for the operating system). Tests put their
+    // own in its place; pass nothing to go back.
+    static Autostart &instance();
+    static void setInstance(Autostart *autostart);
+};
+
+// The desktop's own kind, made fresh; the build supplies it for the operating system.
+std::unique_ptr<Autostart> maakAutostartVoorDezeComputer();

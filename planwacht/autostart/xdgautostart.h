@@ -1,0 +1,25 @@
+// Autostart on Linux desktops: a desktop entry in the user's XDG autostart folder.
+#pragma once
+
+#include "autostart.h"
+
+class XdgAutostart : public Autostart
+{
+public:
+    // `configMap` is the user's configuration folder; empty means $XDG_CONFIG_HOME (default
+    // ~/.config), looked up at each use.
+    explicit XdgAutostart(QString configMap = {});
+
+    void zetAan(const QString &programma, const QStringList &schakelaars) override;
+    void haalWeg() override;
+
+    // The entry's path: <config>/autostart/KvPlanwacht.desktop.
+    QString bestand() const;
+
+    // The Exec value that runs `programma` with `schakelaars`, each argument exactly as given,
+    // whatever characters the path holds.
+    static QString execRegel(const QString &programma, const QStringList &schakelaars);
+
+private:
+    QString m_configMap;
+};
