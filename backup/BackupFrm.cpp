@@ -76,6 +76,8 @@ TBackupForm::TBackupForm(QWidget *parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
 {
+    // The pictures live in this library; a static link would drop them unless asked for.
+    Q_INIT_RESOURCE(backup);
     ui.setupUi(this);
     // The edit dialog lives as long as the window and is shown for each edit.
     WijzigenForm = new TWijzigenForm(this);

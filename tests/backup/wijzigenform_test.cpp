@@ -1,0 +1,133 @@
+// The edit dialog "Afspraak wijzigen": its fields, keys and what it gives back.
+#include "backupfixture.h"
+
+#include "WijzigenFrm.h"
+#include "maskedfield.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class Wijzigen : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Ui::Application::setErrorReporter([this](const QString &text) { errors.append(text); });
+    }
+    void TearDown() override { Ui::Application::setErrorReporter({}); }
+
+    // Shows the dialog as exec() would, but leaves the test in charge.
+    void toon(const QStringList &record)
+    {
+        dialog.vul(record);
+        dialog.setModal(true);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+    template<typename T>
+    T *veld(const char *name)
+    {
+        return dialog.findChild<T *>(QString::fromLatin1(name));
+    }
+
+    TWijzigenForm dialog;
+    QStringList errors;
+};
+
+TEST_F(Wijzigen, FieldsFollowTheirOrderFromTheDate)
+{
+    toon(afspraak("Tandarts"));
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+        order += QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_EQ(order, (QStringList{"Datum", "Tijd", "AlarmTijd", "Beschrijving", "Geweest"}));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(Wijzigen, HalfTypedDateKeepsTheFocusButEnterTakesItAsItStands)
+{
+    toon(afspraak("Tandarts"));
+    auto *datum = veld<Ui::MaskedField>("Datum");
+    datum->setCursorPosition(9);
+    QTest::keyClick(datum, Qt::Key_Backspace);
+    QTest::keyClick(datum, Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(QApplication::focusWidget(), datum);
+    EXPECT_EQ(errors, QStringList{QStringLiteral(
+                          "Invalid input value.  Use escape key to abandon changes.")});
+
+    QTest::keyClick(datum, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.record().at(0), QStringLiteral("24-12-20 1"));
+}
+
+TEST_F(Wijzigen, EnterAcceptsAndEscapeCancelsInEveryField)
+{
+    for (const char *name : {"Datum", "Tijd", "AlarmTijd", "Beschrijving", "Geweest"}) {
+        SCOPED_TRACE(name);
+        for (const auto &[key, result] : {std::pair{Qt::Key_Return, QDialog::Accepted},
+                                          std::pair{Qt::Key_Enter, QDialog::Accepted},
+                                          std::pair{Qt::Key_Escape, QDialog::Rejected}}) {
+            toon(afspraak("Tandarts"));
+            dialog.setResult(-1);
+            QTest::keyClick(veld<QWidget>(name), key);
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(dialog.result(), result);
+        }
+    }
+    toon(afspraak("Tandarts"));
+    dialog.close();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_F(Wijzigen, GivesBackWhatTheFieldsShow)
+{
+    struct Case
+    {
+        QStringList loaded;
+        QStringList shown; // date, time, alarm time, description, Geweest
+        QStringList back;
+    };
+    const QString lang(40000, u'x');
+    const Case cases[] = {
+        {afspraak("A", "0"), {"24-12-2001", "20:00", "19:30", "A", "Nee"}, afspraak("A", "0")},
+        {afspraak("A", "x"), {"24-12-2001", "20:00", "19:30", "A", "Ja"}, afspraak("A", "1")},
+        {afspraak(lang, "1", "01-01-2002", " 9:05", " 8:50"),
+         {"01-01-2002", " 9:05", " 8:50", lang, "Ja"},
+         afspraak(lang, "1", "01-01-2002", " 9:05", " 8:50")},
+        // A partial record's missing lines show as empty fields.
+        {{"24-12-2001", "19:30"}, {"24-12-2001", "  :  ", "19:30", "", "Ja"},
+         {"24-12-2001", "19:30", "  :  ", "", "1"}},
+    };
+    for (const Case &c : cases) {
+        dialog.vul(c.loaded);
+        EXPECT_EQ((QStringList{veld<Ui::MaskedField>("Datum")->value(), veld<Ui::MaskedField>("Tijd")->value(),
+                               veld<Ui::MaskedField>("AlarmTijd")->value(),
+                               veld<QLineEdit>("Beschrijving")->text(),
+                               veld<QComboBox>("Geweest")->currentText()}),
+                  c.shown);
+        EXPECT_EQ(dialog.record(), c.back);
+    }
+}
+
+TEST_F(Wijzigen, DescriptionTakesOnlyWhatTheFileCanHold)
+{
+    toon(afspraak("Tandarts"));
+    auto *beschrijving = veld<QLineEdit>("Beschrijving");
+    beschrijving->setFocus();
+    beschrijving->end(false);
+    for (const QString &typed : {QStringLiteral(" €"), QStringLiteral("✓")}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+        QApplication::sendEvent(beschrijving, &press);
+    }
+    EXPECT_EQ(dialog.record().at(3), QStringLiteral("Tandarts €"));
+}
+
+} // namespace
