@@ -3,6 +3,7 @@
 
 #include "maskedfield.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QTest>
 
@@ -74,6 +75,11 @@ struct KeyCase
     Qt::KeyboardModifiers modifiers;
     const char *effect;
 };
+
+void PrintTo(const KeyCase &c, std::ostream *os)
+{
+    *os << c.control << ' ' << QKeySequence(int(c.modifiers) | c.key).toString().toStdString();
+}
 
 const Qt::KeyboardModifiers Geen = Qt::NoModifier;
 const Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;

@@ -21,6 +21,11 @@ struct ValueCase
     QString read;
 };
 
+void PrintTo(const ValueCase &c, std::ostream *os)
+{
+    *os << c.mask.toStdString() << " '" << c.loaded.toStdString() << "'";
+}
+
 class MaskedFieldValues : public testing::TestWithParam<ValueCase>
 {
 };
