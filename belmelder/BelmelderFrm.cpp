@@ -62,7 +62,6 @@ void TBelmelderForm::FormCreate()
     // seen.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setWindowIcon(QIcon(QStringLiteral(":/belmelder/belmelder.svg")));
 
     Afspraken_Bevel = new QFrame(this);
     Afspraken_Bevel->setObjectName(QStringLiteral("Afspraken_Bevel"));

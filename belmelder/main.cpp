@@ -5,11 +5,16 @@
 #include "programfolder.h"
 
 #include <QIcon>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
     Ui::Application app(argc, argv, QStringLiteral("Planwacht - Belmelder"));
-    app.setWindowIcon(QIcon(QStringLiteral(":/belmelder/belmelder.svg")));
+    // Drawing the icon in all its sizes takes a while: it comes once the alarm is on the
+    // screen, not before.
+    QTimer::singleShot(0, &app, [] {
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/belmelder/belmelder.svg")));
+    });
 
     TBelmelderForm form(Core::ProgramFolder::dataFolder());
     form.show();

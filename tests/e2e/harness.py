@@ -641,9 +641,13 @@ class Desktop:
         """Ends every process of the desktop, the display last, and removes the files."""
         try:
             if self.token:
+                # Grandchildren first (a program under faketime, one a program started), so
+                # that their parents are still there to collect them; then the harness's own.
+                own = {p.launcher_pid for p in self._programs}
+                if self._xvfb:
+                    own.add(self._xvfb.pid)
+                _terminate([pid for pid in _marked_processes(self.token) if pid not in own], 3.0)
                 _terminate([p.launcher_pid for p in self._programs if p.running], 3.0)
-                _terminate([pid for pid in _marked_processes(self.token)
-                            if not self._xvfb or pid != self._xvfb.pid], 3.0)
             if self._x:
                 self._x.close()
                 self._x = None
@@ -699,6 +703,9 @@ class Desktop:
             "XDG_DATA_HOME": str(self.home / ".local/share"),
             "XDG_CACHE_HOME": str(self.home / ".cache"),
             "XDG_RUNTIME_DIR": str(self.root_dir / "runtime"),
+            # No session bus: nothing tries to start one, so no bus daemon outlives the
+            # desktop, and the tray is the window manager's dock.
+            "DBUS_SESSION_BUS_ADDRESS": f"unix:path={self.root_dir / 'no-session-bus'}",
             "LANG": "C.UTF-8",
             "NO_AT_BRIDGE": "1",
             _MARKER: self.token,
