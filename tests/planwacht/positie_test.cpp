@@ -1,0 +1,174 @@
+// The position dialog: sliders that move the main window live, centre, corners, OK and Annuleren.
+#include "PositieFrm.h"
+#include "planwachtfixture.h"
+#include "qtprint.h"
+
+#include <QLabel>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+namespace {
+
+const QString Afspraken = QStringLiteral("Planwacht.dat");
+
+class PositieTest : public PlanwachtFixture
+{
+protected:
+    // Opens the dialog as the menu command does, without blocking: the test is the user.
+    TPositieBox &open(QPoint plek = {200, 150})
+    {
+        write(Afspraken, {QString::number(plek.y()), QString::number(plek.x()), "07-03-2004",
+                          "09:45", "10:00", "Tandarts", "0"});
+        start();
+        scherm = form->screen()->geometry();
+        venster = form->frameGeometry().size();
+        TPositieBox &box = programma->PositieBox;
+        box.BereidVoor();
+        box.show();
+        return box;
+    }
+
+    QRect scherm;
+    QSize venster;
+};
+
+} // namespace
+
+TEST_F(PositieTest, OpeningFitsTheSlidersToScreenAndWindowAndMovesNothing)
+{
+    TPositieBox &box = open({200, 150});
+    EXPECT_EQ(form->pos(), QPoint(200, 150));
+    EXPECT_EQ(box.H2->text(), QString::number(scherm.width() - venster.width()));
+    EXPECT_EQ(box.V2->text(), QString::number(scherm.height() - venster.height()));
+    EXPECT_NE(box.H2->text(), "100");
+    EXPECT_EQ(box.H1->text(), "0");
+    EXPECT_EQ(box.V1->text(), "0");
+    EXPECT_EQ(box.Horizontaal_TrackBar->maximum(), scherm.width() - venster.width());
+    EXPECT_EQ(box.Verticaal_TrackBar->maximum(), scherm.height() - venster.height());
+    EXPECT_EQ(box.Horizontaal_TrackBar->value(), 200);
+    EXPECT_EQ(box.Verticaal_TrackBar->value(), 150);
+    EXPECT_EQ(box.H_Lbl->text(), "200");
+    EXPECT_EQ(box.V_Lbl->text(), "150");
+    EXPECT_EQ(form->OudeLeft, 200);
+    EXPECT_EQ(form->OudeTop, 150);
+}
+
+TEST_F(PositieTest, SlidersMoveTheWindowLive)
+{
+    TPositieBox &box = open({200, 150});
+    box.Horizontaal_TrackBar->setFocus();
+    QTest::keyClick(box.Horizontaal_TrackBar, Qt::Key_Right);
+    EXPECT_EQ(form->pos(), QPoint(201, 150));
+    EXPECT_EQ(box.H_Lbl->text(), "201");
+    // 0 is at the top of the vertical slider: Down moves the window down.
+    QTest::keyClick(box.Verticaal_TrackBar, Qt::Key_Down);
+    EXPECT_EQ(form->pos(), QPoint(201, 151));
+    EXPECT_EQ(box.V_Lbl->text(), "151");
+}
+
+TEST_F(PositieTest, CentreThenAnnulerenPutsTheWindowBackWithoutWriting)
+{
+    TPositieBox &box = open({200, 150});
+    const QByteArray voor = bytes(Afspraken);
+    QTest::mouseClick(box.Centreer_Btn, Qt::LeftButton);
+    // 10 pixels above the true centre.
+    const QPoint midden((scherm.width() - venster.width()) / 2,
+                        (scherm.height() - 20 - venster.height()) / 2);
+    EXPECT_EQ(form->pos(), midden);
+    EXPECT_EQ(box.Horizontaal_TrackBar->value(), midden.x());
+    EXPECT_EQ(box.Verticaal_TrackBar->value(), midden.y());
+    EXPECT_EQ(box.H_Lbl->text(), QString::number(midden.x()));
+    EXPECT_EQ(box.V_Lbl->text(), QString::number(midden.y()));
+    EXPECT_EQ(form->OudeLeft, 200); // centring keeps the place to go back to
+    QTest::mouseClick(box.Annuleren_Btn, Qt::LeftButton);
+    EXPECT_EQ(form->pos(), QPoint(200, 150));
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(bytes(Afspraken), voor);
+}
+
+TEST_F(PositieTest, CornersGoToFixedPlacesWithinTheSlidersRange)
+{
+    TPositieBox &box = open();
+    const int maxH = scherm.width() - venster.width();
+    const int maxV = scherm.height() - venster.height();
+    const QList<QPair<QToolButton *, QPoint>> hoeken = {
+        {box.LinksBoven_Btn, {40, 40}},
+        {box.RechtsBoven_Btn, {std::min(scherm.width() - 400, maxH), 40}},
+        {box.LinksOnder_Btn, {40, std::min(scherm.height() - 190, maxV)}},
+        {box.RechtsOnder_Btn,
+         {std::min(scherm.width() - 400, maxH), std::min(scherm.height() - 190, maxV)}},
+    };
+    for (const auto &[knop, plek] : hoeken) {
+        SCOPED_TRACE(knop->objectName().toStdString());
+        QTest::mouseClick(knop, Qt::LeftButton);
+        EXPECT_EQ(form->pos(), plek);
+        EXPECT_EQ(box.H_Lbl->text(), QString::number(plek.x()));
+        EXPECT_EQ(box.V_Lbl->text(), QString::number(plek.y()));
+    }
+}
+
+TEST_F(PositieTest, EnterOnASliderStoresLinesZeroAndOneOnly)
+{
+    TPositieBox &box = open({200, 150});
+    QTest::mouseClick(box.LinksBoven_Btn, Qt::LeftButton);
+    QByteArray verwacht = bytes(Afspraken);
+    verwacht.replace(0, QByteArray("150\r\n200\r\n").size(), "40\r\n40\r\n");
+    QTest::keyClick(box.Verticaal_TrackBar, Qt::Key_Return);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(bytes(Afspraken), verwacht);
+    EXPECT_EQ(form->AfsprakenData.mid(0, 2), QStringList({"40", "40"}));
+}
+
+TEST_F(PositieTest, EscOnASliderPutsTheWindowBackAndStoresNothing)
+{
+    TPositieBox &box = open({200, 150});
+    const QByteArray voor = bytes(Afspraken);
+    QTest::keyClick(box.Horizontaal_TrackBar, Qt::Key_End);
+    EXPECT_NE(form->pos(), QPoint(200, 150));
+    QTest::keyClick(box.Horizontaal_TrackBar, Qt::Key_Escape);
+    EXPECT_EQ(form->pos(), QPoint(200, 150));
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(bytes(Afspraken), voor);
+}
+
+TEST_F(PositieTest, AFailedSaveIsReportedAndTheDialogStaysOpen)
+{
+    TPositieBox &box = open({200, 150});
+    form->AfsprakenBestand = path("geen map/Planwacht.dat");
+    QTest::mouseClick(box.Centreer_Btn, Qt::LeftButton);
+    QTest::mouseClick(box.Ok_Btn, Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().startsWith("Cannot create file ")) << errors.first().toStdString();
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_NE(form->pos(), QPoint(200, 150)); // the window stays at its new place
+}
+
+TEST_F(PositieTest, AWindowLargerThanTheScreenKeepsThePreviousMaximum)
+{
+    TPositieBox &box = open();
+    const int vorige = box.Horizontaal_TrackBar->maximum();
+    form->setFixedSize(scherm.width() + 50, venster.height());
+    box.BereidVoor();
+    EXPECT_EQ(box.Horizontaal_TrackBar->maximum(), vorige);
+    EXPECT_EQ(box.H2->text(), "-50");
+}
+
+// The menu command opens the dialog modally; Esc on the focused slider closes it.
+TEST_F(PositieTest, TheMenuCommandOpensItModally)
+{
+    write(Afspraken, {"150", "200"});
+    start();
+    bool gezien = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *modaal = QApplication::activeModalWidget();
+        gezien = modaal == &programma->PositieBox;
+        if (modaal)
+            QTest::keyClick(programma->PositieBox.Horizontaal_TrackBar, Qt::Key_Escape);
+    });
+    form->Positie_MnuClick();
+    EXPECT_TRUE(gezien);
+    EXPECT_EQ(programma->PositieBox.windowTitle(), "Planwacht - Positie");
+}
