@@ -295,6 +295,14 @@ void TPlanwachtForm::showEvent(QShowEvent *event)
     FormShow();
 }
 
+void TPlanwachtForm::Opstarten()
+{
+    if (leesSchakelaars(m_omgeving.parameters).minimaliseren && TTrayIcon::available())
+        FormShow();
+    else
+        show();
+}
+
 void TPlanwachtForm::FormShow()
 {
     if (Getoond)

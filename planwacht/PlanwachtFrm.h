@@ -91,6 +91,10 @@ public:
     // One alarm check at the minute the clock labels show.
     void ControleerAfspraken();
 
+    // Shows the window, which does the start-up work. Started with "/m" the start-up work is
+    // done without showing it, so the window never flashes onto the screen before it hides.
+    void Opstarten();
+
     const PlanwachtOmgeving &omgeving() const { return m_omgeving; }
     void setVensters(const PlanwachtVensters &vensters) { m_vensters = vensters; }
     const PlanwachtVensters &vensters() const { return m_vensters; }

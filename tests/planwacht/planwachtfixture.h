@@ -105,7 +105,7 @@ protected:
         programma = std::make_unique<PlanwachtProgramma>(
             PlanwachtOmgeving{&clock, dir.path(), dir.path(), parameters});
         form = &programma->PlanwachtForm;
-        form->show();
+        form->Opstarten();
         return *form;
     }
 
