@@ -3,6 +3,8 @@
 
 #include "linefile.h"
 
+#include <algorithm>
+
 namespace Ui {
 
 CodePageValidator::CodePageValidator(QObject *parent)
@@ -10,9 +12,20 @@ CodePageValidator::CodePageValidator(QObject *parent)
 {
 }
 
+namespace {
+
+// A line break or a NUL byte has a code page byte, but stored inside a line it would split the
+// record or end the file early when it is read back.
+bool isStorable(QChar c)
+{
+    return c != u'\r' && c != u'\n' && c != QChar(0) && Core::LineFile::isEncodable(c);
+}
+
+} // namespace
+
 QValidator::State CodePageValidator::validate(QString &input, int &pos) const
 {
-    if (Core::LineFile::isEncodable(input))
+    if (std::all_of(input.cbegin(), input.cend(), isStorable))
         return Acceptable;
     QString kept;
     kept.reserve(input.size());
@@ -20,7 +33,7 @@ QValidator::State CodePageValidator::validate(QString &input, int &pos) const
     for (qsizetype i = 0; i < input.size(); ++i) {
         const QChar c = input.at(i);
         // A character outside the basic plane comes as two halves, neither of which encodes.
-        if (!Core::LineFile::isEncodable(c))
+        if (!isStorable(c))
             continue;
         kept += c;
         if (i < pos)
