@@ -109,7 +109,7 @@ void TBelmelderForm::FormCreate()
     details->setSpacing(4);
     for (QLabel *label : {DatumLbl, Datum, AlarmTijdLbl, AlarmTijd, TijdLbl, Tijd}) {
         details->addWidget(label);
-        // A caption follows its value at a small distance; the next caption stands further off.
+        // A value stands close to its caption; the next caption stands further off.
         if (label == Datum || label == AlarmTijd)
             details->addSpacing(8);
     }
@@ -286,16 +286,16 @@ void TBelmelderForm::fitToContents()
     // Fonts and the style are settled when a widget is first polished, so measure after that.
     ensurePolished();
     const QFontMetrics metrics(font());
-    m_maxValueWidth = qMax(metrics.horizontalAdvance(QStringLiteral("00-00-0000")),
-                           screenArea().width() / 5);
+    m_maxValueWidth =
+        qMax(metrics.horizontalAdvance(QStringLiteral("00-00-0000")), screenArea().width() / 5);
     // Each value label is as wide as its widest value in the file, so the window keeps its size
     // while the selection moves.
     auto widest = [&](int offset, const QString &form) {
         int width = qMax(metrics.horizontalAdvance(form),
                          metrics.horizontalAdvance(Core::NietVanToepassing));
         for (int i = 0; i < AfsprakenList->count(); ++i)
-            width = qMax(width, metrics.horizontalAdvance(
-                                    Core::recordLine(AlarmData, Alarm, i, offset)));
+            width = qMax(width,
+                         metrics.horizontalAdvance(Core::recordLine(AlarmData, Alarm, i, offset)));
         return qMin(width, m_maxValueWidth);
     };
     Datum->setMinimumWidth(widest(AlarmRecord::Datum, QStringLiteral("00-00-0000")));

@@ -34,8 +34,8 @@ std::ostream &operator<<(std::ostream &os, const QRect &r)
 namespace {
 
 const QStringList ThreeEntries = {
-    "07-03-2004", "09:45", "10:00", "Tandarts",
-    "n.v.t.",     "09:44", "09:50", "Medicijnen innemen",
+    "07-03-2004", "09:45",  "10:00",  "Tandarts",
+    "n.v.t.",     "09:44",  "09:50",  "Medicijnen innemen",
     "07-03",      "n.v.t.", "n.v.t.", "Verjaardag Marieke",
 };
 
@@ -72,8 +72,7 @@ protected:
         return *form;
     }
 
-    template<typename T>
-    T *child(const char *name) const
+    template<typename T> T *child(const char *name) const
     {
         T *widget = form->findChild<T *>(QLatin1String(name));
         EXPECT_NE(widget, nullptr) << name;
@@ -108,7 +107,8 @@ struct LoadCase
 };
 
 class BelmelderLoadTest : public BelmelderTest, public testing::WithParamInterface<LoadCase>
-{};
+{
+};
 
 TEST_P(BelmelderLoadTest, ListsCompleteRecordsInFileOrderAndRemovesTheFile)
 {
@@ -128,27 +128,40 @@ TEST_P(BelmelderLoadTest, ListsCompleteRecordsInFileOrderAndRemovesTheFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BelmelderLoadTest,
-    testing::Values(
-        LoadCase{"FourLines",
-                 {"07-03-2004", "09:45", "10:00", " Tandarts  "},
-                 {" Tandarts  "},
-                 {"07-03-2004", "09:45", "10:00", " Tandarts  "}},
-        LoadCase{"NineLinesNeverShowTheNinth",
-                 {"07-03-2004", "09:45", "10:00", "Tandarts", "08-03-2004", "11:00", "11:30",
-                  "Kapper", "negende regel"},
-                 {"Tandarts", "Kapper"},
-                 {"07-03-2004", "09:45", "10:00", "Tandarts"}},
-        LoadCase{"EntriesWithoutDateOrTimeAsStored",
-                 ThreeEntries.mid(8) + ThreeEntries.mid(0, 8),
-                 {"Verjaardag Marieke", "Tandarts", "Medicijnen innemen"},
-                 {"07-03", "n.v.t.", "n.v.t.", "Verjaardag Marieke"}},
-        LoadCase{"EmptyDescription", {"07-03-2004", "09:45", "10:00", ""}, {""},
-                 {"07-03-2004", "09:45", "10:00", ""}},
-        LoadCase{"EmptyFile", {}, {}, {"n.v.t.", "n.v.t.", "n.v.t.", ""}},
-        LoadCase{"OneLine", {"07-03-2004"}, {}, {"n.v.t.", "n.v.t.", "n.v.t.", ""}},
-        LoadCase{"ThreeLines", {"07-03-2004", "09:45", "10:00"}, {},
-                 {"n.v.t.", "n.v.t.", "n.v.t.", ""}}),
+    testing::Values(LoadCase{"FourLines",
+                             {"07-03-2004", "09:45", "10:00", " Tandarts  "},
+                             {" Tandarts  "},
+                             {"07-03-2004", "09:45", "10:00", " Tandarts  "}},
+                    LoadCase{"NineLinesNeverShowTheNinth",
+                             {"07-03-2004", "09:45", "10:00", "Tandarts", "08-03-2004", "11:00",
+                              "11:30", "Kapper", "negende regel"},
+                             {"Tandarts", "Kapper"},
+                             {"07-03-2004", "09:45", "10:00", "Tandarts"}},
+                    LoadCase{"EntriesWithoutDateOrTimeAsStored",
+                             ThreeEntries.mid(8) + ThreeEntries.mid(0, 8),
+                             {"Verjaardag Marieke", "Tandarts", "Medicijnen innemen"},
+                             {"07-03", "n.v.t.", "n.v.t.", "Verjaardag Marieke"}},
+                    LoadCase{"EmptyDescription",
+                             {"07-03-2004", "09:45", "10:00", ""},
+                             {""},
+                             {"07-03-2004", "09:45", "10:00", ""}},
+                    LoadCase{"EmptyFile", {}, {}, {"n.v.t.", "n.v.t.", "n.v.t.", ""}},
+                    LoadCase{"OneLine", {"07-03-2004"}, {}, {"n.v.t.", "n.v.t.", "n.v.t.", ""}},
+                    LoadCase{"ThreeLines",
+                             {"07-03-2004", "09:45", "10:00"},
+                             {},
+                             {"n.v.t.", "n.v.t.", "n.v.t.", ""}}),
     [](const testing::TestParamInfo<LoadCase> &info) { return info.param.name; });
+
+TEST_F(BelmelderTest, ReadsTheDesktopCodePageWithAnyLineEnd)
+{
+    QFile file(handOffPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("07-03-2004\n09:45\r10:00\r\nCaf\xe9 \x80 5");
+    file.close();
+    open();
+    EXPECT_EQ(details(), QStringList({"07-03-2004", "09:45", "10:00", "Caf\u00e9 \u20ac 5"}));
+}
 
 TEST_F(BelmelderTest, WithoutAFileItBeepsThenSaysGeenAfsprakenAndStaysClosed)
 {
