@@ -9,6 +9,7 @@
 #include "linefile.h"
 #include "messages.h"
 #include "programfolder.h"
+#include "recordlist.h"
 #include "records.h"
 #include "sorting.h"
 
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -29,24 +29,22 @@ namespace {
 const RecordLayout BronIndeling = Layouts::Afspraken;
 const RecordLayout BackupIndeling = Layouts::Backup;
 
-// The item selected in a list, or -1.
-int geselecteerd(const QListWidget *list)
+int geselecteerd(const RecordList *list)
 {
-    const int row = list->currentRow();
-    return row >= 0 && list->item(row)->isSelected() ? row : -1;
+    return list->selectedRow();
 }
 
-void selecteer(QListWidget *list, int row)
+void selecteer(RecordList *list, int row)
 {
     const QSignalBlocker blocker(list);
     list->setCurrentRow(row);
 }
 
-void vulLijst(QListWidget *list, const QStringList &items)
+// Fills a list and selects its first item, which the caller then shows in the info bar.
+void vulLijst(RecordList *list, const QStringList &items)
 {
     const QSignalBlocker blocker(list);
-    list->clear();
-    list->addItems(items);
+    list->setTexts(items);
     list->setCurrentRow(items.isEmpty() ? -1 : 0);
 }
 
@@ -118,8 +116,8 @@ TBackupForm::TBackupForm(QWidget *parent)
     connect(ui.Dir1, &FolderList::directoryChanged, this, &TBackupForm::Dir1Change);
     connect(ui.Dir2, &FolderList::directoryChanged, this, &TBackupForm::Dir2Change);
     connect(ui.File1, &FileList::fileChanged, this, &TBackupForm::File1Change);
-    connect(ui.BronList, &QListWidget::currentRowChanged, this, &TBackupForm::BronListClick);
-    connect(ui.BackupList, &QListWidget::currentRowChanged, this, &TBackupForm::BackupListClick);
+    connect(ui.BronList, &RecordList::currentRowChanged, this, &TBackupForm::BronListClick);
+    connect(ui.BackupList, &RecordList::currentRowChanged, this, &TBackupForm::BackupListClick);
 
     // Both folder lists start in the working folder, where Planwacht starts this program, so
     // that its own appointments file opens at once.
@@ -171,9 +169,13 @@ void TBackupForm::Dir1Change()
     BronListClick();
 
     const QString bestand = ProgramFolder::pathIn(ui.Dir1->directory(), Bestanden::Afspraken);
-    if (!QFileInfo::exists(bestand))
-        return;
-    BronHList = LineFile::load(bestand);
+    if (QFileInfo::exists(bestand))
+        toonBron(bestand, LineFile::load(bestand));
+}
+
+void TBackupForm::toonBron(const QString &bestand, QStringList regels)
+{
+    BronHList = std::move(regels);
     BronBestand = bestand;
     ui.Geladen1->show();
     vulLijst(ui.BronList, Backup::lijstItems(BronHList, BronIndeling));
@@ -196,6 +198,11 @@ void TBackupForm::File1Change()
         Ui::Messages::informatie(this, QStringLiteral("Dit is geen geldig PlanwachtBackup-bestand!"));
         return;
     }
+    toonBackup(bestand, std::move(regels));
+}
+
+void TBackupForm::toonBackup(const QString &bestand, QStringList regels)
+{
     BackupHList = std::move(regels);
     BackupBestand = bestand;
     ui.Geladen2->show();
@@ -323,7 +330,7 @@ void TBackupForm::Toevoegen_BtnClick()
         return;
     const QStringList record = Backup::record(BronHList, BronIndeling, k);
     Backup::voegToe(BackupHList, BackupIndeling, record);
-    ui.BackupList->addItem(record.at(AfspraakRecord::Beschrijving));
+    ui.BackupList->addTexts({record.at(AfspraakRecord::Beschrijving)});
     SchrijfBackup(BackupHList);
 }
 
@@ -336,7 +343,7 @@ void TBackupForm::Toevoegen2_BtnClick()
         return;
     const QStringList record = Backup::record(BackupHList, BackupIndeling, k);
     Backup::voegToe(BronHList, BronIndeling, record);
-    ui.BronList->addItem(record.at(AfspraakRecord::Beschrijving));
+    ui.BronList->addTexts({record.at(AfspraakRecord::Beschrijving)});
     SchrijfBron(BronHList);
 }
 
@@ -350,7 +357,7 @@ void TBackupForm::VoegAllesToe_BtnClick()
         Backup::voegToe(BackupHList, BackupIndeling, record);
         items.append(record.at(AfspraakRecord::Beschrijving));
     }
-    ui.BackupList->addItems(items);
+    ui.BackupList->addTexts(items);
     SchrijfBackup(BackupHList);
 }
 
@@ -364,7 +371,7 @@ void TBackupForm::VoegAllesToe2_BtnClick()
         Backup::voegToe(BronHList, BronIndeling, record);
         items.append(record.at(AfspraakRecord::Beschrijving));
     }
-    ui.BronList->addItems(items);
+    ui.BronList->addTexts(items);
     SchrijfBron(BronHList);
 }
 
@@ -373,12 +380,12 @@ void TBackupForm::VerwijderBron_BtnClick()
     if (!bronOpen())
         return;
     const int k = geselecteerd(ui.BronList);
-    if (k < 0 || !Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), ui.BronList->item(k)->text()))
+    if (k < 0 || !Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), ui.BronList->text(k)))
         return;
     Backup::verwijder(BronHList, BronIndeling, k);
     {
         const QSignalBlocker blocker(ui.BronList);
-        delete ui.BronList->takeItem(k);
+        ui.BronList->removeRow(k);
     }
     selecteer(ui.BronList, Backup::selectieNaVerwijderen(k, ui.BronList->count()));
     BronListClick();
@@ -390,12 +397,12 @@ void TBackupForm::VerwijderBackup_BtnClick()
     if (!backupOpen())
         return;
     const int k = geselecteerd(ui.BackupList);
-    if (k < 0 || !Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), ui.BackupList->item(k)->text()))
+    if (k < 0 || !Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), ui.BackupList->text(k)))
         return;
     Backup::verwijder(BackupHList, BackupIndeling, k);
     {
         const QSignalBlocker blocker(ui.BackupList);
-        delete ui.BackupList->takeItem(k);
+        ui.BackupList->removeRow(k);
     }
     selecteer(ui.BackupList, Backup::selectieNaVerwijderen(k, ui.BackupList->count()));
     BackupListClick();
@@ -414,7 +421,7 @@ void TBackupForm::Wijzigen_BtnClick()
         return;
     const QStringList record = WijzigenForm->record();
     Backup::vervang(BronHList, BronIndeling, k, record);
-    ui.BronList->item(k)->setText(record.at(AfspraakRecord::Beschrijving));
+    ui.BronList->setText(k, record.at(AfspraakRecord::Beschrijving));
     selecteer(ui.BronList, k);
     // The bar shows the change even when the write below fails; the change stays in the pane.
     BronListClick();
@@ -433,15 +440,17 @@ void TBackupForm::Wijzigen2_BtnClick()
         return;
     const QStringList record = WijzigenForm->record();
     Backup::vervang(BackupHList, BackupIndeling, k, record);
-    ui.BackupList->item(k)->setText(record.at(AfspraakRecord::Beschrijving));
+    ui.BackupList->setText(k, record.at(AfspraakRecord::Beschrijving));
     selecteer(ui.BackupList, k);
     BackupListClick();
     SchrijfBackup(BackupHList);
 }
 
 // --- Sorting ------------------------------------------------------------------------------------
-// The sorted lines are written first and only then become the pane's, by reloading it: a write
-// that fails leaves the pane in its old order, in step with its list.
+// The sorted lines are written first and only then become the pane's: a write that fails leaves
+// the pane in its old order, in step with its list. After the write the pane is loaded from
+// the lines just written, which are what the file now holds; reading a large file back would
+// double the time the user waits.
 
 void TBackupForm::Sorteer1_BtnClick()
 {
@@ -450,7 +459,7 @@ void TBackupForm::Sorteer1_BtnClick()
     QStringList regels = BronHList;
     sorteerAfspraken(regels, BronIndeling.header);
     SchrijfBron(regels);
-    Dir1Change();
+    toonBron(BronBestand, std::move(regels));
 }
 
 void TBackupForm::Sorteer2_BtnClick()
@@ -460,7 +469,7 @@ void TBackupForm::Sorteer2_BtnClick()
     QStringList regels = BackupHList;
     sorteerAfspraken(regels, BackupIndeling.header);
     SchrijfBackup(regels);
-    File1Change();
+    toonBackup(BackupBestand, std::move(regels));
 }
 
 // --- Keyboard -----------------------------------------------------------------------------------

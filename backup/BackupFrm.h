@@ -60,6 +60,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Makes these lines the pane's file: mirror, list, first item and info bar.
+    void toonBron(const QString &bestand, QStringList regels);
+    void toonBackup(const QString &bestand, QStringList regels);
+
     // The only places that write the panes' files.
     void SchrijfBron(const QStringList &regels);
     void SchrijfBackup(const QStringList &regels);

@@ -4,12 +4,12 @@
 #include "drivelist.h"
 #include "filelist.h"
 #include "folderlist.h"
+#include "recordlist.h"
 #include "records.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QToolButton>
 
 #include <algorithm>
@@ -171,7 +171,7 @@ void BackupFrmUi::maakPanelen(QWidget *form)
     DriveComboBox1 = new DriveList(form);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
     DriveComboBox1->setFixedWidth(px(185));
-    BronList = new QListWidget(form);
+    BronList = new RecordList(form);
     BronList->setObjectName(QStringLiteral("BronList"));
 
     QFrame *beschrijving = kader(form, "Bevel_Beschrijving", QFrame::Sunken);
@@ -198,13 +198,10 @@ void BackupFrmUi::maakPanelen(QWidget *form)
     File1 = new FileList(form);
     File1->setObjectName(QStringLiteral("File1"));
     File1->setFixedWidth(px(137));
-    BackupList = new QListWidget(form);
+    BackupList = new RecordList(form);
     BackupList->setObjectName(QStringLiteral("BackupList"));
-    for (QListWidget *list : {BronList, BackupList}) {
+    for (RecordList *list : {BronList, BackupList})
         list->setMinimumSize(px(281), px(193));
-        list->setUniformItemSizes(true);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-    }
 
     auto mappen = [this](QWidget *dir, QWidget *drive, QWidget *beside) {
         auto *column = new QVBoxLayout;

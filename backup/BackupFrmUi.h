@@ -4,10 +4,10 @@
 class DriveList;
 class FileList;
 class FolderList;
+class RecordList;
 class QFrame;
 class QGridLayout;
 class QLabel;
-class QListWidget;
 class QToolButton;
 class QWidget;
 
@@ -37,13 +37,13 @@ public:
 
     FolderList *Dir1 = nullptr;
     DriveList *DriveComboBox1 = nullptr;
-    QListWidget *BronList = nullptr;
+    RecordList *BronList = nullptr;
     QLabel *Beschrijving_Lbl = nullptr;
     QLabel *KVCopyright_Lbl = nullptr;
     FolderList *Dir2 = nullptr;
     DriveList *DriveComboBox2 = nullptr;
     FileList *File1 = nullptr;
-    QListWidget *BackupList = nullptr;
+    RecordList *BackupList = nullptr;
 
     QToolButton *Toevoegen_Btn = nullptr;
     QToolButton *Toevoegen2_Btn = nullptr;

@@ -6,6 +6,7 @@
 #include "filelist.h"
 #include "folderlist.h"
 #include "messages.h"
+#include "recordlist.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,8 +94,8 @@ protected:
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    QListWidget *bronList() const { return child<QListWidget>("BronList"); }
-    QListWidget *backupList() const { return child<QListWidget>("BackupList"); }
+    RecordList *bronList() const { return child<RecordList>("BronList"); }
+    RecordList *backupList() const { return child<RecordList>("BackupList"); }
     FileList *file1() const { return child<FileList>("File1"); }
 
     // Selects a file in File1 as a click does.
@@ -105,13 +106,14 @@ protected:
         file1()->setCurrentItem(items.first());
     }
 
-    QStringList items(const QListWidget *list) const
+    static QStringList items(const QListWidget *list)
     {
         QStringList texts;
         for (int i = 0; i < list->count(); ++i)
             texts.append(list->item(i)->text());
         return texts;
     }
+    static QStringList items(const RecordList *list) { return list->texts(); }
 
     // The four values of one half of the info bar ("" or "2").
     QStringList infobalk(const char *suffix = "") const

@@ -60,7 +60,7 @@ protected:
             seen += QStringLiteral("bron+%1").arg(bronList()->count() - bron);
         if (backupList()->count() != backup)
             seen += QStringLiteral("backup+%1").arg(backupList()->count() - backup);
-        if (bronList()->count() > 0 && bronList()->item(0)->text() == u"A*")
+        if (bronList()->count() > 0 && bronList()->text(0) == u"A*")
             seen += QStringLiteral("herladen");
         if (!form->isVisible())
             seen += QStringLiteral("sluiten");

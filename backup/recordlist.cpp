@@ -1,0 +1,126 @@
+// The list of one pane: one line per record, item i belonging to record i.
+#include "recordlist.h"
+
+#include <QAbstractListModel>
+
+class RecordListModel : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_lines.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_lines.size())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+            return m_lines.at(index.row());
+        return {};
+    }
+
+    const QStringList &lines() const { return m_lines; }
+    void reset(const QStringList &lines)
+    {
+        beginResetModel();
+        m_lines = lines;
+        endResetModel();
+    }
+    void append(const QStringList &lines)
+    {
+        if (lines.isEmpty())
+            return;
+        beginInsertRows({}, int(m_lines.size()), int(m_lines.size() + lines.size() - 1));
+        m_lines += lines;
+        endInsertRows();
+    }
+    void set(int row, const QString &line)
+    {
+        m_lines[row] = line;
+        Q_EMIT dataChanged(index(row), index(row));
+    }
+    void remove(int row)
+    {
+        beginRemoveRows({}, row, row);
+        m_lines.removeAt(row);
+        endRemoveRows();
+    }
+
+private:
+    QStringList m_lines;
+};
+
+RecordList::RecordList(QWidget *parent)
+    : QListView(parent)
+    , m_model(new RecordListModel(this))
+{
+    setModel(m_model);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                Q_EMIT currentRowChanged(current.isValid() ? current.row() : -1);
+            });
+}
+
+int RecordList::count() const
+{
+    return m_model->rowCount();
+}
+
+QString RecordList::text(int row) const
+{
+    return m_model->lines().value(row);
+}
+
+QStringList RecordList::texts() const
+{
+    return m_model->lines();
+}
+
+void RecordList::setTexts(const QStringList &texts)
+{
+    m_model->reset(texts);
+}
+
+void RecordList::addTexts(const QStringList &texts)
+{
+    m_model->append(texts);
+}
+
+void RecordList::setText(int row, const QString &text)
+{
+    if (row >= 0 && row < count())
+        m_model->set(row, text);
+}
+
+void RecordList::removeRow(int row)
+{
+    if (row >= 0 && row < count())
+        m_model->remove(row);
+}
+
+int RecordList::currentRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void RecordList::setCurrentRow(int row)
+{
+    if (row < 0 || row >= count()) {
+        selectionModel()->clear();
+        return;
+    }
+    selectionModel()->setCurrentIndex(m_model->index(row),
+                                      QItemSelectionModel::ClearAndSelect);
+}
+
+int RecordList::selectedRow() const
+{
+    const int row = currentRow();
+    return row >= 0 && selectionModel()->isRowSelected(row) ? row : -1;
+}
