@@ -15,6 +15,7 @@ import sys
 import time
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # no cache folder beside the sources
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "e2e"))
 from harness import Desktop  # noqa: E402
 

@@ -23,7 +23,27 @@ Windows are found by listening for the X map event (Xlib through ctypes), so
 ``wait_for_window`` returns within milliseconds of the window appearing, and
 ``Window.mapped_at`` holds the ``time.monotonic()`` moment the map was seen. Geometry and
 properties come from ``xwininfo`` and ``xprop``, keys from ``xdotool`` (XTEST, as a person
-types), screenshots from ``/usr/bin/import``.
+types), screenshots from ``/usr/bin/import``. A program's texts can be read the way a person
+copies them: ``Window.copy("ctrl+c")`` presses the keys and returns what landed on the
+clipboard; its answer also proves the program has handled every key sent before.
+
+The API in brief:
+    Desktop(bin_dir)            .folder .home .display; install(), write_lines(),
+                                write_bytes(), read_lines(), path(), start(), start_command(),
+                                wait_for_window(), windows(), key(), type(), copied_text(),
+                                focused_window(), active_window(), stacking(), work_area(),
+                                screen_rect(), screenshot(), run() (any tool on the display)
+    Program                     .pid .running .returncode; wait(), stop(), output()
+    Window                      .id .name .wm_class .pid .mapped_at; geometry(),
+                                frame_geometry(), frame_extents(), property(), wm_state(),
+                                is_viewable(), focus(), activate(), has_focus(), key(), type(),
+                                copy(), wait_gone()
+    wait_until(predicate)       polls a condition with a generous timeout
+    main()                      entry of a test file: ``test_x.py --bin BUILD/bin [test]``
+
+Programs see no session bus (so nothing starts one, and a tray icon goes to jwm's dock) and
+LANG=C.UTF-8. Set E2E_KEEP_FILES=1 to keep the temporary folders (logs/ holds each
+program's output).
 
 Only the Python standard library is used; the Debian packages xvfb, jwm, xdotool, x11-utils,
 imagemagick and faketime (and x11-apps for ``xlogo``) provide the tools.

@@ -5,12 +5,14 @@ Set E2E_SCREENSHOTS to a folder to keep a screenshot of each alarm window.
 """
 
 import os
+import sys
 import time
 import unittest
 from pathlib import Path
 
-import harness
-from harness import Desktop, wait_until
+sys.dont_write_bytecode = True  # no cache folder beside the sources
+import harness  # noqa: E402
+from harness import Desktop, wait_until  # noqa: E402
 
 HAND_OFF = "~Afspraken.tmp"
 TITLE = "Planwacht - Belmelder"
