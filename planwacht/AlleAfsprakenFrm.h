@@ -1,16 +1,34 @@
 // The list dialog of the appointments, with new, change and delete.
 #pragma once
 
-#include <QDialog>
+#include "Dialoogdelen.h"
 
-class TPlanwachtForm;
+class QLabel;
 
-class TAlleAfsprakenForm : public QDialog
+class TAlleAfsprakenForm : public TLijstDialoog
 {
     Q_OBJECT
 public:
     explicit TAlleAfsprakenForm(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
 
+    void AfsprakenListClick();
+
+public Q_SLOTS:
+    void Nieuw_BtnClick() override;
+    void Wijzig_BtnClick() override;
+    void Verwijderen_BtnClick() override;
+
+protected:
+    void LijstClick() override { AfsprakenListClick(); }
+
 private:
-    TPlanwachtForm &PlanwachtForm;
+    // Sorts, saves and fills the list again after a change.
+    void bewaar();
+
+public:
+    QListWidget *AfsprakenList = nullptr;
+    QLabel *Datum = nullptr;
+    QLabel *AlarmTijd = nullptr;
+    QLabel *Tijd = nullptr;
+    QLabel *AlGemeld = nullptr;
 };

@@ -1,12 +1,81 @@
 // The list dialog of the recurring appointments, with new, change and delete.
 #include "HerhAfsprFrm.h"
 
+#include "HerhInvoerenFrm.h"
 #include "PlanwachtFrm.h"
+#include "linefile.h"
+
+#include <QLabel>
+
+namespace {
+enum Detail { DetailTijd = 0, DetailAlarmTijd = 1, DetailSoort = 2 };
+}
 
 THerhAfsprakenForm::THerhAfsprakenForm(TPlanwachtForm &planwacht, QWidget *parent)
-    : QDialog(parent)
-    , PlanwachtForm(planwacht)
+    : TLijstDialoog(planwacht, "HerhAfsprakenForm", QStringLiteral("Herhalende afspraken"),
+                    "AfsprakenList", QStringLiteral("afspraak"), parent)
 {
-    setObjectName(QStringLiteral("HerhAfsprakenForm"));
-    setWindowTitle(QStringLiteral("Herhalende afspraken"));
+    AfsprakenList = Lijst;
+    QString breedsteSoort;
+    for (const QString &tekst : Core::soortTeksten()) {
+        if (tekst.size() > breedsteSoort.size())
+            breedsteSoort = tekst;
+    }
+    AlarmTijd =
+        detail("AlarmTijdLbl", QStringLiteral("Alarmtijd:"), "AlarmTijd", QStringLiteral("00:00"));
+    Tijd = detail("TijdLbl", QStringLiteral("Tijd:"), "Tijd", QStringLiteral("00:00"));
+    Soort = detail("SoortLbl", QStringLiteral("Soort:"), "Soort", breedsteSoort);
+    maakAf();
+}
+
+QString THerhAfsprakenForm::KrijgSoort(const QString &code)
+{
+    return Core::KrijgSoort(code);
+}
+
+void THerhAfsprakenForm::AfsprakenListClick()
+{
+    zetDetail(AlarmTijd, detailVanGekozen(DetailAlarmTijd));
+    zetDetail(Tijd, detailVanGekozen(DetailTijd));
+    zetDetail(Soort,
+              gekozen() < 0 ? Core::NietVanToepassing : KrijgSoort(detailVanGekozen(DetailSoort)));
+}
+
+void THerhAfsprakenForm::Nieuw_BtnClick()
+{
+    THerhInvoerenForm &invoer = *PlanwachtForm.vensters().HerhInvoerenForm;
+    invoer.zetVelden({}, {}, QStringLiteral("0"), {});
+    if (!invoer.toon())
+        return;
+    Core::voegRecordToe(PlanwachtForm.HerhaaldData, Core::Layouts::Herhaald, invoer.record());
+    bewaar();
+}
+
+void THerhAfsprakenForm::Wijzig_BtnClick()
+{
+    const int k = gekozen();
+    if (k < 0)
+        return;
+    THerhInvoerenForm &invoer = *PlanwachtForm.vensters().HerhInvoerenForm;
+    invoer.zetVelden(detailVanGekozen(DetailTijd), detailVanGekozen(DetailAlarmTijd),
+                     detailVanGekozen(DetailSoort), gekozenItem());
+    if (!invoer.toon())
+        return;
+    Core::vervangRecord(PlanwachtForm.HerhaaldData, Core::Layouts::Herhaald, k, invoer.record());
+    bewaar();
+}
+
+void THerhAfsprakenForm::Verwijderen_BtnClick()
+{
+    const int k = gekozen();
+    if (k < 0 || !bevestigVerwijderen())
+        return;
+    Core::verwijderRecord(PlanwachtForm.HerhaaldData, Core::Layouts::Herhaald, k);
+    bewaar();
+}
+
+void THerhAfsprakenForm::bewaar()
+{
+    const NaAfloop vul([this] { PlanwachtForm.AlleHerhAfspr(); });
+    Core::LineFile::save(PlanwachtForm.HerhaaldBestand, PlanwachtForm.HerhaaldData);
 }

@@ -1,16 +1,35 @@
 // The list dialog of the recurring appointments, with new, change and delete.
 #pragma once
 
-#include <QDialog>
+#include "Dialoogdelen.h"
 
-class TPlanwachtForm;
+class QLabel;
 
-class THerhAfsprakenForm : public QDialog
+class THerhAfsprakenForm : public TLijstDialoog
 {
     Q_OBJECT
 public:
     explicit THerhAfsprakenForm(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
 
+    void AfsprakenListClick();
+    static QString KrijgSoort(const QString &code);
+
+public Q_SLOTS:
+    void Nieuw_BtnClick() override;
+    void Wijzig_BtnClick() override;
+    void Verwijderen_BtnClick() override;
+
+protected:
+    void LijstClick() override { AfsprakenListClick(); }
+
 private:
-    TPlanwachtForm &PlanwachtForm;
+    // Saves and fills the list again after a change; the records keep the order they were
+    // entered in.
+    void bewaar();
+
+public:
+    QListWidget *AfsprakenList = nullptr;
+    QLabel *AlarmTijd = nullptr;
+    QLabel *Tijd = nullptr;
+    QLabel *Soort = nullptr;
 };

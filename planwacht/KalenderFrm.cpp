@@ -1,7 +1,21 @@
 // The calendar picker for the date of an appointment.
 #include "KalenderFrm.h"
 
+#include "Dialoogdelen.h"
 #include "PlanwachtFrm.h"
+#include "clock.h"
+#include "editing.h"
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+
+using namespace Dialoogdelen;
 
 TKalenderForm::TKalenderForm(TPlanwachtForm &planwacht, QWidget *parent)
     : QDialog(parent)
@@ -9,4 +23,181 @@ TKalenderForm::TKalenderForm(TPlanwachtForm &planwacht, QWidget *parent)
 {
     setObjectName(QStringLiteral("KalenderForm"));
     setWindowTitle(QStringLiteral("Kalender"));
+
+    // One month at a time, Sunday first; the days of the months around it are left blank and
+    // cannot be chosen, so clicks and arrow keys stay within the month shown.
+    Calendar = new QCalendarWidget(this);
+    Calendar->setObjectName(QStringLiteral("Calendar"));
+    Calendar->setFirstDayOfWeek(Qt::Sunday);
+    Calendar->setNavigationBarVisible(false);
+    Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    Calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    Calendar->setDateEditEnabled(false);
+    Calendar->setMinimumSize(225, 105);
+    if (auto *raster = Calendar->findChild<QAbstractItemView *>()) {
+        QPalette kleuren = raster->palette();
+        // The grid paints days outside the allowed range on the window colour and days of other
+        // months in the disabled text colour: both the colour of the empty grid.
+        const QColor achtergrond = kleuren.color(QPalette::Active, QPalette::Base);
+        for (auto groep : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            kleuren.setColor(groep, QPalette::Window, achtergrond);
+        kleuren.setColor(QPalette::Disabled, QPalette::Text, achtergrond);
+        raster->setPalette(kleuren);
+        raster->installEventFilter(this);
+        setFocusProxy(raster);
+    }
+    // A double-click on the chosen day confirms it (Enter is taken in CalendarKeyDown).
+    connect(Calendar, &QCalendarWidget::activated, this, &TKalenderForm::Ok_BtnClick);
+
+    QFont vet = font();
+    vet.setBold(true);
+    Maand = new QLabel(this);
+    Maand->setObjectName(QStringLiteral("Maand"));
+    Maand->setFont(vet);
+    Maand->setMinimumWidth(QFontMetrics(vet).horizontalAdvance(QStringLiteral("September")) + 4);
+    Jaar = new QLabel(this);
+    Jaar->setObjectName(QStringLiteral("Jaar"));
+    Jaar->setFont(vet);
+
+    JaarTerug_Btn =
+        flatKnop(this, "JaarTerug_Btn", QStringLiteral("<<"), QStringLiteral("Ga een jaar terug"));
+    MaandTerug_Btn =
+        flatKnop(this, "MaandTerug_Btn", QStringLiteral("<"), QStringLiteral("Ga een maand terug"));
+    MaandVooruit_Btn = flatKnop(this, "MaandVooruit_Btn", QStringLiteral(">"),
+                                QStringLiteral("Ga een maand vooruit"));
+    JaarVooruit_Btn = flatKnop(this, "JaarVooruit_Btn", QStringLiteral(">>"),
+                               QStringLiteral("Ga een jaar vooruit"));
+    Nu_Btn = flatKnop(this, "Nu_Btn", QStringLiteral("&Nu"), QStringLiteral("De datum van nu"));
+    Ok_Btn = flatKnop(this, "Ok_Btn", QStringLiteral("&OK"), {}, QStringLiteral(":/icons/ok.svg"));
+    Annuleren_Btn = flatKnop(this, "Annuleren_Btn", QStringLiteral("&Annuleren"), {},
+                             QStringLiteral(":/icons/annuleren.svg"));
+    for (QToolButton *knop : {JaarTerug_Btn, MaandTerug_Btn, MaandVooruit_Btn, JaarVooruit_Btn})
+        knop->setMinimumWidth(26);
+    connect(JaarTerug_Btn, &QToolButton::clicked, this, &TKalenderForm::JaarTerug_BtnClick);
+    connect(MaandTerug_Btn, &QToolButton::clicked, this, &TKalenderForm::MaandTerug_BtnClick);
+    connect(MaandVooruit_Btn, &QToolButton::clicked, this, &TKalenderForm::MaandVooruit_BtnClick);
+    connect(JaarVooruit_Btn, &QToolButton::clicked, this, &TKalenderForm::JaarVooruit_BtnClick);
+    connect(Nu_Btn, &QToolButton::clicked, this, &TKalenderForm::Nu_BtnClick);
+    connect(Ok_Btn, &QToolButton::clicked, this, &TKalenderForm::Ok_BtnClick);
+    connect(Annuleren_Btn, &QToolButton::clicked, this, &TKalenderForm::Annuleren_BtnClick);
+    B1 = lijn(this, "B1", Qt::Vertical);
+    B2 = lijn(this, "B2", Qt::Vertical);
+
+    auto *rechts = new QVBoxLayout;
+    rechts->addWidget(Maand);
+    rechts->addWidget(Jaar);
+    rechts->addStretch(1);
+    auto *knoppen = new QHBoxLayout;
+    knoppen->setSpacing(2);
+    knoppen->addWidget(Ok_Btn);
+    knoppen->addWidget(Annuleren_Btn);
+    knoppen->addSpacing(4);
+    knoppen->addWidget(B1);
+    knoppen->addSpacing(4);
+    knoppen->addWidget(JaarTerug_Btn);
+    knoppen->addWidget(MaandTerug_Btn);
+    knoppen->addWidget(MaandVooruit_Btn);
+    knoppen->addWidget(JaarVooruit_Btn);
+    knoppen->addSpacing(4);
+    knoppen->addWidget(B2);
+    knoppen->addSpacing(4);
+    knoppen->addWidget(Nu_Btn);
+    knoppen->addStretch(1);
+    auto *raster = new QGridLayout(this);
+    raster->setContentsMargins(4, 4, 4, 4);
+    raster->setSpacing(4);
+    raster->addWidget(Calendar, 0, 0);
+    raster->addLayout(rechts, 0, 1);
+    raster->addLayout(knoppen, 1, 0, 1, 2);
+    maakVast(this, QSize(300, 129));
+
+    // Until the first use the grid holds the day the program started.
+    zetDatum(PlanwachtForm.omgeving().clock->now().date());
+}
+
+QDate TKalenderForm::datum() const
+{
+    return Calendar->selectedDate();
+}
+
+void TKalenderForm::zetDatum(QDate datum)
+{
+    const QDate eerste(datum.year(), datum.month(), 1);
+    Calendar->setDateRange(eerste, eerste.addDays(eerste.daysInMonth() - 1));
+    Calendar->setSelectedDate(datum);
+    Calendar->setCurrentPage(datum.year(), datum.month());
+    ZetDatum();
+}
+
+void TKalenderForm::ZetDatum()
+{
+    Maand->setText(Core::Kalender::maandNaam(datum().month()));
+    Jaar->setText(QString::number(datum().year()));
+}
+
+void TKalenderForm::stap(int maanden)
+{
+    zetDatum(Core::Kalender::stap(datum(), maanden));
+}
+
+void TKalenderForm::JaarTerug_BtnClick()
+{
+    stap(-12);
+}
+
+void TKalenderForm::MaandTerug_BtnClick()
+{
+    stap(-1);
+}
+
+void TKalenderForm::MaandVooruit_BtnClick()
+{
+    stap(1);
+}
+
+void TKalenderForm::JaarVooruit_BtnClick()
+{
+    stap(12);
+}
+
+// Straight to today, whatever month the grid showed before.
+void TKalenderForm::Nu_BtnClick()
+{
+    zetDatum(PlanwachtForm.omgeving().clock->now().date());
+}
+
+void TKalenderForm::Ok_BtnClick()
+{
+    accept();
+}
+
+void TKalenderForm::Annuleren_BtnClick()
+{
+    reject();
+}
+
+// Enter confirms and Escape cancels whatever the shift state; every other key moves on the grid.
+bool TKalenderForm::CalendarKeyDown(const QKeyEvent *key)
+{
+    if (isEnter(key))
+        Ok_BtnClick();
+    else if (isEscape(key))
+        Annuleren_BtnClick();
+    else
+        return false;
+    return true;
+}
+
+bool TKalenderForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && CalendarKeyDown(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TKalenderForm::showEvent(QShowEvent *event)
+{
+    centreer(this);
+    Calendar->setFocus();
+    QDialog::showEvent(event);
 }

@@ -2,14 +2,19 @@
 // minute clock that gives the alarms. It owns the three data lists for the whole run.
 #include "PlanwachtFrm.h"
 
+#include "AfspraakInvoerenFrm.h"
+#include "AlleAfsprakenFrm.h"
 #include "FmxUtils.h"
+#include "HerhAfsprFrm.h"
 #include "InfoBx.h"
 #include "PlanwachtInstellenFrm.h"
 #include "PositieFrm.h"
 #include "TrayIcon.h"
+#include "VerjaardagFrm.h"
 #include "alarmcheck.h"
 #include "application.h"
 #include "clock.h"
+#include "editing.h"
 #include "errors.h"
 #include "inputchecks.h"
 #include "linefile.h"
@@ -644,10 +649,44 @@ void TPlanwachtForm::Planwachtmanual_MnuClick()
     OpenDocumentIn(this, m_omgeving.programmaMap, QStringLiteral("Help/manual.htm"));
 }
 
-void TPlanwachtForm::Afspraakinvoeren_MnuClick() {}
-void TPlanwachtForm::Lijstmetafsprakenbewerken_MnuClick() {}
-void TPlanwachtForm::Lijstmetherhalendeafsprakenbewerken_MnuClick() {}
-void TPlanwachtForm::Lijstmetverjaardagenbewerken_MnuClick() {}
+void TPlanwachtForm::Afspraakinvoeren_MnuClick()
+{
+    m_vensters.AfspraakInvoerenForm->NieuweAfspraak();
+}
+
+void TPlanwachtForm::Lijstmetafsprakenbewerken_MnuClick()
+{
+    AlleAfspraken();
+    m_vensters.AlleAfsprakenForm->exec();
+}
+
+void TPlanwachtForm::Lijstmetherhalendeafsprakenbewerken_MnuClick()
+{
+    AlleHerhAfspr();
+    m_vensters.HerhAfsprakenForm->exec();
+}
+
+void TPlanwachtForm::Lijstmetverjaardagenbewerken_MnuClick()
+{
+    AlleVerjaardagen();
+    m_vensters.VerjaardagForm->exec();
+}
+
+void TPlanwachtForm::AlleAfspraken()
+{
+    m_vensters.AlleAfsprakenForm->vul(vulAfspraken(AfsprakenData));
+}
+
+void TPlanwachtForm::AlleHerhAfspr()
+{
+    m_vensters.HerhAfsprakenForm->vul(vulHerhAfspr(HerhaaldData));
+}
+
+void TPlanwachtForm::AlleVerjaardagen()
+{
+    m_vensters.VerjaardagForm->vul(vulVerjaardagen(VerjaardagenData));
+}
+
 void TPlanwachtForm::PlanwachtInstellen_MnuClick()
 {
     m_vensters.PlanwachtInstellenForm->exec();

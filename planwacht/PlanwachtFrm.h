@@ -90,6 +90,10 @@ public:
     bool ControleerDatum(const QString &datum);
     // One alarm check at the minute the clock labels show.
     void ControleerAfspraken();
+    // Fill the list dialogs from the data lists: item k is record k.
+    void AlleAfspraken();
+    void AlleHerhAfspr();
+    void AlleVerjaardagen();
 
     // Shows the window, which does the start-up work. Started with "/m" the start-up work is
     // done without showing it, so the window never flashes onto the screen before it hides.

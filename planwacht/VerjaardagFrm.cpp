@@ -2,11 +2,64 @@
 #include "VerjaardagFrm.h"
 
 #include "PlanwachtFrm.h"
+#include "VerjaardagInvoerenFrm.h"
+#include "linefile.h"
+
+#include <QLabel>
 
 TVerjaardagForm::TVerjaardagForm(TPlanwachtForm &planwacht, QWidget *parent)
-    : QDialog(parent)
-    , PlanwachtForm(planwacht)
+    : TLijstDialoog(planwacht, "VerjaardagForm", QStringLiteral("Verjaardagen"), "VerjaardagenList",
+                    QStringLiteral("verjaardag"), parent)
 {
-    setObjectName(QStringLiteral("VerjaardagForm"));
-    setWindowTitle(QStringLiteral("Verjaardagen"));
+    VerjaardagenList = Lijst;
+    Datum = detail("DatumLbl", QStringLiteral("Datum:"), "Datum", QStringLiteral("00-00"));
+    maakAf();
+}
+
+void TVerjaardagForm::VerjaardagenListClick()
+{
+    zetDetail(Datum, detailVanGekozen(0));
+}
+
+void TVerjaardagForm::Nieuw_BtnClick()
+{
+    TVerjaardagInvoerenForm &invoer = *PlanwachtForm.vensters().VerjaardagInvoerenForm;
+    invoer.zetVelden({}, {});
+    if (!invoer.toon())
+        return;
+    Core::voegRecordToe(PlanwachtForm.VerjaardagenData, Core::Layouts::Verjaardagen,
+                        invoer.record());
+    bewaar();
+}
+
+void TVerjaardagForm::Wijzig_BtnClick()
+{
+    const int k = gekozen();
+    if (k < 0)
+        return;
+    TVerjaardagInvoerenForm &invoer = *PlanwachtForm.vensters().VerjaardagInvoerenForm;
+    invoer.zetVelden(detailVanGekozen(0), gekozenItem());
+    if (!invoer.toon())
+        return;
+    Core::vervangRecord(PlanwachtForm.VerjaardagenData, Core::Layouts::Verjaardagen, k,
+                        invoer.record());
+    bewaar();
+}
+
+void TVerjaardagForm::Verwijderen_BtnClick()
+{
+    const int k = gekozen();
+    if (k < 0 || !bevestigVerwijderen())
+        return;
+    Core::verwijderRecord(PlanwachtForm.VerjaardagenData, Core::Layouts::Verjaardagen, k);
+    bewaar();
+}
+
+// The sort saves only while birthdays are left; the file is written here as well, so deleting the
+// last one empties the file too.
+void TVerjaardagForm::bewaar()
+{
+    const NaAfloop vul([this] { PlanwachtForm.AlleVerjaardagen(); });
+    PlanwachtForm.SorteerVerjOpTijd();
+    Core::LineFile::save(PlanwachtForm.VerjaardagenBestand, PlanwachtForm.VerjaardagenData);
 }

@@ -21,10 +21,13 @@ Lijstvulling vulAfspraken(const QStringList &afsprakenData)
     vulling.detailsPerItem = 4;
     const int count = a.recordCount(afsprakenData.size());
     for (int k = 0; k < count; ++k) {
-        auto regel = [&](int offset) { return recordLine(afsprakenData, a, k, offset); };
+        auto regel = [&](int offset) {
+            return recordLine(afsprakenData, a, k, offset);
+        };
         vulling.items.append(regel(AfspraakRecord::Beschrijving));
         vulling.details << regel(AfspraakRecord::Datum) << regel(AfspraakRecord::AlarmTijd)
-                        << regel(AfspraakRecord::Tijd) << alGemeldTekst(regel(AfspraakRecord::Vlag));
+                        << regel(AfspraakRecord::Tijd)
+                        << alGemeldTekst(regel(AfspraakRecord::Vlag));
     }
     return vulling;
 }
@@ -36,7 +39,9 @@ Lijstvulling vulHerhAfspr(const QStringList &herhaaldData)
     vulling.detailsPerItem = 3;
     const int count = h.recordCount(herhaaldData.size());
     for (int k = 0; k < count; ++k) {
-        auto regel = [&](int offset) { return recordLine(herhaaldData, h, k, offset); };
+        auto regel = [&](int offset) {
+            return recordLine(herhaaldData, h, k, offset);
+        };
         vulling.items.append(regel(HerhRecord::Beschrijving));
         vulling.details << regel(HerhRecord::Tijd) << regel(HerhRecord::AlarmTijd)
                         << regel(HerhRecord::Soort);
@@ -114,9 +119,9 @@ namespace Kalender {
 
 QString maandNaam(int maand)
 {
-    static const char *const namen[] = {"Januari", "Februari", "Maart",     "April",
-                                        "Mei",     "Juni",     "Juli",      "Augustus",
-                                        "September", "Oktober", "November", "December"};
+    static const char *const namen[] = {"Januari",   "Februari", "Maart",    "April",
+                                        "Mei",       "Juni",     "Juli",     "Augustus",
+                                        "September", "Oktober",  "November", "December"};
     return maand >= 1 && maand <= 12 ? QString::fromLatin1(namen[maand - 1]) : QString();
 }
 
@@ -127,8 +132,7 @@ QDate stap(QDate datum, int maanden)
     if (maand < 1) {
         maand += 12;
         --jaar;
-    }
-    else if (maand > 12) {
+    } else if (maand > 12) {
         maand -= 12;
         ++jaar;
     }

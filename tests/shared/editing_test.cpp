@@ -3,8 +3,8 @@
 #include "editing.h"
 #include "errors.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace Core;
 
@@ -30,7 +30,8 @@ QString fout(const std::function<void()> &actie)
 TEST(Lijstvulling, AppointmentsListDescriptionsWithTheirDetails)
 {
     const QStringList data = QStringList{"107", "192"} + afspraak("07-03-2004", "Tandarts") +
-                             afspraak("08-03-2004", "Kapper", "1") + afspraak("09-03-2004", "", "x");
+                             afspraak("08-03-2004", "Kapper", "1") +
+                             afspraak("09-03-2004", "", "x");
     const Lijstvulling v = vulAfspraken(data);
     EXPECT_EQ(v.items, QStringList({"Tandarts", "Kapper", ""}));
     EXPECT_EQ(v.detail(0, 0), "07-03-2004");
@@ -53,7 +54,8 @@ TEST(Lijstvulling, EmptyFilesListNothing)
 
 TEST(Lijstvulling, RecurringAndBirthdays)
 {
-    const Lijstvulling h = vulHerhAfspr({"08:00", "07:45", "9", "Kerk", "12:00", "11:55", "0", "Lunch"});
+    const Lijstvulling h =
+        vulHerhAfspr({"08:00", "07:45", "9", "Kerk", "12:00", "11:55", "0", "Lunch"});
     EXPECT_EQ(h.items, QStringList({"Kerk", "Lunch"}));
     EXPECT_EQ(h.detail(0, 0), "08:00");
     EXPECT_EQ(h.detail(0, 1), "07:45");
@@ -103,7 +105,8 @@ TEST(RecordChanges, AddReplaceRemoveInWholeFiles)
                                  QStringList{"08-03-2004", " 9:30", "10:00", "B", "0"};
     EXPECT_EQ(data, verwacht);
 
-    EXPECT_TRUE(vervangRecord(data, Layouts::Afspraken, 0, afspraakRegels("01-01-2004", "08:00", "08:15", "C")));
+    EXPECT_TRUE(vervangRecord(data, Layouts::Afspraken, 0,
+                              afspraakRegels("01-01-2004", "08:00", "08:15", "C")));
     EXPECT_EQ(data.mid(2, 5), QStringList({"01-01-2004", "08:00", "08:15", "C", "0"}));
     EXPECT_FALSE(vervangRecord(data, Layouts::Afspraken, 2, afspraakRegels("x", "x", "x", "x")));
     EXPECT_FALSE(vervangRecord(data, Layouts::Afspraken, -1, afspraakRegels("x", "x", "x", "x")));
@@ -155,17 +158,24 @@ TEST(Kalender, StepsCarryTheYearAndClampTheDay)
         int stap;
         QDate naar;
     } cases[] = {
-        {{2024, 1, 31}, 1, {2024, 2, 29}},   {{2023, 3, 31}, -1, {2023, 2, 28}},
-        {{2024, 2, 29}, 12, {2025, 2, 28}},  {{2024, 2, 29}, -12, {2023, 2, 28}},
-        {{2024, 1, 15}, -1, {2023, 12, 15}}, {{2023, 12, 31}, 1, {2024, 1, 31}},
-        {{2024, 5, 31}, 1, {2024, 6, 30}},   {{2024, 7, 4}, -12, {2023, 7, 4}},
+        {{2024, 1, 31}, 1, {2024, 2, 29}},
+        {{2023, 3, 31}, -1, {2023, 2, 28}},
+        {{2024, 2, 29}, 12, {2025, 2, 28}},
+        {{2024, 2, 29}, -12, {2023, 2, 28}},
+        {{2024, 1, 15}, -1, {2023, 12, 15}},
+        {{2023, 12, 31}, 1, {2024, 1, 31}},
+        {{2024, 5, 31}, 1, {2024, 6, 30}},
+        {{2024, 7, 4}, -12, {2023, 7, 4}},
         // The first and last year a date field can hold are the ends of the road.
-        {{1, 1, 10}, -1, {1, 1, 10}},        {{1, 6, 10}, -12, {1, 6, 10}},
-        {{9999, 12, 1}, 1, {9999, 12, 1}},   {{9999, 1, 1}, 12, {9999, 1, 1}},
+        {{1, 1, 10}, -1, {1, 1, 10}},
+        {{1, 6, 10}, -12, {1, 6, 10}},
+        {{9999, 12, 1}, 1, {9999, 12, 1}},
+        {{9999, 1, 1}, 12, {9999, 1, 1}},
         {{9999, 11, 30}, 1, {9999, 12, 30}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Kalender::stap(c.van, c.stap), c.naar) << c.van.toString().toStdString() << " " << c.stap;
+        EXPECT_EQ(Kalender::stap(c.van, c.stap), c.naar)
+            << c.van.toString().toStdString() << " " << c.stap;
 }
 
 TEST(Kalender, LoadsFromATypedDate)
@@ -176,18 +186,19 @@ TEST(Kalender, LoadsFromATypedDate)
     {
         QString tekst;
         QDate datum;
-    } cases[] = {
-        {"  -  -    ", vandaag},
-        {"15-08-    ", {2004, 8, 15}},
-        {"05-03-2024", {2024, 3, 5}},
-        {"  -12-1999", {1999, 12, 7}},
-        {"29-02-2024", {2024, 2, 29}},  // whatever month the picker showed before
-        {"31-05-2024", {2024, 5, 31}},
-        {" 5-03-2024", {2024, 3, 7}},   // only the first position tells whether a part was typed
-        {"00-00-0000", {2010, 6, 20}},  // out of range: the picker's own values stay
-        {"45-13-2024", {2024, 6, 20}},
-        {"07-03-0012", {12, 3, 7}},
-    };
+    } cases[] =
+        {
+            {"  -  -    ", vandaag},
+            {"15-08-    ", {2004, 8, 15}},
+            {"05-03-2024", {2024, 3, 5}},
+            {"  -12-1999", {1999, 12, 7}},
+            {"29-02-2024", {2024, 2, 29}}, // whatever month the picker showed before
+            {"31-05-2024", {2024, 5, 31}},
+            {" 5-03-2024", {2024, 3, 7}},  // only the first position tells whether a part was typed
+            {"00-00-0000", {2010, 6, 20}}, // out of range: the picker's own values stay
+            {"45-13-2024", {2024, 6, 20}},
+            {"07-03-0012", {12, 3, 7}},
+        };
     for (const auto &c : cases)
         EXPECT_EQ(Kalender::laad(huidig, c.tekst, vandaag), c.datum) << c.tekst.toStdString();
 }
@@ -210,7 +221,8 @@ TEST(Kalender, ImpossibleOrHalfTypedDatesRaiseThePlatformErrors)
         {"03-10-20  ", "'20  ' is not a valid integer value"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(fout([&] { Kalender::laad(huidig, c.tekst, vandaag); }), c.fout) << c.tekst.toStdString();
+        EXPECT_EQ(fout([&] { Kalender::laad(huidig, c.tekst, vandaag); }), c.fout)
+            << c.tekst.toStdString();
 }
 
 TEST(Kalender, TextHasFourYearDigits)

@@ -1,0 +1,285 @@
+// What Planwacht's list and entry dialogs have in common: flat picture buttons, thin lines, a
+// fixed border centred on the screen, and the list dialog with its detail strip and commands.
+#include "Dialoogdelen.h"
+
+#include "PlanwachtFrm.h"
+#include "messages.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Dialoogdelen {
+
+QToolButton *flatKnop(QWidget *parent, const char *name, const QString &caption,
+                      const QString &hint, const QString &picture)
+{
+    auto *knop = new QToolButton(parent);
+    knop->setObjectName(QString::fromLatin1(name));
+    knop->setText(caption);
+    knop->setToolTip(hint);
+    knop->setAutoRaise(true);
+    knop->setFocusPolicy(Qt::NoFocus);
+    if (!picture.isEmpty()) {
+        knop->setIcon(QIcon(picture));
+        knop->setIconSize(QSize(16, 16));
+        knop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    return knop;
+}
+
+QFrame *lijn(QWidget *parent, const char *name, Qt::Orientation richting)
+{
+    auto *l = new QFrame(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFrameShape(richting == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
+    l->setFrameShadow(QFrame::Sunken);
+    return l;
+}
+
+void maakVast(QDialog *dialog, QSize ontwerp)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    dialog->adjustSize();
+    QSize nodig = dialog->sizeHint().expandedTo(dialog->minimumSizeHint()).expandedTo(ontwerp);
+    // The window manager draws the caption in a larger bold font, between the window's icon and
+    // its close button; the dialog is made wide enough for the whole caption.
+    QFont titel = dialog->font();
+    titel.setBold(true);
+    titel.setPointSizeF(titel.pointSizeF() * 1.45);
+    nodig.setWidth(
+        std::max(nodig.width(), QFontMetrics(titel).horizontalAdvance(dialog->windowTitle()) + 72));
+    dialog->setFixedSize(nodig);
+}
+
+void centreer(QWidget *dialog)
+{
+    const QScreen *scherm = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    if (!scherm)
+        return;
+    QRect plek(QPoint(), dialog->size());
+    plek.moveCenter(scherm->geometry().center());
+    dialog->move(plek.topLeft());
+}
+
+int breedte(const QWidget *widget, const QString &tekst)
+{
+    return widget->fontMetrics().horizontalAdvance(tekst) + 4;
+}
+
+bool isEnter(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+bool isEscape(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Escape;
+}
+
+} // namespace Dialoogdelen
+
+using namespace Dialoogdelen;
+
+TLijstDialoog::TLijstDialoog(TPlanwachtForm &planwacht, const char *naam, const QString &caption,
+                             const char *lijstNaam, const QString &woord, QWidget *parent)
+    : QDialog(parent)
+    , PlanwachtForm(planwacht)
+{
+    setObjectName(QString::fromLatin1(naam));
+    setWindowTitle(caption);
+
+    Lijst = new QListWidget(this);
+    Lijst->setObjectName(QString::fromLatin1(lijstNaam));
+    Lijst->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Seven items high, as designed, however large the font.
+    Lijst->setMinimumWidth(313);
+    Lijst->setFixedHeight(
+        std::max(123, 7 * Lijst->fontMetrics().height() + 2 * Lijst->frameWidth() + 4));
+    Lijst->installEventFilter(this);
+    connect(Lijst, &QListWidget::currentRowChanged, this, [this] { LijstClick(); });
+    connect(Lijst, &QListWidget::itemDoubleClicked, this, &TLijstDialoog::Wijzig_BtnClick);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_strook = new QHBoxLayout(Bevel1);
+    m_strook->setContentsMargins(6, 3, 6, 3);
+    m_strook->setSpacing(4);
+
+    Sluiten_Btn = flatKnop(this, "Sluiten_Btn", QStringLiteral("Sluiten"),
+                           QStringLiteral("Sluit venster"), QStringLiteral(":/icons/ok.svg"));
+    Nieuw_Btn = flatKnop(this, "Nieuw_Btn", QStringLiteral("Nieuw"),
+                         QStringLiteral("Nieuwe %1 (Ctrl+N)").arg(woord),
+                         QStringLiteral(":/icons/nieuw.svg"));
+    Wijzig_Btn = flatKnop(this, "Wijzig_Btn", QStringLiteral("Wijzig"),
+                          QStringLiteral("Wijzig %1 (Ctrl+W / Enter)").arg(woord),
+                          QStringLiteral(":/icons/wijzig.svg"));
+    Verwijderen_Btn = flatKnop(this, "Verwijderen_Btn", QStringLiteral("Wis"),
+                               QStringLiteral("Verwijder %1 (Ctrl+D)").arg(woord),
+                               QStringLiteral(":/icons/wis.svg"));
+    connect(Sluiten_Btn, &QToolButton::clicked, this, &TLijstDialoog::Sluiten_BtnClick);
+    connect(Nieuw_Btn, &QToolButton::clicked, this, &TLijstDialoog::Nieuw_BtnClick);
+    connect(Wijzig_Btn, &QToolButton::clicked, this, &TLijstDialoog::Wijzig_BtnClick);
+    connect(Verwijderen_Btn, &QToolButton::clicked, this, &TLijstDialoog::Verwijderen_BtnClick);
+
+    B1 = lijn(this, "B1", Qt::Horizontal);
+    B2 = lijn(this, "B2", Qt::Horizontal);
+    B3 = lijn(this, "B3", Qt::Horizontal);
+    auto *kolom = new QVBoxLayout;
+    kolom->setSpacing(2);
+    kolom->addWidget(B1);
+    kolom->addWidget(Sluiten_Btn);
+    kolom->addWidget(B2);
+    kolom->addWidget(Nieuw_Btn);
+    kolom->addWidget(Wijzig_Btn);
+    kolom->addWidget(Verwijderen_Btn);
+    kolom->addWidget(B3);
+    kolom->addStretch(1);
+    int knopBreedte = 82;
+    for (QToolButton *knop : {Sluiten_Btn, Nieuw_Btn, Wijzig_Btn, Verwijderen_Btn})
+        knopBreedte = std::max(knopBreedte, knop->sizeHint().width());
+    for (QToolButton *knop : {Sluiten_Btn, Nieuw_Btn, Wijzig_Btn, Verwijderen_Btn})
+        knop->setFixedWidth(knopBreedte);
+
+    auto *raster = new QGridLayout(this);
+    raster->setContentsMargins(4, 4, 6, 4);
+    raster->setHorizontalSpacing(8);
+    raster->setVerticalSpacing(4);
+    raster->addWidget(Lijst, 0, 0);
+    raster->addWidget(Bevel1, 1, 0);
+    raster->addLayout(kolom, 0, 1, 2, 1);
+
+    // The popup menu's shortcuts work wherever the focus is in the dialog.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [this](const char *name, const QString &caption, QKeyCombination toets,
+                       void (TLijstDialoog::*handler)()) {
+        QAction *a = PopupMenu1->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(QKeySequence(toets));
+        addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    Nieuw1 = item("Nieuw1", QStringLiteral("Nieuw"), Qt::CTRL | Qt::Key_N,
+                  &TLijstDialoog::Nieuw_BtnClick);
+    Wijzigen1 = item("Wijzigen1", QStringLiteral("Wijzigen"), Qt::CTRL | Qt::Key_W,
+                     &TLijstDialoog::Wijzig_BtnClick);
+    N1 = PopupMenu1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    Verwijderen1 = item("Verwijderen1", QStringLiteral("Verwijderen"), Qt::CTRL | Qt::Key_D,
+                        &TLijstDialoog::Verwijderen_BtnClick);
+}
+
+QLabel *TLijstDialoog::detail(const char *lblNaam, const QString &caption, const char *naam,
+                              const QString &breedste)
+{
+    auto *lbl = new QLabel(caption, Bevel1);
+    lbl->setObjectName(QString::fromLatin1(lblNaam));
+    auto *waarde = new QLabel(Core::NietVanToepassing, Bevel1);
+    waarde->setObjectName(QString::fromLatin1(naam));
+    QFont vet = waarde->font();
+    vet.setBold(true);
+    waarde->setFont(vet);
+    waarde->setFixedWidth(
+        std::max(breedte(waarde, breedste), breedte(waarde, Core::NietVanToepassing)));
+    if (m_strook->count() > 0)
+        m_strook->addSpacing(8);
+    m_strook->addWidget(lbl);
+    m_strook->addWidget(waarde);
+    return waarde;
+}
+
+void TLijstDialoog::maakAf()
+{
+    m_strook->addStretch(1);
+    maakVast(this, QSize(407, 155));
+}
+
+void TLijstDialoog::vul(const Core::Lijstvulling &vulling)
+{
+    DetailLijst = vulling;
+    {
+        const QSignalBlocker stil(Lijst);
+        Lijst->clear();
+        Lijst->addItems(vulling.items);
+        if (Lijst->count() > 0)
+            Lijst->setCurrentRow(0);
+    }
+    LijstClick();
+}
+
+int TLijstDialoog::gekozen() const
+{
+    return Lijst->count() > 0 ? Lijst->currentRow() : -1;
+}
+
+QString TLijstDialoog::gekozenItem() const
+{
+    const QListWidgetItem *item = Lijst->currentItem();
+    return item ? item->text() : QString();
+}
+
+QString TLijstDialoog::detailVanGekozen(int offset) const
+{
+    return DetailLijst.detail(gekozen(), offset);
+}
+
+void TLijstDialoog::zetDetail(QLabel *label, const QString &tekst)
+{
+    const QString past = label->fontMetrics().elidedText(tekst, Qt::ElideRight, label->width() - 2);
+    label->setText(past);
+    label->setToolTip(past == tekst ? QString() : tekst);
+}
+
+bool TLijstDialoog::bevestigVerwijderen()
+{
+    return Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), gekozenItem());
+}
+
+void TLijstDialoog::Sluiten_BtnClick()
+{
+    reject();
+}
+
+// Enter changes the selected item and Escape closes, whatever the shift state; the Delete key
+// means nothing here.
+bool TLijstDialoog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Lijst && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (isEnter(key)) {
+            Wijzig_BtnClick();
+            return true;
+        }
+        if (isEscape(key)) {
+            Sluiten_BtnClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TLijstDialoog::contextMenuEvent(QContextMenuEvent *event)
+{
+    PopupMenu1->popup(event->globalPos());
+}
+
+void TLijstDialoog::showEvent(QShowEvent *event)
+{
+    centreer(this);
+    Lijst->setFocus();
+    QDialog::showEvent(event);
+}

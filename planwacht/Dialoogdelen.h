@@ -1,0 +1,118 @@
+// What Planwacht's list and entry dialogs have in common: flat picture buttons, thin lines, a
+// fixed border centred on the screen, and the list dialog with its detail strip and commands.
+#pragma once
+
+#include "editing.h"
+
+#include <QDialog>
+#include <functional>
+
+class QAction;
+class QFrame;
+class QHBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QToolButton;
+class TPlanwachtForm;
+
+namespace Dialoogdelen {
+
+// A flat button that takes no focus, so that Enter and the masked fields' focus rules stay with
+// the field being typed in; an "&" in the caption gives it its Alt key.
+QToolButton *flatKnop(QWidget *parent, const char *name, const QString &caption,
+                      const QString &hint, const QString &picture = {});
+QFrame *lijn(QWidget *parent, const char *name, Qt::Orientation richting);
+// A fixed border: the size the layout needs, at least the designed size.
+void maakVast(QDialog *dialog, QSize ontwerp);
+// Centred on the screen the dialog opens on.
+void centreer(QWidget *dialog);
+// Width of `tekst` in the label's font, with room for the label's margins.
+int breedte(const QWidget *widget, const QString &tekst);
+// Enter, Escape and Ctrl with a letter as the entry dialogs read them.
+bool isEnter(const QKeyEvent *key);
+bool isEscape(const QKeyEvent *key);
+
+} // namespace Dialoogdelen
+
+// Runs its action when the scope ends, also when a save failed on the way: after every change the
+// lists on screen show what is in memory, so that item k stays record k.
+class NaAfloop
+{
+public:
+    explicit NaAfloop(std::function<void()> actie)
+        : m_actie(std::move(actie))
+    {}
+    ~NaAfloop() { m_actie(); }
+    NaAfloop(const NaAfloop &) = delete;
+    NaAfloop &operator=(const NaAfloop &) = delete;
+
+private:
+    std::function<void()> m_actie;
+};
+
+// The pattern of the three list dialogs: the list of records on the left with a strip of details
+// under it, the button column on the right and a popup menu with the same commands. Item k of the
+// list is record k of the main window's data list.
+class TLijstDialoog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Fills the list and the details and selects the first item.
+    void vul(const Core::Lijstvulling &vulling);
+    // The selected item, -1 with an empty list.
+    int gekozen() const;
+    QString gekozenItem() const;
+
+public Q_SLOTS:
+    virtual void Nieuw_BtnClick() = 0;
+    virtual void Wijzig_BtnClick() = 0;
+    virtual void Verwijderen_BtnClick() = 0;
+    void Sluiten_BtnClick();
+
+protected:
+    // `woord` names a record in the buttons' hints ("afspraak", "verjaardag").
+    TLijstDialoog(TPlanwachtForm &planwacht, const char *naam, const QString &caption,
+                  const char *lijstNaam, const QString &woord, QWidget *parent);
+
+    // A label pair in the strip under the list; `breedste` is the widest text it will show.
+    QLabel *detail(const char *lblNaam, const QString &caption, const char *naam,
+                   const QString &breedste);
+    // Once the details are in place: the dialog takes its fixed size.
+    void maakAf();
+    // Shows the selected item's details (the dialog's ...ListClick).
+    virtual void LijstClick() = 0;
+    // The detail line of the selected item, or "n.v.t." with an empty list.
+    QString detailVanGekozen(int offset) const;
+    // A detail label shows the text whole in its hint when it is too long for the strip.
+    static void zetDetail(QLabel *label, const QString &tekst);
+    // The confirmation of the pattern, with the selected item as its text.
+    bool bevestigVerwijderen();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    TPlanwachtForm &PlanwachtForm;
+    Core::Lijstvulling DetailLijst;
+
+public:
+    QListWidget *Lijst = nullptr;
+    QFrame *Bevel1 = nullptr;
+    QFrame *B1 = nullptr;
+    QFrame *B2 = nullptr;
+    QFrame *B3 = nullptr;
+    QToolButton *Sluiten_Btn = nullptr;
+    QToolButton *Nieuw_Btn = nullptr;
+    QToolButton *Wijzig_Btn = nullptr;
+    QToolButton *Verwijderen_Btn = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Nieuw1 = nullptr;
+    QAction *Wijzigen1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *Verwijderen1 = nullptr;
+
+private:
+    QHBoxLayout *m_strook = nullptr;
+};
