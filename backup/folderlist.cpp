@@ -19,6 +19,10 @@ FolderList::FolderList(QWidget *parent)
     setUniformRowHeights(true);
     setIndentation(fontMetrics().horizontalAdvance(QStringLiteral("MM")) / 2);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // A long folder name scrolls into view rather than being cut short.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         setDirectory(item->data(0, PadRol).toString());
     });
