@@ -81,8 +81,9 @@ TBackupForm::TBackupForm(QWidget *parent)
     WijzigenForm = new TWijzigenForm(this);
 
     // Only these seven take the focus, in this order, and their keys are the window's commands.
-    const QList<QWidget *> focusOrder = {ui.Dir1, ui.DriveComboBox1, ui.BronList, ui.Dir2,
-                                         ui.DriveComboBox2, ui.File1, ui.BackupList};
+    const QList<QWidget *> focusOrder = {ui.Dir1,      ui.DriveComboBox1, ui.BronList,
+                                         ui.Dir2,      ui.DriveComboBox2, ui.File1,
+                                         ui.BackupList};
     for (qsizetype i = 0; i < focusOrder.size(); ++i) {
         focusOrder.at(i)->installEventFilter(this);
         if (i > 0)
@@ -149,7 +150,8 @@ void TBackupForm::FormShow()
     ui.Info_Bron_Btn->setIcon(ui.Info_Btn->icon());
     ui.Info_Backup_Btn->setIcon(ui.Info_Btn->icon());
     ui.Sorteer2_Btn->setIcon(ui.Sorteer1_Btn->icon());
-    ui.Beschrijving_Lbl->setText(QStringLiteral("LET OP: alle wijzigingen worden direct opgeslagen!"));
+    ui.Beschrijving_Lbl->setText(
+        QStringLiteral("LET OP: alle wijzigingen worden direct opgeslagen!"));
     ui.KVCopyright_Lbl->setText(Backup::rechtenTekst());
     ui.Dir1->setFocus();
     Dir1Change();
@@ -195,7 +197,8 @@ void TBackupForm::File1Change()
         return;
     QStringList regels = LineFile::load(bestand);
     if (!Backup::isGeldig(regels)) {
-        Ui::Messages::informatie(this, QStringLiteral("Dit is geen geldig PlanwachtBackup-bestand!"));
+        Ui::Messages::informatie(this,
+                                 QStringLiteral("Dit is geen geldig PlanwachtBackup-bestand!"));
         return;
     }
     toonBackup(bestand, std::move(regels));
@@ -251,7 +254,8 @@ void TBackupForm::Nieuw_BtnClick()
         return;
     const QString bestand = ProgramFolder::pathIn(map, Backup::bakNaam(*naam));
     if (QFileInfo::exists(bestand) &&
-        !Ui::Messages::jaNee(this, QStringLiteral("Bestand bestaat al. Overschrijven?"), pad(bestand)))
+        !Ui::Messages::jaNee(this, QStringLiteral("Bestand bestaat al. Overschrijven?"),
+                             pad(bestand)))
         return;
     // Written apart from the open pane, so a failed write leaves that pane as it was.
     LineFile::save(bestand, Backup::nieuwBestand());
@@ -288,14 +292,16 @@ void TBackupForm::Sluiten_BtnClick()
 
 void TBackupForm::Info_Bron_BtnClick()
 {
-    Ui::Messages::informatie(this, Backup::bronInformatie(BronBestand, ui.BronList->count(), BronHList,
-                                                          Backup::laatsteWijziging(BronBestand)));
+    Ui::Messages::informatie(this,
+                             Backup::bronInformatie(BronBestand, ui.BronList->count(), BronHList,
+                                                    Backup::laatsteWijziging(BronBestand)));
 }
 
 void TBackupForm::Info_Backup_BtnClick()
 {
-    Ui::Messages::informatie(this, Backup::backupInformatie(BackupBestand, ui.BackupList->count(),
-                                                            Backup::laatsteWijziging(BackupBestand)));
+    Ui::Messages::informatie(this,
+                             Backup::backupInformatie(BackupBestand, ui.BackupList->count(),
+                                                      Backup::laatsteWijziging(BackupBestand)));
 }
 
 // --- Copying, deleting and editing items --------------------------------------------------------
@@ -380,7 +386,8 @@ void TBackupForm::VerwijderBron_BtnClick()
     if (!bronOpen())
         return;
     const int k = geselecteerd(ui.BronList);
-    if (k < 0 || !Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), ui.BronList->text(k)))
+    if (k < 0 ||
+        !Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), ui.BronList->text(k)))
         return;
     Backup::verwijder(BronHList, BronIndeling, k);
     {
@@ -397,7 +404,8 @@ void TBackupForm::VerwijderBackup_BtnClick()
     if (!backupOpen())
         return;
     const int k = geselecteerd(ui.BackupList);
-    if (k < 0 || !Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), ui.BackupList->text(k)))
+    if (k < 0 ||
+        !Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), ui.BackupList->text(k)))
         return;
     Backup::verwijder(BackupHList, BackupIndeling, k);
     {

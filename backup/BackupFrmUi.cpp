@@ -105,16 +105,21 @@ void BackupFrmUi::maakKnoppenbalk(QWidget *form)
     Bevel_Buttons = kader(form, "Bevel_Buttons", QFrame::Raised);
     QWidget *strip = Bevel_Buttons;
 
-    Sluiten_Btn = knop(strip, "Sluiten_Btn", "Sluit PlanwachtBackup af (Esc)", ":/backup/sluiten.svg");
+    Sluiten_Btn =
+        knop(strip, "Sluiten_Btn", "Sluit PlanwachtBackup af (Esc)", ":/backup/sluiten.svg");
     Info_Btn = knop(strip, "Info_Btn", "Programma-informatie (Ctrl+I)", ":/backup/info.svg");
-    Vernieuwen_Btn = knop(strip, "Vernieuwen_Btn", "Vernieuw lijst (Ctrl+V)", ":/backup/vernieuwen.svg");
-    Sorteer1_Btn = knop(strip, "Sorteer1_Btn", "Sorteer de lijst op datum+tijd", ":/backup/sorteer.svg");
+    Vernieuwen_Btn =
+        knop(strip, "Vernieuwen_Btn", "Vernieuw lijst (Ctrl+V)", ":/backup/vernieuwen.svg");
+    Sorteer1_Btn =
+        knop(strip, "Sorteer1_Btn", "Sorteer de lijst op datum+tijd", ":/backup/sorteer.svg");
     // These get the pictures of Info_Btn and Sorteer1_Btn when the window is first shown.
     Info_Bron_Btn = knop(strip, "Info_Bron_Btn", "Informatie over het bronbestand (F1)", nullptr);
     Nieuw_Btn = knop(strip, "Nieuw_Btn", "Creëer nieuw bestand (Ctrl+N)", ":/backup/nieuw.svg");
-    WisBestand_Btn = knop(strip, "WisBestand_Btn", "Wis bestand (Ctrl+Del)", ":/backup/wisbestand.svg");
+    WisBestand_Btn =
+        knop(strip, "WisBestand_Btn", "Wis bestand (Ctrl+Del)", ":/backup/wisbestand.svg");
     Sorteer2_Btn = knop(strip, "Sorteer2_Btn", "Sorteer de backuplijst op datum+tijd", nullptr);
-    Info_Backup_Btn = knop(strip, "Info_Backup_Btn", "Informatie over het backupbestand (F2)", nullptr);
+    Info_Backup_Btn =
+        knop(strip, "Info_Backup_Btn", "Informatie over het backupbestand (F2)", nullptr);
 
     QFont bold = form->font();
     bold.setBold(true);
@@ -130,8 +135,9 @@ void BackupFrmUi::maakKnoppenbalk(QWidget *form)
         geladen->hide();
     }
 
-    m_bronKnoppen = rij(strip, {Sluiten_Btn, Info_Btn, lijn(strip, "Bevel_ProgrammaKnoppenScheiding"),
-                                Vernieuwen_Btn, Sorteer1_Btn},
+    m_bronKnoppen = rij(strip,
+                        {Sluiten_Btn, Info_Btn, lijn(strip, "Bevel_ProgrammaKnoppenScheiding"),
+                         Vernieuwen_Btn, Sorteer1_Btn},
                         px(7));
     auto *links = static_cast<QHBoxLayout *>(m_bronKnoppen->layout());
     links->addSpacing(px(32));
@@ -139,9 +145,10 @@ void BackupFrmUi::maakKnoppenbalk(QWidget *form)
     links->addStretch();
     links->addWidget(Info_Bron_Btn);
 
-    m_backupKnoppen = rij(strip, {Nieuw_Btn, WisBestand_Btn, lijn(strip, "Bevel_BackupKnoppenScheiding"),
-                                  Sorteer2_Btn},
-                          px(7));
+    m_backupKnoppen =
+        rij(strip,
+            {Nieuw_Btn, WisBestand_Btn, lijn(strip, "Bevel_BackupKnoppenScheiding"), Sorteer2_Btn},
+            px(7));
     auto *rechts = static_cast<QHBoxLayout *>(m_backupKnoppen->layout());
     rechts->addSpacing(px(48));
     rechts->addWidget(Geladen2);
@@ -218,15 +225,18 @@ void BackupFrmUi::maakPanelen(QWidget *form)
     };
 
     // The actions between the panes stand on the line that divides them.
-    Toevoegen_Btn = knop(form, "Toevoegen_Btn", "Voeg item toe aan backup-lijst (Ctrl+Enter)", nullptr, "->");
-    Toevoegen2_Btn = knop(form, "Toevoegen2_Btn", "Voeg item toe aan bronlijst (Ctrl+Enter)", nullptr, "<-");
-    VoegAllesToe_Btn = knop(form, "VoegAllesToe_Btn", "Voeg alles toe aan backup-lijst (Ctrl+Alt+Enter)",
-                            nullptr, "|->");
-    VoegAllesToe2_Btn = knop(form, "VoegAllesToe2_Btn", "Voeg alles toe aan bronlijst (Ctrl+Alt+Enter)",
-                             nullptr, "<-|");
-    VerwijderBron_Btn = knop(form, "VerwijderBron_Btn", "Verwijder item uit bronlijst (Ctrl+D)", nullptr, "X");
-    VerwijderBackup_Btn = knop(form, "VerwijderBackup_Btn", "Verwijder item uit backup-lijst (Ctrl+D)",
-                               nullptr, "X");
+    Toevoegen_Btn =
+        knop(form, "Toevoegen_Btn", "Voeg item toe aan backup-lijst (Ctrl+Enter)", nullptr, "->");
+    Toevoegen2_Btn =
+        knop(form, "Toevoegen2_Btn", "Voeg item toe aan bronlijst (Ctrl+Enter)", nullptr, "<-");
+    VoegAllesToe_Btn = knop(form, "VoegAllesToe_Btn",
+                            "Voeg alles toe aan backup-lijst (Ctrl+Alt+Enter)", nullptr, "|->");
+    VoegAllesToe2_Btn = knop(form, "VoegAllesToe2_Btn",
+                             "Voeg alles toe aan bronlijst (Ctrl+Alt+Enter)", nullptr, "<-|");
+    VerwijderBron_Btn =
+        knop(form, "VerwijderBron_Btn", "Verwijder item uit bronlijst (Ctrl+D)", nullptr, "X");
+    VerwijderBackup_Btn =
+        knop(form, "VerwijderBackup_Btn", "Verwijder item uit backup-lijst (Ctrl+D)", nullptr, "X");
     Wijzigen_Btn = knop(form, "Wijzigen_Btn", "Wijzig gegevens (Alt+Enter)", nullptr, "W");
     Wijzigen2_Btn = knop(form, "Wijzigen2_Btn", "Wijzig gegevens (Alt+Enter)", nullptr, "W");
 
@@ -248,8 +258,10 @@ void BackupFrmUi::maakPanelen(QWidget *form)
     m_panelen->setHorizontalSpacing(0);
     m_panelen->setVerticalSpacing(px(4));
     m_panelen->addWidget(label(form, QStringLiteral("Bronbestand_Lbl"),
-                               QStringLiteral("Directory van bronbestand:")), 0, 0);
-    m_panelen->addWidget(label(form, QStringLiteral("Backup_Lbl"), QStringLiteral("Backup-bestand:")), 0, 2);
+                               QStringLiteral("Directory van bronbestand:")),
+                         0, 0);
+    m_panelen->addWidget(
+        label(form, QStringLiteral("Backup_Lbl"), QStringLiteral("Backup-bestand:")), 0, 2);
     m_panelen->addLayout(mappen(Dir1, DriveComboBox1, beschrijving), 1, 0);
     m_panelen->addLayout(mappen(Dir2, DriveComboBox2, File1), 1, 2);
     m_panelen->addWidget(lijn(form, "Bevel_ScheidingMidden"), 0, 1, 2, 1, Qt::AlignHCenter);
@@ -286,8 +298,8 @@ void BackupFrmUi::maakInfobalk(QWidget *form)
         };
         for (const auto &pair : pairs) {
             const QString name = QString::fromLatin1(pair.name) + suffix;
-            row->addWidget(label(container, name + QStringLiteral("_Lbl"),
-                                 QString::fromLatin1(pair.caption)));
+            row->addWidget(
+                label(container, name + QStringLiteral("_Lbl"), QString::fromLatin1(pair.caption)));
             *pair.value = label(container, name, Core::NietVanToepassing);
             (*pair.value)->setFixedWidth(pair.width);
             row->addWidget(*pair.value);

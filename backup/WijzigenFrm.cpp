@@ -54,7 +54,9 @@ TWijzigenForm::TWijzigenForm(QWidget *parent)
 
     // The designed sizes were drawn for a smaller font; they grow with this desktop's font.
     const double scale = std::max(1.0, fontMetrics().height() / 13.0);
-    auto sc = [scale](int pixels) { return int(pixels * scale + 0.5); };
+    auto sc = [scale](int pixels) {
+        return int(pixels * scale + 0.5);
+    };
 
     auto *bevel = new QFrame(this);
     bevel->setObjectName(QStringLiteral("Bevel1"));
@@ -88,7 +90,8 @@ TWijzigenForm::TWijzigenForm(QWidget *parent)
         {label(QStringLiteral("DatumLbl"), QStringLiteral("Datum:"), bevel), Datum},
         {label(QStringLiteral("TijdLbl"), QStringLiteral("Tijd:"), bevel), Tijd},
         {label(QStringLiteral("AlarmLbl"), QStringLiteral("Alarm om:"), bevel), AlarmTijd},
-        {label(QStringLiteral("BeschrijvingLbl"), QStringLiteral("Beschrijving:"), bevel), Beschrijving},
+        {label(QStringLiteral("BeschrijvingLbl"), QStringLiteral("Beschrijving:"), bevel),
+         Beschrijving},
         {label(QStringLiteral("GeweestLbl"), QStringLiteral("Geweest:"), bevel), Geweest},
     };
     bool first = true;
@@ -104,9 +107,10 @@ TWijzigenForm::TWijzigenForm(QWidget *parent)
     Ok_Btn = speedButton(QStringLiteral("Ok_Btn"), QStringLiteral("OK"),
                          QStringLiteral(":/backup/ok.svg"),
                          QStringLiteral("Sluit venster en sla wijzigingen op"), this);
-    Annuleren_Btn = speedButton(QStringLiteral("Annuleren_Btn"), QStringLiteral("Annuleren"),
-                                QStringLiteral(":/backup/annuleren.svg"),
-                                QStringLiteral("Sluit venster zonder wijzigingen op te slaan"), this);
+    Annuleren_Btn =
+        speedButton(QStringLiteral("Annuleren_Btn"), QStringLiteral("Annuleren"),
+                    QStringLiteral(":/backup/annuleren.svg"),
+                    QStringLiteral("Sluit venster zonder wijzigingen op te slaan"), this);
     connect(Ok_Btn, &QToolButton::clicked, this, &TWijzigenForm::Ok_BtnClick);
     connect(Annuleren_Btn, &QToolButton::clicked, this, &TWijzigenForm::Annuleren_BtnClick);
 

@@ -26,7 +26,8 @@ DriveList::DriveList(QWidget *parent)
     for (const QStorageInfo &volume : volumes) {
         const QString root = QDir::toNativeSeparators(volume.rootPath());
         const QString name = volume.name();
-        addItem(name.isEmpty() ? root : root + QStringLiteral("  [") + name + u']', volume.rootPath());
+        addItem(name.isEmpty() ? root : root + QStringLiteral("  [") + name + u']',
+                volume.rootPath());
     }
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(this, &QComboBox::activated, this, [this](int index) {

@@ -31,9 +31,9 @@ void FileList::reread()
     clear();
     m_reported.clear();
     // Hidden files too: a name typed as ".bak" must show once it is made.
-    const QStringList names = QDir(m_directory).entryList(
-        {QStringLiteral("*.bak")}, QDir::Files | QDir::Hidden,
-        QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    const QStringList names = QDir(m_directory)
+                                  .entryList({QStringLiteral("*.bak")}, QDir::Files | QDir::Hidden,
+                                             QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     addItems(names);
     setCurrentRow(-1);
 }

@@ -23,9 +23,8 @@ FolderList::FolderList(QWidget *parent)
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
-        setDirectory(item->data(0, PadRol).toString());
-    });
+    connect(this, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem *item) { setDirectory(item->data(0, PadRol).toString()); });
 }
 
 void FolderList::setDirectory(const QString &path)
@@ -45,7 +44,7 @@ void FolderList::fill()
 {
     clear();
     QStringList chain;
-    for (QDir dir(m_directory);; ) {
+    for (QDir dir(m_directory);;) {
         chain.prepend(dir.absolutePath());
         if (dir.isRoot() || !dir.cdUp())
             break;
@@ -61,8 +60,10 @@ void FolderList::fill()
         item->setData(0, PadRol, folder);
         parent = item;
     }
-    const QFileInfoList children = QDir(m_directory).entryInfoList(
-        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    const QFileInfoList children =
+        QDir(m_directory)
+            .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot,
+                           QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     for (const QFileInfo &child : children) {
         auto *item = new QTreeWidgetItem(parent);
         item->setText(0, child.fileName());

@@ -115,8 +115,7 @@ void RecordList::setCurrentRow(int row)
         selectionModel()->clear();
         return;
     }
-    selectionModel()->setCurrentIndex(m_model->index(row),
-                                      QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
 }
 
 int RecordList::selectedRow() const

@@ -131,7 +131,8 @@ QString wijzigingsTijdTekst(const QDateTime &moment)
     const QString date = nl.toString(local.date(), QLocale::ShortFormat);
     if (time == QTime(0, 0))
         return date;
-    return date + u' ' + nl.toString(QDateTime(local.date(), time), nl.timeFormat(QLocale::LongFormat));
+    return date + u' ' +
+           nl.toString(QDateTime(local.date(), time), nl.timeFormat(QLocale::LongFormat));
 }
 
 namespace {
@@ -142,10 +143,11 @@ QString bestandsInformatie(const QString &kop, const QString &bestand, int aanta
 {
     QString text = kop + CR + CR + QStringLiteral("Bestandsnaam: ") + CR;
     if (bestand.isEmpty())
-        return text + QStringLiteral("Geen bestand geopend") + CR + QStringLiteral("Aantal items: ") +
-               NietVanToepassing + CR;
+        return text + QStringLiteral("Geen bestand geopend") + CR +
+               QStringLiteral("Aantal items: ") + NietVanToepassing + CR;
     text += QDir::toNativeSeparators(bestand) + CR + CR + QStringLiteral("Aantal items: ") +
-            QString::number(aantalItems) + CR + QStringLiteral("Datum en tijd van laatste wijziging: ");
+            QString::number(aantalItems) + CR +
+            QStringLiteral("Datum en tijd van laatste wijziging: ");
     text += gewijzigd ? wijzigingsTijdTekst(*gewijzigd)
                       : QStringLiteral("onbekend, het bestand bestaat niet meer");
     return text;
@@ -156,7 +158,8 @@ QString bestandsInformatie(const QString &kop, const QString &bestand, int aanta
 QString bronInformatie(const QString &bestand, int aantalItems, const QStringList &lines,
                        const std::optional<QDateTime> &gewijzigd)
 {
-    QString text = bestandsInformatie(QStringLiteral("Bronbestand:"), bestand, aantalItems, gewijzigd);
+    QString text =
+        bestandsInformatie(QStringLiteral("Bronbestand:"), bestand, aantalItems, gewijzigd);
     if (bestand.isEmpty())
         return text;
     return text + CR + CR +
@@ -231,7 +234,9 @@ Opdracht opdrachtVoor(int key, Qt::KeyboardModifiers modifiers, ToetsFocus focus
         if (ctrl)
             return bron ? Opdracht::Toevoegen : backup ? Opdracht::Toevoegen2 : Opdracht::Geen;
         if (ctrlAlt)
-            return bron ? Opdracht::VoegAllesToe : backup ? Opdracht::VoegAllesToe2 : Opdracht::Geen;
+            return bron     ? Opdracht::VoegAllesToe
+                   : backup ? Opdracht::VoegAllesToe2
+                            : Opdracht::Geen;
         if (alt)
             return bron ? Opdracht::Wijzigen : backup ? Opdracht::Wijzigen2 : Opdracht::Geen;
         return Opdracht::Geen;

@@ -9,8 +9,7 @@ namespace Ui {
 
 CodePageValidator::CodePageValidator(QObject *parent)
     : QValidator(parent)
-{
-}
+{}
 
 namespace {
 

@@ -16,11 +16,11 @@ namespace Ui {
 // last ";" is the character that shows an unfilled position while editing.
 //
 // Only digits go into digit positions and the caret skips the separators; a blank typed there
-// leaves the position unfilled, which is how a time without its first hour digit is typed. When the user changed
-// the field and then moves the focus away with Tab or a click while a required position is still
-// unfilled, the field beeps, takes the focus back and raises the platform error "Invalid input
-// value.  Use escape key to abandon changes". Enter and buttons that take no focus leave the
-// field as it stands.
+// leaves the position unfilled, which is how a time without its first hour digit is typed. When the
+// user changed the field and then moves the focus away with Tab or a click while a required
+// position is still unfilled, the field beeps, takes the focus back and raises the platform error
+// "Invalid input value.  Use escape key to abandon changes". Enter and buttons that take no focus
+// leave the field as it stands.
 class MaskedField : public QLineEdit
 {
     Q_OBJECT

@@ -15,8 +15,14 @@ const QStringList Positie = {QStringLiteral("120"), QStringLiteral("640")};
 class Actions : public BackupFixture
 {
 protected:
-    QStringList bron() const { return Positie + afspraak("A", "0") + afspraak("B", "1") + afspraak("C", "x"); }
-    QStringList backup() const { return QStringList{Kop} + afspraak("P", "0") + afspraak("Q", "1"); }
+    QStringList bron() const
+    {
+        return Positie + afspraak("A", "0") + afspraak("B", "1") + afspraak("C", "x");
+    }
+    QStringList backup() const
+    {
+        return QStringList{Kop} + afspraak("P", "0") + afspraak("Q", "1");
+    }
 
     void startBeide()
     {
@@ -58,11 +64,17 @@ TEST_F(Actions, GuardsReportTheFirstMissingFileOnly)
         QStringList expected; // per action, in the order of Acties; "" for nothing at all
     };
     const State states[] = {
-        {"neither", false, false,
+        {"neither",
+         false,
+         false,
          {geenBron, geenBron, geenBron, geenBron, geenBron, geenBackup, geenBron, geenBackup}},
-        {"source only", true, false,
+        {"source only",
+         true,
+         false,
          {geenBackup, geenBackup, geenBackup, geenBackup, "ask", geenBackup, "dialog", geenBackup}},
-        {"backup only", false, true,
+        {"backup only",
+         false,
+         true,
          {geenBron, geenBron, geenBron, geenBron, geenBron, "ask", geenBron, "dialog"}},
     };
     for (const State &state : states) {
@@ -82,8 +94,9 @@ TEST_F(Actions, GuardsReportTheFirstMissingFileOnly)
             answers = {false};
             const QString expected = state.expected.at(int(i));
             if (expected == u"dialog") {
-                metDialoog([](QWidget *dialog) { QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape); },
-                           [&] { (form.get()->*Acties[i].action)(); });
+                metDialoog(
+                    [](QWidget *dialog) { QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape); },
+                    [&] { (form.get()->*Acties[i].action)(); });
                 EXPECT_TRUE(requests.isEmpty());
                 continue;
             }
@@ -138,7 +151,8 @@ TEST_F(Actions, CopyingAllAppendsBehindWhatIsThere)
 {
     startBeide();
     form->VoegAllesToe_BtnClick();
-    const QStringList backupNa = backup() + afspraak("A", "0") + afspraak("B", "1") + afspraak("C", "x");
+    const QStringList backupNa =
+        backup() + afspraak("A", "0") + afspraak("B", "1") + afspraak("C", "x");
     EXPECT_EQ(backupBytes(), bytes(backupNa));
     form->VoegAllesToe2_BtnClick();
     EXPECT_EQ(bronBytes(), bytes(bron() + backupNa.mid(1)));
@@ -227,8 +241,7 @@ struct Velden
         , alarmTijd(dialog->findChild<Ui::MaskedField *>(QStringLiteral("AlarmTijd")))
         , beschrijving(dialog->findChild<QLineEdit *>(QStringLiteral("Beschrijving")))
         , geweest(dialog->findChild<QComboBox *>(QStringLiteral("Geweest")))
-    {
-    }
+    {}
     QStringList waarden() const
     {
         return {datum->value(), tijd->value(), alarmTijd->value(), beschrijving->text(),

@@ -120,7 +120,8 @@ TEST_F(Files, DeletingTheSelectedFile)
 
 TEST_F(Files, InformationAboutTheOpenFiles)
 {
-    write(QStringLiteral("Planwacht.dat"), QStringList{"120", "640"} + afspraak("A") + afspraak("B"));
+    write(QStringLiteral("Planwacht.dat"),
+          QStringList{"120", "640"} + afspraak("A") + afspraak("B"));
     write(QStringLiteral("b.bak"), QStringList{Kop} + afspraak("P"));
     start();
 
@@ -130,20 +131,23 @@ TEST_F(Files, InformationAboutTheOpenFiles)
     child<QToolButton>("Info_Backup_Btn")->click();
 
     const auto gewijzigd = [this](const char *name) {
-        return Core::Backup::wijzigingsTijdTekst(QFileInfo(path(QString::fromLatin1(name))).lastModified());
+        return Core::Backup::wijzigingsTijdTekst(
+            QFileInfo(path(QString::fromLatin1(name))).lastModified());
     };
-    EXPECT_EQ(texts(),
-              (QStringList{
-                  QStringLiteral("Bronbestand:\r\rBestandsnaam: \r") + path("Planwacht.dat") +
-                      QStringLiteral("\r\rAantal items: 2\rDatum en tijd van laatste wijziging: ") +
-                      gewijzigd("Planwacht.dat") +
-                      QStringLiteral("\r\rPositie van het Planwacht-venster (X en Y gerekend van de "
-                                     "linkerbovenhoek): \rX: 640\rY: 120"),
-                  QStringLiteral("Backupbestand:\r\rBestandsnaam: \rGeen bestand geopend\rAantal items: n.v.t.\r"),
-                  QStringLiteral("Backupbestand:\r\rBestandsnaam: \r") + path("b.bak") +
-                      QStringLiteral("\r\rAantal items: 1\rDatum en tijd van laatste wijziging: ") +
-                      gewijzigd("b.bak"),
-              }));
+    EXPECT_EQ(
+        texts(),
+        (QStringList{
+            QStringLiteral("Bronbestand:\r\rBestandsnaam: \r") + path("Planwacht.dat") +
+                QStringLiteral("\r\rAantal items: 2\rDatum en tijd van laatste wijziging: ") +
+                gewijzigd("Planwacht.dat") +
+                QStringLiteral("\r\rPositie van het Planwacht-venster (X en Y gerekend van de "
+                               "linkerbovenhoek): \rX: 640\rY: 120"),
+            QStringLiteral(
+                "Backupbestand:\r\rBestandsnaam: \rGeen bestand geopend\rAantal items: n.v.t.\r"),
+            QStringLiteral("Backupbestand:\r\rBestandsnaam: \r") + path("b.bak") +
+                QStringLiteral("\r\rAantal items: 1\rDatum en tijd van laatste wijziging: ") +
+                gewijzigd("b.bak"),
+        }));
     for (const Ui::MessageRequest &request : requests) {
         EXPECT_EQ(request.kind, Ui::MessageRequest::Informatie);
         EXPECT_EQ(request.title, QStringLiteral("PlanwachtBackup"));

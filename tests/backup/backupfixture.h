@@ -87,8 +87,7 @@ protected:
         form->show();
     }
 
-    template<typename T>
-    T *child(const char *name) const
+    template<typename T> T *child(const char *name) const
     {
         T *widget = form->findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;

@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"BronList", Qt::Key_I, Ctrl, "info:PlanwachtBackup"},
         KeyCase{"File1", Qt::Key_V, Ctrl, "herladen"},
         KeyCase{"Dir2", Qt::Key_N, Ctrl, "invoer:Nieuw bestand"},
-        KeyCase{"DriveComboBox1", Qt::Key_Delete, Ctrl, "janee:Bestand verwijderen?:" "%DIR%/b.bak"},
+        KeyCase{"DriveComboBox1", Qt::Key_Delete, Ctrl,
+                "janee:Bestand verwijderen?:"
+                "%DIR%/b.bak"},
         KeyCase{"BronList", Qt::Key_F1, Geen, "info:Bronbestand:"},
         KeyCase{"BackupList", Qt::Key_F1, Shift, "info:Bronbestand:"},
         KeyCase{"Dir1", Qt::Key_F2, Geen, "info:Backupbestand:"},
@@ -125,16 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The same keys elsewhere, and near misses, do nothing.
         KeyCase{"Dir1", Qt::Key_Return, Ctrl, ""},
         KeyCase{"DriveComboBox1", Qt::Key_Return, Ctrl, ""},
-        KeyCase{"File1", Qt::Key_Return, Ctrl | Alt, ""},
-        KeyCase{"Dir2", Qt::Key_D, Ctrl, ""},
-        KeyCase{"File1", Qt::Key_Return, Alt, ""},
-        KeyCase{"BronList", Qt::Key_Return, Geen, ""},
+        KeyCase{"File1", Qt::Key_Return, Ctrl | Alt, ""}, KeyCase{"Dir2", Qt::Key_D, Ctrl, ""},
+        KeyCase{"File1", Qt::Key_Return, Alt, ""}, KeyCase{"BronList", Qt::Key_Return, Geen, ""},
         KeyCase{"BackupList", Qt::Key_Return, Shift, ""},
         KeyCase{"BronList", Qt::Key_Return, Ctrl | Shift, ""},
         KeyCase{"BronList", Qt::Key_D, Ctrl | Alt, ""},
         KeyCase{"Dir1", Qt::Key_N, Ctrl | Shift, ""},
-        KeyCase{"BronList", Qt::Key_I, Ctrl | Shift, ""},
-        KeyCase{"BronList", Qt::Key_V, Geen, ""},
+        KeyCase{"BronList", Qt::Key_I, Ctrl | Shift, ""}, KeyCase{"BronList", Qt::Key_V, Geen, ""},
         KeyCase{"BackupList", Qt::Key_Delete, Geen, ""}));
 
 TEST_F(Keys, KeysStillReachTheControl)

@@ -37,8 +37,13 @@ TEST_F(Loading, SourcePaneListsOneItemPerRecordAndShowsTheFirst)
         {"position lines only", pos, {}, NVT},
         {"three records", drie, {"A", "B", "C"}, {"24-12-2001", "19:30", "20:00", "Nee"}},
         // A hand-edited file cut short: the partial record shows what it has.
-        {"partial last record", drie.mid(0, 16), {"A", "B", "C"}, {"24-12-2001", "19:30", "20:00", "Nee"}},
-        {"partial record without description", pos + afspraak("A").mid(0, 2), {""},
+        {"partial last record",
+         drie.mid(0, 16),
+         {"A", "B", "C"},
+         {"24-12-2001", "19:30", "20:00", "Nee"}},
+        {"partial record without description",
+         pos + afspraak("A").mid(0, 2),
+         {""},
          {"24-12-2001", "19:30", "", "Ja"}},
         {"damaged, one line", {QStringLiteral("120")}, {}, NVT},
     };
@@ -57,8 +62,8 @@ TEST_F(Loading, SourcePaneListsOneItemPerRecordAndShowsTheFirst)
 
 TEST_F(Loading, SelectingAnItemShowsItsDetails)
 {
-    write(QStringLiteral("Planwacht.dat"),
-          QStringList{"1", "2"} + afspraak("A") + afspraak("B", "1", "05-01-2002", "09:00", "08:45"));
+    write(QStringLiteral("Planwacht.dat"), QStringList{"1", "2"} + afspraak("A") +
+                                               afspraak("B", "1", "05-01-2002", "09:00", "08:45"));
     start();
     bronList()->setCurrentRow(1);
     EXPECT_EQ(infobalk(), (QStringList{"05-01-2002", "08:45", "09:00", "Ja"}));
@@ -68,7 +73,8 @@ TEST_F(Loading, UnreadableSourceLeavesThePaneWithNoFileOpen)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Planwacht.dat")));
     start();
-    EXPECT_EQ(errors, QStringList{QStringLiteral("Cannot open file ") + path("Planwacht.dat") + u'.'});
+    EXPECT_EQ(errors,
+              QStringList{QStringLiteral("Cannot open file ") + path("Planwacht.dat") + u'.'});
     EXPECT_TRUE(form->bronBestand().isEmpty());
     EXPECT_TRUE(form->bronHList().isEmpty());
     EXPECT_FALSE(child<QLabel>("Geladen1")->isVisible());
@@ -124,7 +130,8 @@ TEST_F(Loading, BackupPaneOpensValidFilesOnly)
         requests.clear();
         const QByteArray before = read(QString::fromLatin1(invalid));
         kiesBackup(QString::fromLatin1(invalid));
-        EXPECT_EQ(texts(), QStringList{QStringLiteral("Dit is geen geldig PlanwachtBackup-bestand!")});
+        EXPECT_EQ(texts(),
+                  QStringList{QStringLiteral("Dit is geen geldig PlanwachtBackup-bestand!")});
         EXPECT_EQ(requests.first().kind, Ui::MessageRequest::Informatie);
         EXPECT_EQ(requests.first().title, QStringLiteral("PlanwachtBackup"));
         EXPECT_TRUE(form->backupBestand().isEmpty());

@@ -28,8 +28,7 @@ protected:
         QApplication::setActiveWindow(&dialog);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     }
-    template<typename T>
-    T *veld(const char *name)
+    template<typename T> T *veld(const char *name)
     {
         return dialog.findChild<T *>(QString::fromLatin1(name));
     }
@@ -103,12 +102,14 @@ TEST_F(Wijzigen, GivesBackWhatTheFieldsShow)
          {"01-01-2002", " 9:05", " 8:50", lang, "Ja"},
          afspraak(lang, "1", "01-01-2002", " 9:05", " 8:50")},
         // A partial record's missing lines show as empty fields.
-        {{"24-12-2001", "19:30"}, {"24-12-2001", "  :  ", "19:30", "", "Ja"},
+        {{"24-12-2001", "19:30"},
+         {"24-12-2001", "  :  ", "19:30", "", "Ja"},
          {"24-12-2001", "19:30", "  :  ", "", "1"}},
     };
     for (const Case &c : cases) {
         dialog.vul(c.loaded);
-        EXPECT_EQ((QStringList{veld<Ui::MaskedField>("Datum")->value(), veld<Ui::MaskedField>("Tijd")->value(),
+        EXPECT_EQ((QStringList{veld<Ui::MaskedField>("Datum")->value(),
+                               veld<Ui::MaskedField>("Tijd")->value(),
                                veld<Ui::MaskedField>("AlarmTijd")->value(),
                                veld<QLineEdit>("Beschrijving")->text(),
                                veld<QComboBox>("Geweest")->currentText()}),

@@ -32,9 +32,9 @@ TEST(BackupFile, ValidOnlyWithTheExactHeaderFirst)
 TEST(BackupFile, TypedNamesGetTheBakExtension)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"oud", "oud.bak"},       {"oud.txt", "oud.bak"},      {"a.b.c", "a.b.bak"},
-        {"oud.", "oud.bak"},      {"test.bak", "test.bak"},     {"map.v2/oud", "map.v2/oud.bak"},
-        {"x.y:oud", "x.y:oud.bak"}, {".verborgen", ".bak"},     {"  ", "  .bak"},
+        {"oud", "oud.bak"},         {"oud.txt", "oud.bak"},   {"a.b.c", "a.b.bak"},
+        {"oud.", "oud.bak"},        {"test.bak", "test.bak"}, {"map.v2/oud", "map.v2/oud.bak"},
+        {"x.y:oud", "x.y:oud.bak"}, {".verborgen", ".bak"},   {"  ", "  .bak"},
     };
     for (const auto &[typed, expected] : cases)
         EXPECT_EQ(bakNaam(QString::fromUtf8(typed)), QString::fromUtf8(expected)) << typed;
@@ -66,7 +66,8 @@ TEST(BackupFile, AppendingBehindAPartialRecordKeepsRecordsOnTheirBoundaries)
     ASSERT_EQ(bron.size(), 2 + 15);
     EXPECT_EQ(record(bron, Layouts::Afspraken, 1),
               (QStringList{"24-12-2001", "19:30", "20:00", "", ""}));
-    EXPECT_EQ(record(bron, Layouts::Afspraken, 2), afspraak(QStringLiteral("C"), QStringLiteral("1")));
+    EXPECT_EQ(record(bron, Layouts::Afspraken, 2),
+              afspraak(QStringLiteral("C"), QStringLiteral("1")));
 
     // A source that lost its position lines gets empty ones, which Planwacht reads as no stored
     // position; the record does not take their place.
@@ -117,7 +118,8 @@ TEST(BackupFile, DetailsOfTheSelectedRecord)
 TEST(BackupFile, LastWriteTimeInDutchFormsAtTwoSeconds)
 {
     const QDate date(2004, 3, 7);
-    const QString longTime = QLocale(QLocale::Dutch, QLocale::Netherlands).timeFormat(QLocale::LongFormat);
+    const QString longTime =
+        QLocale(QLocale::Dutch, QLocale::Netherlands).timeFormat(QLocale::LongFormat);
     const QDateTime odd(date, QTime(9, 44, 59));
     EXPECT_EQ(wijzigingsTijdTekst(odd),
               QStringLiteral("07-03-2004 ") +
@@ -129,9 +131,12 @@ TEST(BackupFile, LastWriteTimeInDutchFormsAtTwoSeconds)
 TEST(BackupFile, InformationTexts)
 {
     EXPECT_EQ(bronInformatie(QString(), 0, {}, std::nullopt),
-              QStringLiteral("Bronbestand:\r\rBestandsnaam: \rGeen bestand geopend\rAantal items: n.v.t.\r"));
-    EXPECT_EQ(backupInformatie(QString(), 0, std::nullopt),
-              QStringLiteral("Backupbestand:\r\rBestandsnaam: \rGeen bestand geopend\rAantal items: n.v.t.\r"));
+              QStringLiteral(
+                  "Bronbestand:\r\rBestandsnaam: \rGeen bestand geopend\rAantal items: n.v.t.\r"));
+    EXPECT_EQ(
+        backupInformatie(QString(), 0, std::nullopt),
+        QStringLiteral(
+            "Backupbestand:\r\rBestandsnaam: \rGeen bestand geopend\rAantal items: n.v.t.\r"));
 
     const QDateTime moment(QDate(2004, 3, 7), QTime(0, 0));
     EXPECT_EQ(bronInformatie(QStringLiteral("/p/Planwacht.dat"), 3, {"120", "640"}, moment),
@@ -143,9 +148,11 @@ TEST(BackupFile, InformationTexts)
               QStringLiteral("Backupbestand:\r\rBestandsnaam: \r/p/a.bak\r\rAantal items: 0\r"
                              "Datum en tijd van laatste wijziging: 07-03-2004"));
     // A damaged source without position lines, and a file gone since it was loaded.
-    const QString damaged = bronInformatie(QStringLiteral("/p/Planwacht.dat"), 0, {"7"}, std::nullopt);
+    const QString damaged =
+        bronInformatie(QStringLiteral("/p/Planwacht.dat"), 0, {"7"}, std::nullopt);
     EXPECT_TRUE(damaged.endsWith(QStringLiteral("\rX: n.v.t.\rY: 7"))) << damaged.toStdString();
-    EXPECT_TRUE(damaged.contains(QStringLiteral("wijziging: onbekend, het bestand bestaat niet meer\r")));
+    EXPECT_TRUE(
+        damaged.contains(QStringLiteral("wijziging: onbekend, het bestand bestaat niet meer\r")));
 }
 
 TEST(BackupFile, AboutTextEndsWithTheNoticeOfRights)
@@ -163,12 +170,14 @@ TEST(BackupFile, AboutTextEndsWithTheNoticeOfRights)
 
 TEST(BackupFile, KeyCommandsIgnoreKeypadAndMetaButNotShift)
 {
-    EXPECT_EQ(opdrachtVoor(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, ToetsFocus::BronList),
-              Opdracht::Toevoegen);
+    EXPECT_EQ(
+        opdrachtVoor(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, ToetsFocus::BronList),
+        Opdracht::Toevoegen);
     EXPECT_EQ(opdrachtVoor(Qt::Key_I, Qt::ControlModifier | Qt::MetaModifier, ToetsFocus::Elders),
               Opdracht::Informatie);
-    EXPECT_EQ(opdrachtVoor(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, ToetsFocus::BronList),
-              Opdracht::Geen);
+    EXPECT_EQ(
+        opdrachtVoor(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, ToetsFocus::BronList),
+        Opdracht::Geen);
 }
 
 } // namespace

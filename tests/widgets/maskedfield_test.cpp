@@ -44,14 +44,18 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{MaskedField::DatumMasker, QString(), QStringLiteral("  -  -    ")},
         ValueCase{MaskedField::TijdMasker, QString(), QStringLiteral("  :  ")},
         ValueCase{MaskedField::DagMaandMasker, QString(), QStringLiteral("  -  ")},
-        ValueCase{MaskedField::DatumMasker, QStringLiteral("24-12-2001"), QStringLiteral("24-12-2001")},
-        ValueCase{MaskedField::DatumMasker, QStringLiteral("24-1 -2001"), QStringLiteral("24-1 -2001")},
-        ValueCase{MaskedField::DatumMasker, QStringLiteral("  -  -    "), QStringLiteral("  -  -    ")},
+        ValueCase{MaskedField::DatumMasker, QStringLiteral("24-12-2001"),
+                  QStringLiteral("24-12-2001")},
+        ValueCase{MaskedField::DatumMasker, QStringLiteral("24-1 -2001"),
+                  QStringLiteral("24-1 -2001")},
+        ValueCase{MaskedField::DatumMasker, QStringLiteral("  -  -    "),
+                  QStringLiteral("  -  -    ")},
         ValueCase{MaskedField::TijdMasker, QStringLiteral(" 9:30"), QStringLiteral(" 9:30")},
         ValueCase{MaskedField::TijdMasker, QStringLiteral("09:05"), QStringLiteral("09:05")},
         ValueCase{MaskedField::DagMaandMasker, QStringLiteral("31-01"), QStringLiteral("31-01")},
         // A stored date with another separator is shown in the field's own form.
-        ValueCase{MaskedField::DatumMasker, QStringLiteral("24/12/2001"), QStringLiteral("24-12-2001")}));
+        ValueCase{MaskedField::DatumMasker, QStringLiteral("24/12/2001"),
+                  QStringLiteral("24-12-2001")}));
 
 TEST(MaskedField, EmptyValueBlanksEveryPosition)
 {
@@ -100,8 +104,8 @@ TEST(MaskedField, RequiredPositions)
     for (const Case &c : cases) {
         MaskedField field(c.mask);
         field.setValue(c.value);
-        EXPECT_EQ(field.isComplete(), c.complete) << c.mask.toStdString() << " '"
-                                                  << c.value.toStdString() << "'";
+        EXPECT_EQ(field.isComplete(), c.complete)
+            << c.mask.toStdString() << " '" << c.value.toStdString() << "'";
     }
 }
 
