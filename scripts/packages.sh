@@ -4,7 +4,7 @@
 PACKAGES_BUILD="cmake make g++ pkg-config qt6-base-dev libgl-dev qt6-translations-l10n libqt6svg6"
 # A virtual display with a window manager whose dock is also the system tray, and fonts for it.
 PACKAGES_DISPLAY="xvfb xauth jwm fonts-dejavu-core imagemagick x11-utils"
-PACKAGES_TEST="libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-apps faketime python3 clang libclang-rt-dev"
+PACKAGES_TEST="libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-apps faketime python3 clang libclang-rt-dev libglib2.0-bin desktop-file-utils"
 
 ensure_packages() {
     local missing=() pkg
