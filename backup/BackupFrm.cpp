@@ -139,9 +139,6 @@ void TBackupForm::showEvent(QShowEvent *event)
     if (m_getoond)
         return;
     m_getoond = true;
-    ui.lijnKolommenUit(this);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
     FormShow();
 }
 
@@ -153,6 +150,10 @@ void TBackupForm::FormShow()
     ui.Beschrijving_Lbl->setText(
         QStringLiteral("LET OP: alle wijzigingen worden direct opgeslagen!"));
     ui.KVCopyright_Lbl->setText(Backup::rechtenTekst());
+    // Sized once its texts are in, then centred; loading the panes changes no size.
+    ui.lijnKolommenUit(this);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
     ui.Dir1->setFocus();
     Dir1Change();
     File1Change();

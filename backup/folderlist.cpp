@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 constexpr int PadRol = Qt::UserRole;
 }
@@ -25,6 +27,11 @@ FolderList::FolderList(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item) { setDirectory(item->data(0, PadRol).toString()); });
+}
+
+int FolderList::sizeHintForColumn(int column) const
+{
+    return std::max(QTreeWidget::sizeHintForColumn(column), viewport()->width());
 }
 
 void FolderList::setDirectory(const QString &path)

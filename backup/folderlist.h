@@ -19,6 +19,10 @@ public:
     // The window gives it its size; it asks for no more than its minimum.
     QSize sizeHint() const override { return minimumSize(); }
 
+protected:
+    // At least as wide as the list, so a selected folder is marked across it.
+    int sizeHintForColumn(int column) const override;
+
 Q_SIGNALS:
     void directoryChanged(const QString &path);
 
