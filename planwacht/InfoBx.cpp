@@ -55,8 +55,10 @@ TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
     kleur(ProgrammaNaam, Navy);
     Versie = label(this, "Versie", QStringLiteral("Versie 2.2"));
     kleur(Versie, Groen);
-    Beschrijving = label(this, "Beschrijving", QStringLiteral("Hèt belmelder voor je desktop"), true);
-    Beschrijving->setFixedWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("belmelder voor")) + 6);
+    Beschrijving =
+        label(this, "Beschrijving", QStringLiteral("Hèt belmelder voor je desktop"), true);
+    Beschrijving->setFixedWidth(
+        QFontMetrics(font()).horizontalAdvance(QStringLiteral("belmelder voor")) + 6);
     kleur(Beschrijving, Kastanje);
 
     KvImage = label(this, "KvImage", {});
@@ -141,9 +143,8 @@ TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
 
     // Wide enough for the longest line that does not wrap; the wrapped ones take the height
     // they need at that width.
-    const int breedte =
-        std::max({377, layout->sizeHint().width(),
-                  Auteur->sizeHint().width() + 2 * 8 + 2 * frame->frameWidth()});
+    const int breedte = std::max({377, layout->sizeHint().width(),
+                                  Auteur->sizeHint().width() + 2 * 8 + 2 * frame->frameWidth()});
     setFixedWidth(breedte);
     setFixedHeight(layout->totalHeightForWidth(breedte));
 }

@@ -80,10 +80,9 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *paren
     setObjectName(QStringLiteral("PlanwachtForm"));
     setWindowTitle(QStringLiteral("Planwacht"));
     setWindowIcon(QIcon(QStringLiteral(":/planwacht.svg")));
-    // With a tray the icon stands in for the window, so it gets no taskbar entry; without one
-    // the taskbar entry is the way back to a minimised window.
-    setWindowFlags(TTrayIcon::available() ? Qt::Tool | Qt::FramelessWindowHint
-                                          : Qt::Window | Qt::FramelessWindowHint);
+    // With a tray the icon stands in for the window, so it gets no taskbar entry. Whether the
+    // desktop has one is asked once the window is up (zoekTray), since asking can take a while.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
 
     bouwVenster();
     bouwMenus();
@@ -312,8 +311,10 @@ void TPlanwachtForm::FormShow()
 {
     if (Getoond)
         return;
-    if (!TrayIcon1->ShowIcon())
-        TrayPoging_Timer->start(TrayPogingMs);
+    if (isVisible())
+        QTimer::singleShot(0, this, &TPlanwachtForm::zoekTray);
+    else
+        zoekTray(); // started hidden: the icon is the only way to the window
 
     const QDateTime nu = m_omgeving.clock->now();
     richtMinutenTimer(nu);
@@ -613,23 +614,42 @@ void TPlanwachtForm::resizeEvent(QResizeEvent *event)
                   Panel_Verberg->height() - KvImage->height() - 8);
 }
 
-// The desktop's panel may start after Planwacht: once a tray appears, the icon takes the place
-// of the taskbar entry.
-void TPlanwachtForm::probeerTray()
+// Puts the icon into the tray. Without a tray the window keeps a taskbar entry, so that it can
+// always be found again, and the tray is looked for a while longer (the desktop's panel may
+// start after Planwacht); once it appears, the icon takes the place of the taskbar entry.
+void TPlanwachtForm::zoekTray()
 {
-    if (++m_trayPogingen > TrayPogingen) {
+    if (inTray() || TrayIcon1->ShowIcon()) {
         TrayPoging_Timer->stop();
+        zetVensterSoort(Qt::Tool);
         return;
     }
-    if (!TrayIcon1->ShowIcon())
+    zetVensterSoort(Qt::Window);
+    if (!TrayPoging_Timer->isActive() && m_trayPogingen == 0)
+        TrayPoging_Timer->start(TrayPogingMs);
+}
+
+void TPlanwachtForm::probeerTray()
+{
+    if (++m_trayPogingen > TrayPogingen)
+        TrayPoging_Timer->stop();
+    else
+        zoekTray();
+}
+
+// A tool window has no taskbar entry. Changing the kind takes the window off the screen, so it
+// is put back where it was, unless it is hidden to the tray.
+void TPlanwachtForm::zetVensterSoort(Qt::WindowType soort)
+{
+    if (windowType() == soort)
         return;
-    TrayPoging_Timer->stop();
     const bool verborgen = Icon_PopupMenu->defaultAction() == Laatvensterweerzien_Mnu;
+    const bool zichtbaar = isVisible() && !isMinimized();
     const QPoint plek = pos();
     setWindowState(Qt::WindowNoState);
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setWindowFlags(soort | Qt::FramelessWindowHint);
     move(plek);
-    if (!verborgen)
+    if (zichtbaar || (!verborgen && Getoond))
         show();
 }
 

@@ -114,6 +114,8 @@ public Q_SLOTS:
     void TrayIcon1DblClick();
     void Menu_BtnClick();
     void Verberg_BtnClick();
+    // Puts the icon into the tray, or keeps a taskbar entry while the desktop has no tray.
+    void zoekTray();
     void AfsprakenListDblClick();
     void HerlaadAlleLijsten_MnuClick();
     void Afsluiten_MnuClick();
@@ -149,6 +151,7 @@ private:
     void plaatsVenster();
     void toonVerborgen(bool verborgen);
     void probeerTray();
+    void zetVensterSoort(Qt::WindowType soort);
     void waarschuw(const QString &tekst);
     QString belmelderPad() const;
 

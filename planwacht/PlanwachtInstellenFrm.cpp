@@ -67,9 +67,10 @@ TPlanwachtInstellenForm::TPlanwachtInstellenForm(TPlanwachtForm &planwacht, QWid
     WelOpstartenMetMinimaliseer_Btn =
         knop(this, "WelOpstartenMetMinimaliseer_Btn", QStringLiteral("Ge&minimaliseerd"),
              QStringLiteral("Planwacht geminimaliseerd opstarten als Windows opstart"), 105);
-    WelOpstartenMetVerberg_Btn = knop(
-        this, "WelOpstartenMetVerberg_Btn", QStringLiteral("Afspraken &verborgen"),
-        QStringLiteral("Planwacht opstarten als Windows opstart. Verberg tevens de afspraken"), 201);
+    WelOpstartenMetVerberg_Btn =
+        knop(this, "WelOpstartenMetVerberg_Btn", QStringLiteral("Afspraken &verborgen"),
+             QStringLiteral("Planwacht opstarten als Windows opstart. Verberg tevens de afspraken"),
+             201);
     WelOpstartenMetMinimaliseerEnVerberg_Btn =
         knop(this, "WelOpstartenMetMinimaliseerEnVerberg_Btn",
              QStringLiteral("Geminimaliseerd &en afspraken verborgen"),
@@ -81,8 +82,8 @@ TPlanwachtInstellenForm::TPlanwachtInstellenForm(TPlanwachtForm &planwacht, QWid
     NietOpstarten_Btn = knop(this, "NietOpstarten_Btn",
                              QStringLiteral("Planwacht niet opstarten als &Windows opstart"),
                              QStringLiteral("Verwijder opstartcommando uit Register"), 329);
-    Sluiten_Btn = knop(this, "Sluiten_Btn", QStringLiteral("&Sluiten"),
-                       QStringLiteral("Sluit venster"), 73);
+    Sluiten_Btn =
+        knop(this, "Sluiten_Btn", QStringLiteral("&Sluiten"), QStringLiteral("Sluit venster"), 73);
     Sluiten_Btn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     connect(WelOpstarten_Btn, &QToolButton::clicked, this,

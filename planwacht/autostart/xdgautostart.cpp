@@ -30,12 +30,23 @@ QString alsWaarde(const QString &tekst)
     QString uit;
     for (const QChar c : tekst) {
         switch (c.unicode()) {
-        case '\\': uit += QStringLiteral("\\\\"); break;
-        case '\n': uit += QStringLiteral("\\n"); break;
-        case '\r': uit += QStringLiteral("\\r"); break;
-        case '\t': uit += QStringLiteral("\\t"); break;
-        case '%': uit += QStringLiteral("%%"); break;
-        default: uit += c;
+        case '\\':
+            uit += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            uit += QStringLiteral("\\n");
+            break;
+        case '\r':
+            uit += QStringLiteral("\\r");
+            break;
+        case '\t':
+            uit += QStringLiteral("\\t");
+            break;
+        case '%':
+            uit += QStringLiteral("%%");
+            break;
+        default:
+            uit += c;
         }
     }
     return uit;
@@ -45,8 +56,7 @@ QString alsWaarde(const QString &tekst)
 
 XdgAutostart::XdgAutostart(QString configMap)
     : m_configMap(std::move(configMap))
-{
-}
+{}
 
 QString XdgAutostart::bestand() const
 {

@@ -27,8 +27,11 @@ QStringList execArgumenten(const QString &waarde)
     for (int i = 0; i < waarde.size(); ++i) {
         if (waarde[i] == u'\\' && i + 1 < waarde.size()) {
             const QChar c = waarde[++i];
-            regel += c == u'n' ? QChar(u'\n') : c == u't' ? QChar(u'\t') : c == u'r' ? QChar(u'\r')
-                   : c == u's' ? QChar(u' ') : c;
+            regel += c == u'n'   ? QChar(u'\n')
+                     : c == u't' ? QChar(u'\t')
+                     : c == u'r' ? QChar(u'\r')
+                     : c == u's' ? QChar(u' ')
+                                 : c;
         } else if (waarde[i] == u'%' && i + 1 < waarde.size() && waarde[i + 1] == u'%') {
             regel += u'%';
             ++i;
@@ -44,7 +47,8 @@ QStringList execArgumenten(const QString &waarde)
     for (int i = 0; i < regel.size(); ++i) {
         const QChar c = regel[i];
         if (gequoteerd) {
-            if (c == u'\\' && i + 1 < regel.size() && QStringLiteral("\"`$\\").contains(regel[i + 1]))
+            if (c == u'\\' && i + 1 < regel.size() &&
+                QStringLiteral("\"`$\\").contains(regel[i + 1]))
                 arg += regel[++i];
             else if (c == u'"')
                 gequoteerd = false;
@@ -101,7 +105,10 @@ protected:
         PlanwachtFixture::TearDown();
     }
 
-    QString entry() const { return config.filePath(QStringLiteral("autostart/KvPlanwacht.desktop")); }
+    QString entry() const
+    {
+        return config.filePath(QStringLiteral("autostart/KvPlanwacht.desktop"));
+    }
 
     TPlanwachtInstellenForm &dialoog()
     {
@@ -130,11 +137,14 @@ TEST_F(AutostartTest, EachButtonWritesItsCommandAndConfirms)
     };
     const QList<Geval> gevallen = {
         {"WelOpstarten_Btn", {}, Opstarten},
-        {"WelOpstartenMetMinimaliseer_Btn", {"/m"},
+        {"WelOpstartenMetMinimaliseer_Btn",
+         {"/m"},
          Opstarten + " Het venster zal worden geminimaliseerd."},
-        {"WelOpstartenMetVerberg_Btn", {"/v"},
+        {"WelOpstartenMetVerberg_Btn",
+         {"/v"},
          Opstarten + " De afspraken zullen worden verborgen."},
-        {"WelOpstartenMetMinimaliseerEnVerberg_Btn", {"/m", "/v"},
+        {"WelOpstartenMetMinimaliseerEnVerberg_Btn",
+         {"/m", "/v"},
          Opstarten + " Het venster zal worden geminimaliseerd en de afspraken zullen worden "
                      "verborgen."},
     };
@@ -183,8 +193,13 @@ TEST_F(AutostartTest, AFailedWriteGivesTheErrorAndNoConfirmation)
     };
     QList<Geval> gevallen = {
         {"autostart is a file",
-         [&] { QFile(config.filePath("autostart")).open(QIODevice::WriteOnly); }},
-        {"the entry's name is taken by a folder", [&] { QDir(config.path()).mkpath("autostart/KvPlanwacht.desktop"); }},
+         [&] {
+             QFile(config.filePath("autostart")).open(QIODevice::WriteOnly);
+         }},
+        {"the entry's name is taken by a folder",
+         [&] {
+             QDir(config.path()).mkpath("autostart/KvPlanwacht.desktop");
+         }},
     };
     if (geteuid() != 0) // root writes into a read-only folder all the same
         gevallen.append({"read-only folder", [&] {
@@ -195,7 +210,8 @@ TEST_F(AutostartTest, AFailedWriteGivesTheErrorAndNoConfirmation)
     TPlanwachtInstellenForm &d = dialoog();
     for (const Geval &geval : gevallen) {
         SCOPED_TRACE(geval.naam);
-        QFile::setPermissions(config.filePath("autostart"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(config.filePath("autostart"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir(config.filePath("autostart")).removeRecursively();
         QFile::remove(config.filePath("autostart"));
         geval.bederf();

@@ -106,6 +106,7 @@ protected:
             PlanwachtOmgeving{&clock, dir.path(), dir.path(), parameters});
         form = &programma->PlanwachtForm;
         form->Opstarten();
+        form->zoekTray(); // the program does this as soon as the window is up
         return *form;
     }
 
