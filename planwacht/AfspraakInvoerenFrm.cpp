@@ -110,6 +110,10 @@ void TAfspraakInvoerenForm::zetVelden(const QString &datum, const QString &alarm
     AlarmTijd->setValue(alarmTijd);
     Tijd->setValue(tijd);
     Beschrijving->setText(beschrijving);
+    // Typing starts at the first position, as the fields open.
+    Datum->setCursorPosition(0);
+    AlarmTijd->setCursorPosition(0);
+    Tijd->setCursorPosition(0);
     Datum->setFocus();
 }
 

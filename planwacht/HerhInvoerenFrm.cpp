@@ -96,6 +96,9 @@ void THerhInvoerenForm::zetVelden(const QString &tijd, const QString &alarmTijd,
     Tijd->setValue(tijd);
     AlarmTijd->setValue(alarmTijd);
     Beschrijving->setText(beschrijving);
+    // Typing starts at the first position, as the fields open.
+    Tijd->setCursorPosition(0);
+    AlarmTijd->setCursorPosition(0);
     Tijd->setFocus();
 }
 

@@ -74,6 +74,8 @@ void TVerjaardagInvoerenForm::zetVelden(const QString &datum, const QString &naa
 {
     Datum->setValue(datum);
     Naam->setText(naam);
+    // Typing starts at the first position, as the fields open.
+    Datum->setCursorPosition(0);
     Datum->setFocus();
 }
 
