@@ -33,9 +33,9 @@ AFSPRAKEN = [
     "15-03-2004", "09:00", "09:30", "Jaarvergadering tennisclub", "0",
 ]
 HERHAALD = [
-    "08:00", "07:55", "2", "Medicijnen innemen",
+    "08:00", "07:55", "0", "Medicijnen innemen",
     "17:30", "17:15", "5", "Kinderen ophalen van zwemles",
-    "20:00", "19:45", "8", "Oud papier buiten zetten",
+    "20:00", "19:45", "4", "Oud papier buiten zetten",
 ]
 VERJAARDAGEN = [
     "12-03", "Oma Jansen",
