@@ -803,9 +803,12 @@ class Desktop:
                 if self._x.map_state(wid) == _IsViewable and self._matches(wid, name, wm_class, pid)]
 
     def wait_for_window(self, name: Optional[str] = None, wm_class: Optional[str] = None,
-                        pid: Optional[int] = None, timeout: float = DEFAULT_TIMEOUT) -> Window:
+                        pid: Optional[int] = None, timeout: float = DEFAULT_TIMEOUT,
+                        accept: Optional[Callable[[Window], bool]] = None) -> Window:
         """Waits until a client window with this name, class and/or _NET_WM_PID is on the
-        screen (mapped in a mapped frame) and returns it. A window already there counts."""
+        screen (mapped in a mapped frame) and returns it. A window already there counts.
+        `accept` picks among windows that share these (a program's tray icon and its main
+        window carry the same name, say)."""
         if name is None and wm_class is None and pid is None:
             raise ValueError("name, wm_class or pid is needed")
         x = self._x
@@ -821,7 +824,9 @@ class Desktop:
             for wid, mapped_at in candidates.items():
                 if mapped_at is not None and x.map_state(wid) == _IsViewable \
                         and self._matches(wid, name, wm_class, pid):
-                    return Window(self, wid, mapped_at)
+                    window = Window(self, wid, mapped_at)
+                    if accept is None or accept(window):
+                        return window
             return None
 
         found = ready()

@@ -64,8 +64,8 @@ class PlanwachtTest(unittest.TestCase):
 
     def main_window(self, program):
         """The main window once it is on the screen (the tray icon shares its name)."""
-        return wait_until(lambda: next(iter(self.main_windows(program)), None),
-                          message="Planwacht's window")
+        return self.desk.wait_for_window(name="Planwacht", pid=program.pid,
+                                         accept=lambda w: w.geometry().width > 100)
 
     def main_windows(self, program):
         return [w for w in self.desk.windows(name="Planwacht", pid=program.pid)
