@@ -72,6 +72,7 @@ void Application::reportError(const QString &text)
         return;
     g_errorBoxOpen = true;
     QMessageBox box(QMessageBox::Critical, g_title, Messages::toDisplayText(shown), QMessageBox::Ok);
+    Messages::fitTitle(box);
     box.exec();
     g_errorBoxOpen = false;
 }

@@ -3,6 +3,7 @@
 
 #include "application.h"
 
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,6 +17,7 @@ void plainBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, Application::title(), Messages::toDisplayText(text), QMessageBox::Ok,
                     parent);
+    Messages::fitTitle(box);
     box.exec();
 }
 } // namespace
@@ -23,6 +25,20 @@ void plainBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 void Messages::setHook(Hook hook)
 {
     g_hook = std::move(hook);
+}
+
+void Messages::fitTitle(QMessageBox &box)
+{
+    // The window manager draws the title in a bold face of about the application's size, with
+    // its buttons beside it.
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) * 11 / 10 + 110;
+    auto *layout = qobject_cast<QGridLayout *>(box.layout());
+    if (!layout || needed <= box.sizeHint().width())
+        return;
+    layout->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                    layout->rowCount(), 0, 1, layout->columnCount());
 }
 
 QString Messages::toDisplayText(const QString &text)
@@ -60,6 +76,7 @@ bool Messages::jaNee(QWidget *parent, const QString &title, const QString &text)
     box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
     box.button(QMessageBox::No)->setText(QStringLiteral("&Nee"));
     box.setDefaultButton(QMessageBox::Yes);
+    fitTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 

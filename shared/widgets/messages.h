@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QMessageBox;
 class QWidget;
 
 namespace Ui {
@@ -34,6 +35,9 @@ public:
 
     // Texts use a CR alone as a line break; Qt wants LF.
     static QString toDisplayText(const QString &text);
+    // Widens a box so that its title is not cut off in the title bar (Qt sizes a box by its
+    // text alone, and some titles are questions longer than the text).
+    static void fitTitle(QMessageBox &box);
 
     // Tests answer the boxes instead of a user: the hook gets each request and returns the
     // answer (a bool for Yes/No, a string or an invalid QVariant for cancel for the input box).
