@@ -113,7 +113,7 @@ protected:
 
     // Runs `actie` once the modal dialog `naam` is open and active (it polls, so nested dialogs
     // work too). If it never opens, the test fails and every modal dialog is closed.
-    void zodraOpen(const QString &naam, std::function<void(QWidget *)> actie)
+    QPointer<QTimer> zodraOpen(const QString &naam, std::function<void(QWidget *)> actie)
     {
         auto *timer = new QTimer;
         m_wachtend.append(timer);
@@ -137,7 +137,12 @@ protected:
             }
         });
         timer->start(5);
+        return timer;
     }
+
+    // For a dialog that must not open: if it does all the same, the action above closes it and
+    // the test goes on; this ends the wait when it did not.
+    static void stopWachten(QPointer<QTimer> timer) { delete timer; }
 
     static void sluitAlles()
     {

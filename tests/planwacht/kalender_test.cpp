@@ -255,9 +255,15 @@ TEST_F(Kalender, CtrlKFromEveryFieldAndNothingElse)
             }
             for (auto modifiers :
                  {Qt::ControlModifier | Qt::ShiftModifier, Qt::ControlModifier | Qt::AltModifier}) {
+                bool geopend = false;
+                const auto wacht = zodraOpen("KalenderForm", [&](QWidget *w) {
+                    geopend = true;
+                    static_cast<QDialog *>(w)->reject();
+                });
                 QTest::keyClick(veld, Qt::Key_K, modifiers);
-                QApplication::processEvents();
-                EXPECT_EQ(QApplication::activeModalWidget(), &d);
+                QTest::qWait(20);
+                stopWachten(wacht);
+                EXPECT_FALSE(geopend);
             }
         }
         bool geopend = false;
