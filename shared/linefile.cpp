@@ -121,6 +121,11 @@ QStringList load(const QString &path)
 
 void save(const QString &path, const QStringList &lines)
 {
+    saveBytes(path, encode(lines));
+}
+
+void saveBytes(const QString &path, const QByteArray &bytes)
+{
     // A file the user made read-only stays as it is, as it would on the desktop the files come
     // from; renaming a new file over it would silently defeat that.
     const QFileInfo info(path);
@@ -130,7 +135,6 @@ void save(const QString &path, const QStringList &lines)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw PlatformError::cannotCreateFile(path);
-    const QByteArray bytes = encode(lines);
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw PlatformError::cannotCreateFile(path);
 }

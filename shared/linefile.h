@@ -24,5 +24,7 @@ QStringList load(const QString &path);
 // Replaces the file as a whole, atomically: a crash or a full disk leaves the old file intact.
 // Throws PlatformError "Cannot create file <path>" when it cannot be written.
 void save(const QString &path, const QStringList &lines);
+// The same for bytes already encoded.
+void saveBytes(const QString &path, const QByteArray &bytes);
 
 } // namespace Core::LineFile
