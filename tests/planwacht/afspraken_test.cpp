@@ -83,8 +83,8 @@ TEST_F(AfspraakInvoeren, CtrlNTypeAndEnterStoresTheAppointmentInDateOrder)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-// The window's small button opens the same dialog; Escape and the frame store nothing.
-TEST_F(AfspraakInvoeren, ButtonOpensItAndCancelStoresNothing)
+// The window's small button opens the same dialog; Escape, the frame and Alt+A store nothing.
+TEST_F(AfspraakInvoeren, ButtonOpensItCancelStoresNothingAltKeysPressButtons)
 {
     TPlanwachtForm &f = begin();
     const QByteArray voor = bytes(Afspraken);
@@ -98,8 +98,24 @@ TEST_F(AfspraakInvoeren, ButtonOpensItAndCancelStoresNothing)
         w->close();
     });
     f.Afspraakinvoeren_MnuClick();
+    // Alt with the underlined letter presses Annuleren.
+    zodraOpen("AfspraakInvoerenForm", [&](QWidget *w) {
+        typ("09032004");
+        toets(Qt::Key_A, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); }, 5000));
+    });
+    f.Afspraakinvoeren_MnuClick();
     EXPECT_EQ(bytes(Afspraken), voor);
     EXPECT_TRUE(f.AfsprakenRegels->stringList().isEmpty());
+
+    // And Alt+O presses OK.
+    zodraOpen("AfspraakInvoerenForm", [&](QWidget *w) {
+        vulAlles(static_cast<TAfspraakInvoerenForm &>(*w), {"09032004", "1000", "0945", "Alt"});
+        toets(Qt::Key_O, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); }, 5000));
+    });
+    f.Afspraakinvoeren_MnuClick();
+    EXPECT_EQ(read(Afspraken), Kop + afspraak("09-03-2004", "09:45", "10:00", "Alt"));
 }
 
 // Every way OK can refuse: the dialog stays open with its fields, the message or the error box
