@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace Core::Backup {
 
@@ -131,8 +132,10 @@ QString wijzigingsTijdTekst(const QDateTime &moment)
     const QString date = nl.toString(local.date(), QLocale::ShortFormat);
     if (time == QTime(0, 0))
         return date;
-    return date + u' ' +
-           nl.toString(QDateTime(local.date(), time), nl.timeFormat(QLocale::LongFormat));
+    // The desktop's long time has no time zone; Qt's Dutch one ends in it.
+    QString longTime = nl.timeFormat(QLocale::LongFormat);
+    longTime.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+    return date + u' ' + nl.toString(QDateTime(local.date(), time), longTime);
 }
 
 namespace {

@@ -118,13 +118,8 @@ TEST(BackupFile, DetailsOfTheSelectedRecord)
 TEST(BackupFile, LastWriteTimeInDutchFormsAtTwoSeconds)
 {
     const QDate date(2004, 3, 7);
-    const QString longTime =
-        QLocale(QLocale::Dutch, QLocale::Netherlands).timeFormat(QLocale::LongFormat);
-    const QDateTime odd(date, QTime(9, 44, 59));
-    EXPECT_EQ(wijzigingsTijdTekst(odd),
-              QStringLiteral("07-03-2004 ") +
-                  QLocale(QLocale::Dutch).toString(QDateTime(date, QTime(9, 44, 58)), longTime));
-    EXPECT_TRUE(wijzigingsTijdTekst(odd).startsWith(QStringLiteral("07-03-2004 09:44:58")));
+    EXPECT_EQ(wijzigingsTijdTekst(QDateTime(date, QTime(9, 44, 59))),
+              QStringLiteral("07-03-2004 09:44:58"));
     EXPECT_EQ(wijzigingsTijdTekst(QDateTime(date, QTime(0, 0, 1))), QStringLiteral("07-03-2004"));
 }
 
