@@ -28,10 +28,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QFrame>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -39,15 +36,11 @@
 #include <QStringListModel>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Core;
 
 namespace {
 
-constexpr int ListRegels = 7;     // appointments visible at once
-constexpr int RegelHoogte = 16;   // pixels per list line
-constexpr int KnopMaat = 17;      // the three small picture buttons
 constexpr int TrayPogingMs = 2000;
 constexpr int TrayPogingen = 60;  // the panel may start up to two minutes after Planwacht
 
@@ -84,8 +77,9 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *paren
     // desktop has one is asked once the window is up (zoekTray), since asking can take a while.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
 
-    bouwVenster();
-    bouwMenus();
+    setupUi(this);
+    verbindMenus();
+    toonVerborgen(false);
     move(DesignLeft, DesignTop);
 
     TrayIcon1 = new TTrayIcon(this);
@@ -117,159 +111,35 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *paren
 
 TPlanwachtForm::~TPlanwachtForm() = default;
 
-void TPlanwachtForm::bouwVenster()
+void TPlanwachtForm::verbindMenus()
 {
-    Venster_Panel = new QFrame(this);
-    Venster_Panel->setObjectName(QStringLiteral("Venster_Panel"));
-    Venster_Panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Venster_Panel->setLineWidth(2);
-    Venster_Panel->setAutoFillBackground(true);
-    QPalette wit = Venster_Panel->palette();
-    wit.setColor(QPalette::Window, Qt::white);
-    wit.setColor(QPalette::Base, Qt::white);
-    Venster_Panel->setPalette(wit);
-
-    QFont lijstFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    lijstFont.setPixelSize(13);
-    AfsprakenList = new QListView(Venster_Panel);
-    AfsprakenList->setObjectName(QStringLiteral("AfsprakenList"));
-    AfsprakenList->setFrameShape(QFrame::NoFrame);
-    AfsprakenList->setFont(lijstFont);
-    AfsprakenList->setUniformItemSizes(true);
-    AfsprakenList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AfsprakenList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AfsprakenRegels = new QStringListModel(this);
-    AfsprakenList->setModel(AfsprakenRegels);
-    connect(AfsprakenList, &QListView::doubleClicked, this, &TPlanwachtForm::AfsprakenListDblClick);
-    const QFontMetrics lijstMaten(lijstFont);
-    const int regelHoogte = std::max(RegelHoogte, lijstMaten.height());
-    const int lijstBreedte = lijstMaten.horizontalAdvance(QString(42, u'0')) +
-                             AfsprakenList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
-    AfsprakenList->setMinimumWidth(std::max(357, lijstBreedte));
-    AfsprakenList->setFixedHeight(ListRegels * regelHoogte + 7);
-
-    QFont vet = font();
-    vet.setBold(true);
-    auto label = [&](const char *name, const QString &breedsteTekst) {
-        auto *l = new QLabel(Venster_Panel);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setFont(vet);
-        l->setMinimumWidth(QFontMetrics(vet).horizontalAdvance(breedsteTekst) + 10);
-        return l;
+    using Handler = void (TPlanwachtForm::*)();
+    const std::pair<const char *, Handler> items[] = {
+        {"PlanwachtInfo1_Mnu", &TPlanwachtForm::PlanwachtInfo1_MnuClick},
+        {"Planwachtmanual_Mnu", &TPlanwachtForm::Planwachtmanual_MnuClick},
+        {"Afspraakinvoeren_Mnu", &TPlanwachtForm::Afspraakinvoeren_MnuClick},
+        {"Lijstmetafsprakenbewerken_Mnu", &TPlanwachtForm::Lijstmetafsprakenbewerken_MnuClick},
+        {"Lijstmetherhalendeafsprakenbewerken_Mnu",
+         &TPlanwachtForm::Lijstmetherhalendeafsprakenbewerken_MnuClick},
+        {"Lijstmetverjaardagenbewerken_Mnu", &TPlanwachtForm::Lijstmetverjaardagenbewerken_MnuClick},
+        {"PlanwachtInstellen_Mnu", &TPlanwachtForm::PlanwachtInstellen_MnuClick},
+        {"Positie_Mnu", &TPlanwachtForm::Positie_MnuClick},
+        {"StartPlanwachtBackup_Mnu", &TPlanwachtForm::StartPlanwachtBackup_MnuClick},
+        {"HerlaadAlleLijsten_Mnu", &TPlanwachtForm::HerlaadAlleLijsten_MnuClick},
+        {"VerbergAfspraken_Mnu", &TPlanwachtForm::Verberg_BtnClick},
+        {"Minimaliseervenster2_Mnu", &TPlanwachtForm::Minimaliseervenster_MnuClick},
+        {"PlanwachtInfo_Mnu", &TPlanwachtForm::PlanwachtInfo1_MnuClick},
+        {"Minimaliseervenster_Mnu", &TPlanwachtForm::Minimaliseervenster_MnuClick},
+        {"Laatvensterweerzien_Mnu", &TPlanwachtForm::Laatvensterweerzien_MnuClick},
+        {"Planwachtinstellen2_Mnu", &TPlanwachtForm::PlanwachtInstellen_MnuClick},
+        {"Afsluiten_Mnu", &TPlanwachtForm::Afsluiten_MnuClick},
     };
-    WelkeDag = label("WelkeDag", QStringLiteral("Donderdag"));
-    WelkeDag->setMinimumWidth(std::max(WelkeDag->minimumWidth(), 80));
-    Datum = label("Datum", QStringLiteral("00-00-0000"));
-    Datum->setMinimumWidth(std::max(Datum->minimumWidth(), 80));
-    Tijd = label("Tijd", QStringLiteral("00:00"));
-
-    auto knop = [&](const char *name, const char *picture, const QString &hint) {
-        auto *b = new QToolButton(Venster_Panel);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(QIcon(QString::fromLatin1(picture)));
-        b->setIconSize(QSize(13, 13));
-        b->setFixedSize(KnopMaat, KnopMaat);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setToolTip(hint);
-        return b;
-    };
-    NieuweAfspraak_Btn = knop("NieuweAfspraak_Btn", ":/icons/nieuw.svg", QStringLiteral("Afspraak invoeren"));
-    Menu_Btn = knop("Menu_Btn", ":/icons/menu.svg", QStringLiteral("Menu"));
-    Verberg_Btn = knop("Verberg_Btn", ":/icons/verberg.svg", QStringLiteral("Verberg afspraken"));
+    for (const auto &[name, handler] : items)
+        connect(findChild<QAction *>(QString::fromLatin1(name)), &QAction::triggered, this, handler);
     connect(NieuweAfspraak_Btn, &QToolButton::clicked, this, &TPlanwachtForm::Afspraakinvoeren_MnuClick);
     connect(Menu_Btn, &QToolButton::clicked, this, &TPlanwachtForm::Menu_BtnClick);
     connect(Verberg_Btn, &QToolButton::clicked, this, &TPlanwachtForm::Verberg_BtnClick);
-
-    auto *onder = new QHBoxLayout;
-    onder->setContentsMargins(6, 2, 6, 2);
-    onder->setSpacing(0);
-    onder->addWidget(WelkeDag);
-    onder->addWidget(Datum);
-    onder->addWidget(Tijd);
-    onder->addStretch(1);
-    onder->addWidget(NieuweAfspraak_Btn);
-    onder->addSpacing(7);
-    onder->addWidget(Menu_Btn);
-    onder->addSpacing(7);
-    onder->addWidget(Verberg_Btn);
-
-    auto *panelLayout = new QVBoxLayout(Venster_Panel);
-    panelLayout->setContentsMargins(2, 2, 2, 2);
-    panelLayout->setSpacing(0);
-    panelLayout->addWidget(AfsprakenList, 1);
-    panelLayout->addLayout(onder);
-
-    // Covers the list when the appointments are hidden; only the maker's logo shows on it.
-    Panel_Verberg = new QWidget(Venster_Panel);
-    Panel_Verberg->setObjectName(QStringLiteral("Panel_Verberg"));
-    Panel_Verberg->setAutoFillBackground(true);
-    Panel_Verberg->setPalette(wit);
-    Panel_Verberg->hide();
-    KvImage = new QLabel(Panel_Verberg);
-    KvImage->setObjectName(QStringLiteral("KvImage"));
-    KvImage->setPixmap(QIcon(QStringLiteral(":/logo.svg")).pixmap(QSize(130, 45)));
-    KvImage->resize(130, 45);
-
-    auto *vensterLayout = new QVBoxLayout(this);
-    vensterLayout->setContentsMargins(0, 0, 0, 0);
-    vensterLayout->addWidget(Venster_Panel);
-    const QSize nodig = sizeHint();
-    setFixedSize(std::max(361, nodig.width()), std::max(145, nodig.height()));
-}
-
-QAction *TPlanwachtForm::menuItem(QMenu *menu, const char *name, const QString &caption,
-                                  const QKeySequence &shortcut, void (TPlanwachtForm::*handler)())
-{
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty()) {
-        item->setShortcut(shortcut);
-        addAction(item); // the shortcut works whenever the window is active
-    }
-    connect(item, &QAction::triggered, this, handler);
-    return item;
-}
-
-void TPlanwachtForm::bouwMenus()
-{
-    auto separator = [](QMenu *menu, const char *name) {
-        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
-    };
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    menuItem(PopupMenu1, "PlanwachtInfo1_Mnu", QStringLiteral("&Planwacht..."), QKeySequence(Qt::CTRL | Qt::Key_I), &TPlanwachtForm::PlanwachtInfo1_MnuClick);
-    menuItem(PopupMenu1, "Planwachtmanual_Mnu", QStringLiteral("Planwacht &manual"), QKeySequence(Qt::Key_F1), &TPlanwachtForm::Planwachtmanual_MnuClick);
-    separator(PopupMenu1, "NH_1");
-    menuItem(PopupMenu1, "Afspraakinvoeren_Mnu", QStringLiteral("&Afspraak invoeren"), QKeySequence(Qt::CTRL | Qt::Key_N), &TPlanwachtForm::Afspraakinvoeren_MnuClick);
-    menuItem(PopupMenu1, "Lijstmetafsprakenbewerken_Mnu", QStringLiteral("&Lijst met afspraken bewerken"), QKeySequence(Qt::CTRL | Qt::Key_L), &TPlanwachtForm::Lijstmetafsprakenbewerken_MnuClick);
-    separator(PopupMenu1, "NH_2");
-    menuItem(PopupMenu1, "Lijstmetherhalendeafsprakenbewerken_Mnu", QStringLiteral("Lijst met &herhalende afspraken bewerken"), QKeySequence(Qt::CTRL | Qt::Key_H), &TPlanwachtForm::Lijstmetherhalendeafsprakenbewerken_MnuClick);
-    menuItem(PopupMenu1, "Lijstmetverjaardagenbewerken_Mnu", QStringLiteral("Lijst met &verjaardagen bewerken"), QKeySequence(Qt::CTRL | Qt::Key_V), &TPlanwachtForm::Lijstmetverjaardagenbewerken_MnuClick);
-    separator(PopupMenu1, "NH_3");
-    QMenu *opties = PopupMenu1->addMenu(QStringLiteral("&Opties"));
-    opties->setObjectName(QStringLiteral("Opties_HMnu"));
-    opties->menuAction()->setObjectName(QStringLiteral("Opties_HMnu"));
-    menuItem(opties, "PlanwachtInstellen_Mnu", QStringLiteral("&Planwacht instellen"), {}, &TPlanwachtForm::PlanwachtInstellen_MnuClick);
-    menuItem(opties, "Positie_Mnu", QStringLiteral("&Positie"), QKeySequence(Qt::CTRL | Qt::Key_P), &TPlanwachtForm::Positie_MnuClick);
-    separator(opties, "NO_1");
-    menuItem(opties, "StartPlanwachtBackup_Mnu", QStringLiteral("Start Planwacht&Backup"), QKeySequence(Qt::CTRL | Qt::Key_S), &TPlanwachtForm::StartPlanwachtBackup_MnuClick);
-    menuItem(opties, "HerlaadAlleLijsten_Mnu", QStringLiteral("&Herlaad alle lijsten"), QKeySequence(Qt::CTRL | Qt::Key_R), &TPlanwachtForm::HerlaadAlleLijsten_MnuClick);
-    menuItem(PopupMenu1, "VerbergAfspraken_Mnu", QStringLiteral("Ver&berg afspraken"), QKeySequence(Qt::CTRL | Qt::Key_B), &TPlanwachtForm::Verberg_BtnClick);
-    separator(PopupMenu1, "NH_4");
-    menuItem(PopupMenu1, "Minimaliseervenster2_Mnu", QStringLiteral("M&inimaliseer venster"), QKeySequence(Qt::CTRL | Qt::Key_M), &TPlanwachtForm::Minimaliseervenster_MnuClick);
-
-    Icon_PopupMenu = new QMenu(this);
-    Icon_PopupMenu->setObjectName(QStringLiteral("Icon_PopupMenu"));
-    menuItem(Icon_PopupMenu, "PlanwachtInfo_Mnu", QStringLiteral("Planwacht..."), {}, &TPlanwachtForm::PlanwachtInfo1_MnuClick);
-    separator(Icon_PopupMenu, "NP_1");
-    Minimaliseervenster_Mnu = menuItem(Icon_PopupMenu, "Minimaliseervenster_Mnu", QStringLiteral("Minimaliseer venster"), {}, &TPlanwachtForm::Minimaliseervenster_MnuClick);
-    Laatvensterweerzien_Mnu = menuItem(Icon_PopupMenu, "Laatvensterweerzien_Mnu", QStringLiteral("Laat venster weer zien"), {}, &TPlanwachtForm::Laatvensterweerzien_MnuClick);
-    separator(Icon_PopupMenu, "NP_2");
-    menuItem(Icon_PopupMenu, "Planwachtinstellen2_Mnu", QStringLiteral("Planwacht instellen"), {}, &TPlanwachtForm::PlanwachtInstellen_MnuClick);
-    separator(Icon_PopupMenu, "NP_3");
-    menuItem(Icon_PopupMenu, "Afsluiten_Mnu", QStringLiteral("Afsluiten"), {}, &TPlanwachtForm::Afsluiten_MnuClick);
-    toonVerborgen(false);
+    connect(AfsprakenList, &QListView::doubleClicked, this, &TPlanwachtForm::AfsprakenListDblClick);
 }
 
 // Which of the two tray items is visible and default (bold) is the one record of whether the
@@ -608,10 +478,7 @@ void TPlanwachtForm::changeEvent(QEvent *event)
 void TPlanwachtForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const QRect lijst = AfsprakenList->geometry();
-    Panel_Verberg->setGeometry(lijst.adjusted(1, 1, -1, -1));
-    KvImage->move(Panel_Verberg->width() - KvImage->width() - 9,
-                  Panel_Verberg->height() - KvImage->height() - 8);
+    legVerbergPanelOverLijst();
 }
 
 // Puts the icon into the tray. Without a tray the window keeps a taskbar entry, so that it can

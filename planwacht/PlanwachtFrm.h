@@ -6,14 +6,9 @@
 #include <QStringList>
 #include <QWidget>
 
-class QAction;
-class QFrame;
-class QLabel;
-class QListView;
-class QMenu;
-class QStringListModel;
+#include "PlanwachtFrmUi.h"
+
 class QTimer;
-class QToolButton;
 class TTrayIcon;
 class TAfspraakInvoerenForm;
 class TAlleAfsprakenForm;
@@ -57,7 +52,7 @@ struct PlanwachtVensters
     THerhInvoerenForm *HerhInvoerenForm = nullptr;
 };
 
-class TPlanwachtForm : public QWidget
+class TPlanwachtForm : public QWidget, public PlanwachtFrmUi
 {
     Q_OBJECT
 public:
@@ -140,10 +135,7 @@ protected:
 
 private:
     void FormShow();
-    void bouwVenster();
-    void bouwMenus();
-    QAction *menuItem(QMenu *menu, const char *name, const QString &caption,
-                      const QKeySequence &shortcut, void (TPlanwachtForm::*handler)());
+    void verbindMenus();
     void vulKlokLabels(const QDateTime &nu);
     void richtMinutenTimer(const QDateTime &nu);
     void maakOntbrekendBestand(const QString &pad, const QStringList &inhoud);
@@ -162,25 +154,10 @@ private:
     int m_trayPogingen = 0;
 
 public:
-    // Controls, named as the rest of the program and the tests know them.
-    QFrame *Venster_Panel = nullptr;
-    QListView *AfsprakenList = nullptr;
-    QStringListModel *AfsprakenRegels = nullptr;
-    QWidget *Panel_Verberg = nullptr;
-    QLabel *KvImage = nullptr;
-    QLabel *WelkeDag = nullptr;
-    QLabel *Datum = nullptr;
-    QLabel *Tijd = nullptr;
-    QToolButton *NieuweAfspraak_Btn = nullptr;
-    QToolButton *Menu_Btn = nullptr;
-    QToolButton *Verberg_Btn = nullptr;
+    // The timers and the tray icon; the controls come from PlanwachtFrmUi.
     QTimer *Minuten_Timer = nullptr;
     QTimer *Uren_IJk_Timer = nullptr;
     QTimer *Opstart_Timer = nullptr;
     QTimer *TrayPoging_Timer = nullptr;
     TTrayIcon *TrayIcon1 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QMenu *Icon_PopupMenu = nullptr;
-    QAction *Minimaliseervenster_Mnu = nullptr;
-    QAction *Laatvensterweerzien_Mnu = nullptr;
 };
