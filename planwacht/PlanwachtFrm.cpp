@@ -524,7 +524,7 @@ void TPlanwachtForm::zetVensterSoort(Qt::WindowType soort)
 void TPlanwachtForm::PlanwachtInfo1_MnuClick()
 {
     TInfoBox *info = m_vensters.InfoBox;
-    if (info->isVisible())
+    if (!info || info->isVisible())
         return;
     info->show();
     info->raise();
@@ -538,49 +538,67 @@ void TPlanwachtForm::Planwachtmanual_MnuClick()
 
 void TPlanwachtForm::Afspraakinvoeren_MnuClick()
 {
+    if (!m_vensters.AfspraakInvoerenForm)
+        return; // the dialogs come just after the window
     m_vensters.AfspraakInvoerenForm->NieuweAfspraak();
 }
 
 void TPlanwachtForm::Lijstmetafsprakenbewerken_MnuClick()
 {
+    if (!m_vensters.AlleAfsprakenForm)
+        return; // the dialogs come just after the window
     AlleAfspraken();
     m_vensters.AlleAfsprakenForm->exec();
 }
 
 void TPlanwachtForm::Lijstmetherhalendeafsprakenbewerken_MnuClick()
 {
+    if (!m_vensters.HerhAfsprakenForm)
+        return; // the dialogs come just after the window
     AlleHerhAfspr();
     m_vensters.HerhAfsprakenForm->exec();
 }
 
 void TPlanwachtForm::Lijstmetverjaardagenbewerken_MnuClick()
 {
+    if (!m_vensters.VerjaardagForm)
+        return; // the dialogs come just after the window
     AlleVerjaardagen();
     m_vensters.VerjaardagForm->exec();
 }
 
 void TPlanwachtForm::AlleAfspraken()
 {
+    if (!m_vensters.AlleAfsprakenForm)
+        return;
     m_vensters.AlleAfsprakenForm->vul(vulAfspraken(AfsprakenData));
 }
 
 void TPlanwachtForm::AlleHerhAfspr()
 {
+    if (!m_vensters.HerhAfsprakenForm)
+        return;
     m_vensters.HerhAfsprakenForm->vul(vulHerhAfspr(HerhaaldData));
 }
 
 void TPlanwachtForm::AlleVerjaardagen()
 {
+    if (!m_vensters.VerjaardagForm)
+        return;
     m_vensters.VerjaardagForm->vul(vulVerjaardagen(VerjaardagenData));
 }
 
 void TPlanwachtForm::PlanwachtInstellen_MnuClick()
 {
+    if (!m_vensters.PlanwachtInstellenForm)
+        return; // the dialogs come just after the window
     m_vensters.PlanwachtInstellenForm->exec();
 }
 
 void TPlanwachtForm::Positie_MnuClick()
 {
+    if (!m_vensters.PositieBox)
+        return; // the dialogs come just after the window
     m_vensters.PositieBox->BereidVoor();
     m_vensters.PositieBox->exec();
 }

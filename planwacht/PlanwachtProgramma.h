@@ -13,21 +13,29 @@
 #include "VerjaardagFrm.h"
 #include "VerjaardagInvoerenFrm.h"
 
+#include <memory>
+
 class PlanwachtProgramma
 {
 public:
     explicit PlanwachtProgramma(const PlanwachtOmgeving &omgeving);
+    ~PlanwachtProgramma();
 
-    // Declared in the order of creation; they live until the program ends.
+    // Starts the main window. The dialogs follow as soon as it is on the screen: nobody can
+    // open one before, and the window appears without waiting for them.
+    void start();
+    // Creates the dialogs in their order, once.
+    void maakDialogen();
+
     TPlanwachtForm PlanwachtForm;
-    TPlanwachtInstellenForm PlanwachtInstellenForm;
-    TAfspraakInvoerenForm AfspraakInvoerenForm;
-    TAlleAfsprakenForm AlleAfsprakenForm;
-    TInfoBox InfoBox;
-    TPositieBox PositieBox;
-    TKalenderForm KalenderForm;
-    TVerjaardagForm VerjaardagForm;
-    TVerjaardagInvoerenForm VerjaardagInvoerenForm;
-    THerhAfsprakenForm HerhAfsprakenForm;
-    THerhInvoerenForm HerhInvoerenForm;
+    std::unique_ptr<TPlanwachtInstellenForm> PlanwachtInstellenForm;
+    std::unique_ptr<TAfspraakInvoerenForm> AfspraakInvoerenForm;
+    std::unique_ptr<TAlleAfsprakenForm> AlleAfsprakenForm;
+    std::unique_ptr<TInfoBox> InfoBox;
+    std::unique_ptr<TPositieBox> PositieBox;
+    std::unique_ptr<TKalenderForm> KalenderForm;
+    std::unique_ptr<TVerjaardagForm> VerjaardagForm;
+    std::unique_ptr<TVerjaardagInvoerenForm> VerjaardagInvoerenForm;
+    std::unique_ptr<THerhAfsprakenForm> HerhAfsprakenForm;
+    std::unique_ptr<THerhInvoerenForm> HerhInvoerenForm;
 };

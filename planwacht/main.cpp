@@ -9,6 +9,6 @@ int main(int argc, char *argv[])
     app.setQuitOnLastWindowClosed(false);
 
     PlanwachtProgramma programma(PlanwachtOmgeving::vanDezeComputer(app.arguments().mid(1)));
-    programma.PlanwachtForm.Opstarten();
+    programma.start();
     return app.exec();
 }

@@ -241,7 +241,7 @@ TEST_F(AfspraakInvoeren, HalfTypedDateKeepsTheFocusOnTab)
         toets(Qt::Key_Escape);
     });
     f.Afspraakinvoeren_MnuClick();
-    EXPECT_FALSE(programma->AfspraakInvoerenForm.isVisible());
+    EXPECT_FALSE(programma->AfspraakInvoerenForm->isVisible());
 }
 
 // The description takes any text of the code page and nothing that would break the file.
@@ -265,7 +265,7 @@ TEST_F(AfspraakInvoeren, DescriptionRefusesWhatTheFileCannotHold)
 TEST_F(AfsprakenLijst, DialogHasTheCaptionsHintsAndMenu)
 {
     begin();
-    TAlleAfsprakenForm &l = programma->AlleAfsprakenForm;
+    TAlleAfsprakenForm &l = *programma->AlleAfsprakenForm;
     EXPECT_EQ(l.windowTitle(), "Afspraken");
     const QList<QPair<QToolButton *, QStringList>> knoppen = {
         {l.Sluiten_Btn, {"Sluiten", "Sluit venster"}},
@@ -293,7 +293,7 @@ TEST_F(AfsprakenLijst, DialogHasTheCaptionsHintsAndMenu)
 TEST_F(AfsprakenLijst, EmptyFileListsNothingAndOnlyNewWorks)
 {
     TPlanwachtForm &f = begin();
-    TAlleAfsprakenForm &l = programma->AlleAfsprakenForm;
+    TAlleAfsprakenForm &l = *programma->AlleAfsprakenForm;
     bool gesloten = false;
     zodraOpen("AlleAfsprakenForm", [&](QWidget *) {
         EXPECT_EQ(l.AfsprakenList->count(), 0);
@@ -335,8 +335,8 @@ TEST_F(AfsprakenLijst, ChangeAndDeleteSaveSortedAndSelectTheFirstItem)
     const QStringList c = afspraak("09-03-2004", "10:00", "10:30", "Kapper");
     write(Afspraken, Kop + a + b + c);
     TPlanwachtForm &f = begin();
-    TAlleAfsprakenForm &l = programma->AlleAfsprakenForm;
-    TAfspraakInvoerenForm &d = programma->AfspraakInvoerenForm;
+    TAlleAfsprakenForm &l = *programma->AlleAfsprakenForm;
+    TAfspraakInvoerenForm &d = *programma->AfspraakInvoerenForm;
     zodraOpen("AlleAfsprakenForm", [&](QWidget *) {
         EXPECT_EQ(items(l.AfsprakenList), QStringList({"Tandarts", "Kapper", "Kapper"}));
         EXPECT_EQ(details(l), QStringList({"07-03-2004", "08:00", "08:30", "Ja"}));
@@ -399,7 +399,7 @@ TEST_F(AfsprakenLijst, MinuteClockWhileOpenKeepsItemsOnTheirRecords)
     const QStringList b = afspraak("08-03-2004", "12:00", "12:30", "Kapper");
     write(Afspraken, Kop + afspraak("07-03-2004", "09:10", "09:30", "Tandarts") + b);
     TPlanwachtForm &f = begin();
-    TAlleAfsprakenForm &l = programma->AlleAfsprakenForm;
+    TAlleAfsprakenForm &l = *programma->AlleAfsprakenForm;
     zodraOpen("AlleAfsprakenForm", [&](QWidget *) {
         clock.moment = QDateTime(QDate(2004, 3, 7), QTime(9, 10, 1));
         f.Minuten_TimerTimer();
@@ -426,7 +426,7 @@ TEST_F(AfsprakenLijst, DamagedLastRecordIsListedAndCanBeRepaired)
     const QStringList a = afspraak("07-03-2004", "09:45", "10:00", "Heel");
     write(Afspraken, Kop + a + QStringList{"09-03-2004", "11:00"});
     TPlanwachtForm &f = begin();
-    TAlleAfsprakenForm &l = programma->AlleAfsprakenForm;
+    TAlleAfsprakenForm &l = *programma->AlleAfsprakenForm;
     zodraOpen("AlleAfsprakenForm", [&](QWidget *) {
         EXPECT_EQ(items(l.AfsprakenList), QStringList({"Heel", ""}));
         zodraOpen("AfspraakInvoerenForm", [&](QWidget *w) {
@@ -463,7 +463,7 @@ TEST_F(AfsprakenLijst, FailedSaveReportsAndKeepsTheListsOnTheRecords)
 {
     write(Afspraken, Kop + afspraak("09-03-2004", "09:45", "10:00", "Later"));
     TPlanwachtForm &f = begin();
-    TAlleAfsprakenForm &l = programma->AlleAfsprakenForm;
+    TAlleAfsprakenForm &l = *programma->AlleAfsprakenForm;
     f.AfsprakenBestand = dir.filePath("ontbreekt/Planwacht.dat");
     zodraOpen("AlleAfsprakenForm", [&](QWidget *) {
         zodraOpen("AfspraakInvoerenForm", [&](QWidget *w) {

@@ -113,7 +113,7 @@ protected:
     TPlanwachtInstellenForm &dialoog()
     {
         start();
-        auto &d = programma->PlanwachtInstellenForm;
+        auto &d = *programma->PlanwachtInstellenForm;
         d.show();
         return d;
     }
@@ -240,12 +240,12 @@ TEST_F(AutostartTest, EnterOrEscClosesTheDialogWhateverWasClickedLast)
         vangnet.setSingleShot(true);
         QObject::connect(&vangnet, &QTimer::timeout, [&] {
             openGebleven = true;
-            programma->PlanwachtInstellenForm.reject();
+            programma->PlanwachtInstellenForm->reject();
         });
         vangnet.start(10000);
         form->PlanwachtInstellen_MnuClick();
         EXPECT_FALSE(openGebleven);
-        EXPECT_FALSE(programma->PlanwachtInstellenForm.isVisible());
+        EXPECT_FALSE(programma->PlanwachtInstellenForm->isVisible());
     }
     EXPECT_EQ(messages.size(), 3);
 }

@@ -33,8 +33,8 @@ using HerhalendeAfspraken = EditorFixture;
 TEST_F(HerhalendeAfspraken, EmptyFileAndANewRecurringAppointment)
 {
     TPlanwachtForm &f = begin();
-    THerhAfsprakenForm &l = programma->HerhAfsprakenForm;
-    THerhInvoerenForm &d = programma->HerhInvoerenForm;
+    THerhAfsprakenForm &l = *programma->HerhAfsprakenForm;
+    THerhInvoerenForm &d = *programma->HerhInvoerenForm;
     zodraOpen("HerhAfsprakenForm", [&](QWidget *) {
         EXPECT_EQ(l.windowTitle(), "Herhalende afspraken");
         EXPECT_EQ(l.AfsprakenList->count(), 0);
@@ -74,8 +74,8 @@ TEST_F(HerhalendeAfspraken, NewGoesLastAndAChangeKeepsItsPlace)
     const QStringList b = {"08:00", "07:45", "1", "Werk"};
     write(Herhaald, a + b);
     TPlanwachtForm &f = begin();
-    THerhAfsprakenForm &l = programma->HerhAfsprakenForm;
-    THerhInvoerenForm &d = programma->HerhInvoerenForm;
+    THerhAfsprakenForm &l = *programma->HerhAfsprakenForm;
+    THerhInvoerenForm &d = *programma->HerhInvoerenForm;
     zodraOpen("HerhAfsprakenForm", [&](QWidget *) {
         zodraOpen("HerhInvoerenForm", [&](QWidget *) {
             vulIn(d.Tijd, "0700");
@@ -123,7 +123,7 @@ TEST_F(HerhalendeAfspraken, OkRefusesOutOfRangeAndHalfTypedTimes)
         {"1000", "0 30", {}, "'0 ' is not a valid integer value."},
     };
     TPlanwachtForm &f = begin();
-    THerhInvoerenForm &d = programma->HerhInvoerenForm;
+    THerhInvoerenForm &d = *programma->HerhInvoerenForm;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tijd.toStdString() + " " + c.alarm.toStdString());
         messages.clear();
@@ -154,8 +154,8 @@ TEST_F(HerhalendeAfspraken, KindCodesFromAFileEditedByHand)
     const QStringList kapot = {"11:00", "10:50", "x", "Kapot"};
     write(Herhaald, vreemd + kapot);
     TPlanwachtForm &f = begin();
-    THerhAfsprakenForm &l = programma->HerhAfsprakenForm;
-    THerhInvoerenForm &d = programma->HerhInvoerenForm;
+    THerhAfsprakenForm &l = *programma->HerhAfsprakenForm;
+    THerhInvoerenForm &d = *programma->HerhInvoerenForm;
     zodraOpen("HerhAfsprakenForm", [&](QWidget *) {
         EXPECT_EQ(l.Soort->text(), "Onbekende soort (12)");
         zodraOpen("HerhInvoerenForm", [&](QWidget *) {

@@ -26,6 +26,7 @@ protected:
             PlanwachtOmgeving{&clock, programmaMap, dataMap, {}});
         form = &programma->PlanwachtForm;
         form->show();
+        programma->maakDialogen();
     }
 
     void leg(const QString &relatief, bool uitvoerbaar = false)
@@ -86,7 +87,7 @@ TEST_F(InfoTest, PlanwachtBackupStartsInTheDataFolderOrIsReportedMissing)
 TEST_F(InfoTest, TheAboutBoxShowsWithoutBlockingAndStaysPutWhenAskedAgain)
 {
     start();
-    TInfoBox &info = programma->InfoBox;
+    TInfoBox &info = *programma->InfoBox;
     form->PlanwachtInfo1_MnuClick();
     ASSERT_TRUE(info.isVisible());
     EXPECT_FALSE(info.isModal());
@@ -114,7 +115,7 @@ TEST_F(InfoTest, TheAboutBoxShowsWithoutBlockingAndStaysPutWhenAskedAgain)
 TEST_F(InfoTest, LinksAreRedWhilePressedAndOpenTheirPageOrNameIt)
 {
     startApart();
-    TInfoBox &info = programma->InfoBox;
+    TInfoBox &info = *programma->InfoBox;
     form->PlanwachtInfo1_MnuClick();
     leg(TInfoBox::planwachtPagina());
     const QList<QPair<QLabel *, QString>> links = {

@@ -59,7 +59,7 @@ protected:
         });
         form->Afspraakinvoeren_MnuClick();
     }
-    TKalenderForm &kalender() { return programma->KalenderForm; }
+    TKalenderForm &kalender() { return *programma->KalenderForm; }
 };
 
 TEST_F(Kalender, MonthGridStartsOnSundayWithDutchNamesAndBlankDaysAround)

@@ -106,7 +106,9 @@ protected:
             PlanwachtOmgeving{&clock, dir.path(), dir.path(), parameters});
         form = &programma->PlanwachtForm;
         form->Opstarten();
-        form->zoekTray(); // the program does this as soon as the window is up
+        // The program does these as soon as the window is up.
+        form->zoekTray();
+        programma->maakDialogen();
         return *form;
     }
 

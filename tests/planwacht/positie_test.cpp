@@ -25,7 +25,7 @@ protected:
         start();
         scherm = form->screen()->geometry();
         venster = form->frameGeometry().size();
-        TPositieBox &box = programma->PositieBox;
+        TPositieBox &box = *programma->PositieBox;
         box.BereidVoor();
         box.show();
         return box;
@@ -164,11 +164,11 @@ TEST_F(PositieTest, TheMenuCommandOpensItModally)
     bool gezien = false;
     QTimer::singleShot(0, [&] {
         QWidget *modaal = QApplication::activeModalWidget();
-        gezien = modaal == &programma->PositieBox;
+        gezien = modaal == programma->PositieBox.get();
         if (modaal)
-            QTest::keyClick(programma->PositieBox.Horizontaal_TrackBar, Qt::Key_Escape);
+            QTest::keyClick(programma->PositieBox->Horizontaal_TrackBar, Qt::Key_Escape);
     });
     form->Positie_MnuClick();
     EXPECT_TRUE(gezien);
-    EXPECT_EQ(programma->PositieBox.windowTitle(), "Planwacht - Positie");
+    EXPECT_EQ(programma->PositieBox->windowTitle(), "Planwacht - Positie");
 }

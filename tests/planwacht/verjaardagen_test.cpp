@@ -28,8 +28,8 @@ TEST_F(VerjaardagEditor, NewBirthdaysAreStoredInOrder)
 {
     write(Verjaardagen, {"15-03", "Bert", "31-12", "Oud"});
     TPlanwachtForm &f = begin();
-    TVerjaardagForm &l = programma->VerjaardagForm;
-    TVerjaardagInvoerenForm &d = programma->VerjaardagInvoerenForm;
+    TVerjaardagForm &l = *programma->VerjaardagForm;
+    TVerjaardagInvoerenForm &d = *programma->VerjaardagInvoerenForm;
     zodraOpen("VerjaardagForm", [&](QWidget *) {
         EXPECT_EQ(l.windowTitle(), "Verjaardagen");
         EXPECT_EQ(l.Nieuw_Btn->toolTip(), "Nieuwe verjaardag (Ctrl+N)");
@@ -82,7 +82,7 @@ TEST_F(VerjaardagEditor, OkChecksTheDayAgainstTheMonth)
         {"3 05", "x", {}, {}, "'3 ' is not a valid integer value."},
     };
     TPlanwachtForm &f = begin();
-    TVerjaardagInvoerenForm &d = programma->VerjaardagInvoerenForm;
+    TVerjaardagInvoerenForm &d = *programma->VerjaardagInvoerenForm;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.datum.toStdString());
         write(Verjaardagen, {});
@@ -112,7 +112,7 @@ TEST_F(VerjaardagEditor, ChangeResortsAndTheLastDeleteEmptiesTheFile)
 {
     write(Verjaardagen, {"15-03", "Bert", "20-05", "Carla"});
     TPlanwachtForm &f = begin();
-    TVerjaardagForm &l = programma->VerjaardagForm;
+    TVerjaardagForm &l = *programma->VerjaardagForm;
     zodraOpen("VerjaardagForm", [&](QWidget *) {
         zodraOpen("VerjaardagInvoerenForm", [&](QWidget *) {
             typ("3012");
