@@ -72,7 +72,6 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *paren
 {
     setObjectName(QStringLiteral("PlanwachtForm"));
     setWindowTitle(QStringLiteral("Planwacht"));
-    setWindowIcon(QIcon(QStringLiteral(":/planwacht.svg")));
     // With a tray the icon stands in for the window, so it gets no taskbar entry. Whether the
     // desktop has one is asked once the window is up (zoekTray), since asking can take a while.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -83,7 +82,6 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *paren
     move(DesignLeft, DesignTop);
 
     TrayIcon1 = new TTrayIcon(this);
-    TrayIcon1->setIcon(windowIcon());
     TrayIcon1->setTip(QStringLiteral("Planwacht"));
     TrayIcon1->setPopupMenu(Icon_PopupMenu);
     connect(TrayIcon1, &TTrayIcon::OnDblClick, this, &TPlanwachtForm::TrayIcon1DblClick);
@@ -421,6 +419,9 @@ void TPlanwachtForm::Menu_BtnClick()
 
 void TPlanwachtForm::Verberg_BtnClick()
 {
+    // The logo is drawn the first time the cover shows, not while the window starts.
+    if (KvImage->pixmap().isNull())
+        KvImage->setPixmap(QIcon(QStringLiteral(":/logo.svg")).pixmap(KvImage->size()));
     Panel_Verberg->setVisible(!Panel_Verberg->isVisible());
 }
 
@@ -486,6 +487,12 @@ void TPlanwachtForm::resizeEvent(QResizeEvent *event)
 // start after Planwacht); once it appears, the icon takes the place of the taskbar entry.
 void TPlanwachtForm::zoekTray()
 {
+    // The pictures come now rather than before the window is first shown: drawing them in all
+    // their sizes would keep it from the screen a little longer.
+    if (TrayIcon1->icon().isNull()) {
+        setWindowIcon(QIcon(QStringLiteral(":/planwacht.svg")));
+        TrayIcon1->setIcon(windowIcon());
+    }
     if (inTray() || TrayIcon1->ShowIcon()) {
         TrayPoging_Timer->stop();
         zetVensterSoort(Qt::Tool);

@@ -109,7 +109,6 @@ void PlanwachtFrmUi::setupUi(QWidget *form)
     Panel_Verberg->hide();
     KvImage = new QLabel(Panel_Verberg);
     KvImage->setObjectName(QStringLiteral("KvImage"));
-    KvImage->setPixmap(QIcon(QStringLiteral(":/logo.svg")).pixmap(QSize(130, 45)));
     KvImage->resize(130, 45);
 
     auto *vensterLayout = new QVBoxLayout(form);
