@@ -97,10 +97,9 @@ void TAfspraakInvoerenForm::NieuweAfspraak()
     zetVelden({}, {}, {}, {});
     if (!toon())
         return;
-    Core::voegRecordToe(PlanwachtForm.AfsprakenData, Core::Layouts::Afspraken, record());
-    const NaAfloop teken([this] { PlanwachtForm.Sorteer(); });
-    PlanwachtForm.SorteerOpTijd();
-    Core::LineFile::save(PlanwachtForm.AfsprakenBestand, PlanwachtForm.AfsprakenData);
+    const QStringList nieuw = record();
+    Core::voegRecordToe(PlanwachtForm.AfsprakenData, Core::Layouts::Afspraken, nieuw);
+    PlanwachtForm.BewaarAfspraken({Core::RecordChange::add(nieuw)});
 }
 
 void TAfspraakInvoerenForm::zetVelden(const QString &datum, const QString &alarmTijd,

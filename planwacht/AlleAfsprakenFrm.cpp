@@ -36,7 +36,7 @@ void TAlleAfsprakenForm::Nieuw_BtnClick()
     if (!invoer.toon())
         return;
     Core::voegRecordToe(PlanwachtForm.AfsprakenData, Core::Layouts::Afspraken, invoer.record());
-    bewaar();
+    bewaar(Core::RecordChange::add(invoer.record()));
 }
 
 void TAlleAfsprakenForm::Wijzig_BtnClick()
@@ -49,8 +49,9 @@ void TAlleAfsprakenForm::Wijzig_BtnClick()
     if (!invoer.toon())
         return;
     // A changed appointment counts as not yet reported, so its alarm is given again.
+    const QStringList oud = Core::recordLines(PlanwachtForm.AfsprakenData, Core::Layouts::Afspraken, k);
     Core::vervangRecord(PlanwachtForm.AfsprakenData, Core::Layouts::Afspraken, k, invoer.record());
-    bewaar();
+    bewaar(Core::RecordChange::replace(oud, invoer.record()));
 }
 
 void TAlleAfsprakenForm::Verwijderen_BtnClick()
@@ -58,18 +59,14 @@ void TAlleAfsprakenForm::Verwijderen_BtnClick()
     const int k = gekozen();
     if (k < 0 || !bevestigVerwijderen())
         return;
+    const QStringList oud = Core::recordLines(PlanwachtForm.AfsprakenData, Core::Layouts::Afspraken, k);
     Core::verwijderRecord(PlanwachtForm.AfsprakenData, Core::Layouts::Afspraken, k);
-    bewaar();
+    bewaar(Core::RecordChange::remove(oud));
 }
 
-// The sort saves only while records are left; the file is written here as well, so deleting the
-// last appointment empties the file too.
-void TAlleAfsprakenForm::bewaar()
+// The list is filled again also when the write fails: it shows what is in memory.
+void TAlleAfsprakenForm::bewaar(const Core::RecordChange &wijziging)
 {
-    const NaAfloop vul([this] {
-        PlanwachtForm.Sorteer();
-        PlanwachtForm.AlleAfspraken();
-    });
-    PlanwachtForm.SorteerOpTijd();
-    Core::LineFile::save(PlanwachtForm.AfsprakenBestand, PlanwachtForm.AfsprakenData);
+    const NaAfloop vul([this] { PlanwachtForm.AlleAfspraken(); });
+    PlanwachtForm.BewaarAfspraken({wijziging});
 }

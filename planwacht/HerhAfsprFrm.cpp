@@ -48,7 +48,7 @@ void THerhAfsprakenForm::Nieuw_BtnClick()
     if (!invoer.toon())
         return;
     Core::voegRecordToe(PlanwachtForm.HerhaaldData, Core::Layouts::Herhaald, invoer.record());
-    bewaar();
+    bewaar(Core::RecordChange::add(invoer.record()));
 }
 
 void THerhAfsprakenForm::Wijzig_BtnClick()
@@ -61,8 +61,9 @@ void THerhAfsprakenForm::Wijzig_BtnClick()
                      detailVanGekozen(DetailSoort), gekozenItem());
     if (!invoer.toon())
         return;
+    const QStringList oud = Core::recordLines(PlanwachtForm.HerhaaldData, Core::Layouts::Herhaald, k);
     Core::vervangRecord(PlanwachtForm.HerhaaldData, Core::Layouts::Herhaald, k, invoer.record());
-    bewaar();
+    bewaar(Core::RecordChange::replace(oud, invoer.record()));
 }
 
 void THerhAfsprakenForm::Verwijderen_BtnClick()
@@ -70,12 +71,13 @@ void THerhAfsprakenForm::Verwijderen_BtnClick()
     const int k = gekozen();
     if (k < 0 || !bevestigVerwijderen())
         return;
+    const QStringList oud = Core::recordLines(PlanwachtForm.HerhaaldData, Core::Layouts::Herhaald, k);
     Core::verwijderRecord(PlanwachtForm.HerhaaldData, Core::Layouts::Herhaald, k);
-    bewaar();
+    bewaar(Core::RecordChange::remove(oud));
 }
 
-void THerhAfsprakenForm::bewaar()
+void THerhAfsprakenForm::bewaar(const Core::RecordChange &wijziging)
 {
     const NaAfloop vul([this] { PlanwachtForm.AlleHerhAfspr(); });
-    Core::LineFile::save(PlanwachtForm.HerhaaldBestand, PlanwachtForm.HerhaaldData);
+    PlanwachtForm.BewaarHerhaald({wijziging});
 }

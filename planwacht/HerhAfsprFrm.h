@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Dialoogdelen.h"
+#include "trackedfile.h"
 
 class QLabel;
 
@@ -25,7 +26,7 @@ protected:
 private:
     // Saves and fills the list again after a change; the records keep the order they were
     // entered in.
-    void bewaar();
+    void bewaar(const Core::RecordChange &wijziging);
 
 public:
     QListWidget *AfsprakenList = nullptr;

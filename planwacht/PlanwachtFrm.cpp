@@ -26,12 +26,14 @@
 #include "textforms.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStringListModel>
 #include <QTimer>
@@ -102,6 +104,12 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *paren
     Opstart_Timer->setSingleShot(true);
     connect(Opstart_Timer, &QTimer::timeout, this, &TPlanwachtForm::Opstart_TimerTimer);
     Opstart_Timer->start(10);
+
+    Herlaad_Timer = new QTimer(this);
+    Herlaad_Timer->setInterval(1000);
+    connect(Herlaad_Timer, &QTimer::timeout, this, &TPlanwachtForm::volgBuitenwijzigingen);
+    connect(&m_bestanden, &DataFiles::mogelijkGewijzigd, this,
+            &TPlanwachtForm::volgBuitenwijzigingen);
 
     TrayPoging_Timer = new QTimer(this);
     connect(TrayPoging_Timer, &QTimer::timeout, this, &TPlanwachtForm::probeerTray);
@@ -189,21 +197,21 @@ void TPlanwachtForm::FormShow()
     vulKlokLabels(nu);
     Getoond = true;
 
-    const QString &map = m_omgeving.dataMap;
-    AfsprakenBestand = ProgramFolder::pathIn(map, Bestanden::Afspraken);
-    VerjaardagenBestand = ProgramFolder::pathIn(map, Bestanden::Verjaardagen);
-    HerhaaldBestand = ProgramFolder::pathIn(map, Bestanden::Herhaald);
+    m_bestanden.setFolder(m_omgeving.dataMap);
+    AfsprakenBestand = m_bestanden.path(DataFiles::Afspraken);
+    VerjaardagenBestand = m_bestanden.path(DataFiles::Verjaardagen);
+    HerhaaldBestand = m_bestanden.path(DataFiles::Herhaald);
 
-    maakOntbrekendBestand(AfsprakenBestand, {QString::number(y()), QString::number(x())});
-    maakOntbrekendBestand(VerjaardagenBestand, {});
-    maakOntbrekendBestand(HerhaaldBestand, {});
+    maakOntbrekendBestand(DataFiles::Afspraken, {QString::number(y()), QString::number(x())});
+    maakOntbrekendBestand(DataFiles::Verjaardagen, {});
+    maakOntbrekendBestand(DataFiles::Herhaald, {});
 
-    AfsprakenData = laad(AfsprakenBestand);
+    AfsprakenData = laad(DataFiles::Afspraken);
     plaatsVenster();
     vulPositieregelsAan(AfsprakenData, {y(), x()});
     Sorteer();
-    VerjaardagenData = laad(VerjaardagenBestand);
-    HerhaaldData = laad(HerhaaldBestand);
+    VerjaardagenData = laad(DataFiles::Verjaardagen);
+    HerhaaldData = laad(DataFiles::Herhaald);
 
     FeestdagenMelden = true;
     ControleerAfspraken();
@@ -211,21 +219,19 @@ void TPlanwachtForm::FormShow()
 
 // Start-up goes on when a file cannot be created or read: the error is shown and that list
 // stays empty, so the window, the clock and the other lists still work.
-void TPlanwachtForm::maakOntbrekendBestand(const QString &pad, const QStringList &inhoud)
+void TPlanwachtForm::maakOntbrekendBestand(DataFiles::Soort soort, const QStringList &inhoud)
 {
-    if (QFileInfo::exists(pad))
-        return;
     try {
-        LineFile::save(pad, inhoud);
+        m_bestanden.maakAlsOntbreekt(soort, inhoud);
     } catch (const PlatformError &error) {
         Ui::Application::reportError(error.text());
     }
 }
 
-QStringList TPlanwachtForm::laad(const QString &pad)
+QStringList TPlanwachtForm::laad(DataFiles::Soort soort)
 {
     try {
-        return LineFile::load(pad);
+        return m_bestanden.laad(soort);
     } catch (const PlatformError &error) {
         Ui::Application::reportError(error.text());
         return {};
@@ -284,6 +290,7 @@ void TPlanwachtForm::Minuten_TimerTimer()
     // A Planwacht that keeps running for days reports each new day's holidays and birthdays.
     if (Datum->text() != vorigeDatum)
         FeestdagenMelden = true;
+    herlaadBuitenwijzigingen();
     ControleerAfspraken();
 }
 
@@ -318,9 +325,17 @@ void TPlanwachtForm::ControleerAfspraken()
     if (!QFileInfo::exists(belmelder))
         waarschuw(letOpBelmelderOntbreekt(belmelderNaam));
 
+    // A recurring appointment is due once in its minute, also when a minute is checked again (a
+    // reload, a clock set back) or comes twice (the hour that repeats when summer time ends).
+    if (Datum->text() != m_herhaaldDatum) {
+        m_herhaaldDatum = Datum->text();
+        m_herhaaldGezien.clear();
+    }
+    const bool herhaaldAlGezien = m_herhaaldGezien.contains(Tijd->text());
+    m_herhaaldGezien.insert(Tijd->text());
     const AlarmCheck check = Core::ControleerAfspraken(
-        AfsprakenData, HerhaaldData, VerjaardagenData, Nu{Datum->text(), Tijd->text(), m_weekdag},
-        FeestdagenMelden);
+        AfsprakenData, herhaaldAlGezien ? QStringList() : HerhaaldData, VerjaardagenData,
+        Nu{Datum->text(), Tijd->text(), m_weekdag}, FeestdagenMelden);
     FeestdagenMelden = false;
     if (check.alarmLijst.isEmpty())
         return;
@@ -335,13 +350,24 @@ void TPlanwachtForm::ControleerAfspraken()
         throw;
     }
     AlarmLijst.clear();
+    QList<RecordChange> markeringen;
+    for (int record : check.gemeld) {
+        const QStringList oud = recordLines(AfsprakenData, Layouts::Afspraken, record);
+        QStringList gemeld = oud;
+        gemeld[AfspraakRecord::Vlag] = Gemeld;
+        markeringen.append(RecordChange::replace(oud, gemeld));
+    }
     markeerGemeld(AfsprakenData, check.gemeld);
 
     if (!QFileInfo::exists(belmelder))
         waarschuw(letOpAfspraakZonderBelmelder(belmelderNaam));
     ShellOpen(belmelder, {}, m_omgeving.dataMap);
-    if (!check.gemeld.isEmpty())
-        LineFile::save(AfsprakenBestand, AfsprakenData);
+    // An appointment that another program removed meanwhile needs no mark; the others are
+    // marked in what that program wrote.
+    if (!markeringen.isEmpty() &&
+        m_bestanden.bewaar(DataFiles::Afspraken, AfsprakenData, markeringen, false) !=
+            WriteOutcome::Written)
+        Sorteer();
 }
 
 void TPlanwachtForm::Sorteer()
@@ -355,17 +381,52 @@ void TPlanwachtForm::SorteerOpTijd()
         AfsprakenRegels->setStringList({});
         return;
     }
-    Core::SorteerOpTijd(AfsprakenData);
-    LineFile::save(AfsprakenBestand, AfsprakenData);
-    Sorteer();
+    BewaarAfspraken({});
 }
 
 void TPlanwachtForm::SorteerVerjOpTijd()
 {
-    if (VerjaardagenData.isEmpty())
-        return;
-    Core::SorteerVerjOpTijd(VerjaardagenData);
-    LineFile::save(VerjaardagenBestand, VerjaardagenData);
+    if (!VerjaardagenData.isEmpty())
+        BewaarVerjaardagen({});
+}
+
+bool TPlanwachtForm::BewaarAfspraken(const QList<RecordChange> &changes, bool sorteren)
+{
+    return bewaar(DataFiles::Afspraken, AfsprakenData, changes, sorteren);
+}
+
+bool TPlanwachtForm::BewaarHerhaald(const QList<RecordChange> &changes)
+{
+    return bewaar(DataFiles::Herhaald, HerhaaldData, changes, false);
+}
+
+bool TPlanwachtForm::BewaarVerjaardagen(const QList<RecordChange> &changes)
+{
+    return bewaar(DataFiles::Verjaardagen, VerjaardagenData, changes, true);
+}
+
+bool TPlanwachtForm::bewaar(DataFiles::Soort soort, QStringList &data,
+                            const QList<RecordChange> &changes, bool sorteren)
+{
+    // The list on the desktop follows what is in memory, also when the write fails.
+    const auto teken = qScopeGuard([this, soort] {
+        if (soort == DataFiles::Afspraken)
+            Sorteer();
+    });
+    if (m_bestanden.bewaar(soort, data, changes, sorteren) != WriteOutcome::Gone)
+        return true;
+    Ui::Messages::informatie(
+        this, u"Een ander programma heeft '" + QFileInfo(m_bestanden.path(soort)).fileName() +
+                  u"' intussen gewijzigd, en wat u wilde wijzigen of verwijderen staat er niet "
+                  u"meer in. Er is niets opgeslagen; de lijst toont nu wat er in het bestand staat.");
+    return false;
+}
+
+QStringList &TPlanwachtForm::lijst(DataFiles::Soort soort)
+{
+    return soort == DataFiles::Afspraken ? AfsprakenData
+           : soort == DataFiles::Herhaald ? HerhaaldData
+                                          : VerjaardagenData;
 }
 
 bool TPlanwachtForm::ControleerTijd(const QString &tijd, const QString &veldwoord)
@@ -442,12 +503,52 @@ void TPlanwachtForm::AfsprakenListDblClick()
 
 void TPlanwachtForm::HerlaadAlleLijsten_MnuClick()
 {
-    VerjaardagenData = LineFile::load(VerjaardagenBestand);
-    HerhaaldData = LineFile::load(HerhaaldBestand);
-    AfsprakenData = LineFile::load(AfsprakenBestand);
+    herlaad({DataFiles::Verjaardagen, DataFiles::Herhaald, DataFiles::Afspraken});
+    ControleerAfspraken();
+}
+
+// The window's position is not read again.
+void TPlanwachtForm::herlaad(const QList<DataFiles::Soort> &soorten)
+{
+    for (DataFiles::Soort soort : soorten)
+        lijst(soort) = m_bestanden.laad(soort);
     vulPositieregelsAan(AfsprakenData, {y(), x()});
     Sorteer();
-    ControleerAfspraken();
+}
+
+// Another program (the backup tool, a text editor) changed a data file: it is loaded again as
+// "&Herlaad alle lijsten" does, but only once no dialog is open, for a dialog's list must keep
+// matching the records it shows. A file that is gone or cannot be read now keeps the lists as
+// they are; the next save writes it whole again.
+bool TPlanwachtForm::herlaadBuitenwijzigingen()
+{
+    if (!Getoond)
+        return false;
+    QList<DataFiles::Soort> soorten = m_bestanden.gewijzigd();
+    soorten.removeIf([this](DataFiles::Soort soort) {
+        return !QFileInfo(m_bestanden.path(soort)).isReadable();
+    });
+    if (soorten.isEmpty()) {
+        Herlaad_Timer->stop();
+        return false;
+    }
+    if (QApplication::activeModalWidget()) {
+        Herlaad_Timer->start();
+        return false;
+    }
+    Herlaad_Timer->stop();
+    try {
+        herlaad(soorten);
+    } catch (const PlatformError &) {
+        return false;
+    }
+    return true;
+}
+
+void TPlanwachtForm::volgBuitenwijzigingen()
+{
+    if (herlaadBuitenwijzigingen())
+        ControleerAfspraken();
 }
 
 void TPlanwachtForm::Afsluiten_MnuClick()

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
 #include "PlanwachtFrmUi.h"
+#include "datafiles.h"
 
 class QTimer;
 class TTrayIcon;
@@ -75,6 +77,15 @@ public:
     QStringList HerhaaldData;
     QStringList AlarmLijst;
 
+    // Write a change the user made to a data list, which already holds it: the appointments
+    // and birthdays put in order first, the appointment list redrawn. When another program
+    // changed the file meanwhile, the change is made on its contents instead; when what the
+    // change names is gone from it, nothing is written, the user is told so and the list shows
+    // the file's contents. False then.
+    bool BewaarAfspraken(const QList<Core::RecordChange> &changes, bool sorteren = true);
+    bool BewaarHerhaald(const QList<Core::RecordChange> &changes);
+    bool BewaarVerjaardagen(const QList<Core::RecordChange> &changes);
+
     // Redraws the appointment list from AfsprakenData.
     void Sorteer();
     // Put the appointments (and redraw the list) or the birthdays in order and save the file.
@@ -138,18 +149,27 @@ private:
     void verbindMenus();
     void vulKlokLabels(const QDateTime &nu);
     void richtMinutenTimer(const QDateTime &nu);
-    void maakOntbrekendBestand(const QString &pad, const QStringList &inhoud);
-    QStringList laad(const QString &pad);
+    void maakOntbrekendBestand(Core::DataFiles::Soort soort, const QStringList &inhoud);
+    QStringList laad(Core::DataFiles::Soort soort);
     void plaatsVenster();
     void toonVerborgen(bool verborgen);
     void probeerTray();
     void zetVensterSoort(Qt::WindowType soort);
     void waarschuw(const QString &tekst);
+    bool bewaar(Core::DataFiles::Soort soort, QStringList &data,
+                const QList<Core::RecordChange> &changes, bool sorteren);
+    QStringList &lijst(Core::DataFiles::Soort soort);
+    void herlaad(const QList<Core::DataFiles::Soort> &soorten);
+    bool herlaadBuitenwijzigingen();
+    void volgBuitenwijzigingen();
     QString belmelderPad() const;
 
     PlanwachtOmgeving m_omgeving;
+    Core::DataFiles m_bestanden;
     PlanwachtVensters m_vensters;
     int m_weekdag = 1;
+    QString m_herhaaldDatum;        // the day of the minutes below
+    QSet<QString> m_herhaaldGezien; // minutes of that day whose recurring appointments were seen
     bool m_waarschuwingOpen = false;
     int m_trayPogingen = 0;
 
@@ -159,5 +179,6 @@ public:
     QTimer *Uren_IJk_Timer = nullptr;
     QTimer *Opstart_Timer = nullptr;
     QTimer *TrayPoging_Timer = nullptr;
+    QTimer *Herlaad_Timer = nullptr;
     TTrayIcon *TrayIcon1 = nullptr;
 };

@@ -283,9 +283,10 @@ void TPositieBox::Ok_BtnClick()
     QStringList &data = PlanwachtForm.AfsprakenData;
     while (data.size() < 2)
         data.append(QString());
-    data[0] = QString::number(PlanwachtForm.y());
-    data[1] = QString::number(PlanwachtForm.x());
-    Core::LineFile::save(PlanwachtForm.AfsprakenBestand, data);
+    const QStringList positie = {QString::number(PlanwachtForm.y()), QString::number(PlanwachtForm.x())};
+    data[0] = positie.at(0);
+    data[1] = positie.at(1);
+    PlanwachtForm.BewaarAfspraken({Core::RecordChange::setHeader(positie)}, false);
     accept();
 }
 

@@ -29,7 +29,7 @@ void TVerjaardagForm::Nieuw_BtnClick()
         return;
     Core::voegRecordToe(PlanwachtForm.VerjaardagenData, Core::Layouts::Verjaardagen,
                         invoer.record());
-    bewaar();
+    bewaar(Core::RecordChange::add(invoer.record()));
 }
 
 void TVerjaardagForm::Wijzig_BtnClick()
@@ -41,9 +41,11 @@ void TVerjaardagForm::Wijzig_BtnClick()
     invoer.zetVelden(detailVanGekozen(0), gekozenItem());
     if (!invoer.toon())
         return;
+    const QStringList oud =
+        Core::recordLines(PlanwachtForm.VerjaardagenData, Core::Layouts::Verjaardagen, k);
     Core::vervangRecord(PlanwachtForm.VerjaardagenData, Core::Layouts::Verjaardagen, k,
                         invoer.record());
-    bewaar();
+    bewaar(Core::RecordChange::replace(oud, invoer.record()));
 }
 
 void TVerjaardagForm::Verwijderen_BtnClick()
@@ -51,15 +53,14 @@ void TVerjaardagForm::Verwijderen_BtnClick()
     const int k = gekozen();
     if (k < 0 || !bevestigVerwijderen())
         return;
+    const QStringList oud =
+        Core::recordLines(PlanwachtForm.VerjaardagenData, Core::Layouts::Verjaardagen, k);
     Core::verwijderRecord(PlanwachtForm.VerjaardagenData, Core::Layouts::Verjaardagen, k);
-    bewaar();
+    bewaar(Core::RecordChange::remove(oud));
 }
 
-// The sort saves only while birthdays are left; the file is written here as well, so deleting the
-// last one empties the file too.
-void TVerjaardagForm::bewaar()
+void TVerjaardagForm::bewaar(const Core::RecordChange &wijziging)
 {
     const NaAfloop vul([this] { PlanwachtForm.AlleVerjaardagen(); });
-    PlanwachtForm.SorteerVerjOpTijd();
-    Core::LineFile::save(PlanwachtForm.VerjaardagenBestand, PlanwachtForm.VerjaardagenData);
+    PlanwachtForm.BewaarVerjaardagen({wijziging});
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Dialoogdelen.h"
+#include "trackedfile.h"
 
 class QLabel;
 
@@ -23,7 +24,7 @@ protected:
 
 private:
     // Sorts by month and day, saves and fills the list again after a change.
-    void bewaar();
+    void bewaar(const Core::RecordChange &wijziging);
 
 public:
     QListWidget *VerjaardagenList = nullptr;

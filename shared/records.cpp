@@ -9,6 +9,12 @@ QString recordLine(const QStringList &lines, RecordLayout layout, int record, in
     return index >= 0 && index < lines.size() ? lines.at(index) : QString();
 }
 
+QStringList recordLines(const QStringList &lines, RecordLayout layout, int record)
+{
+    const int first = layout.line(record, 0);
+    return first < 0 || first >= lines.size() ? QStringList() : lines.mid(first, layout.stride);
+}
+
 QString alGemeldTekst(const QString &flag)
 {
     return flag == NogNietGemeld ? QStringLiteral("Nee") : QStringLiteral("Ja");

@@ -62,6 +62,8 @@ enum Offset { Datum = 0, AlarmTijd = 1, Tijd = 2, Beschrijving = 3 };
 // Line `offset` of record `record`, or an empty text where a damaged file ends early: nothing is
 // ever read past the end of a list.
 QString recordLine(const QStringList &lines, RecordLayout layout, int record, int offset);
+// The lines record `record` has, all of them for a whole record.
+QStringList recordLines(const QStringList &lines, RecordLayout layout, int record);
 
 // "Nee" for the flag "0", "Ja" for any other text.
 QString alGemeldTekst(const QString &flag);

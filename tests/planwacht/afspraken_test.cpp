@@ -464,7 +464,7 @@ TEST_F(AfsprakenLijst, FailedSaveReportsAndKeepsTheListsOnTheRecords)
     write(Afspraken, Kop + afspraak("09-03-2004", "09:45", "10:00", "Later"));
     TPlanwachtForm &f = begin();
     TAlleAfsprakenForm &l = *programma->AlleAfsprakenForm;
-    f.AfsprakenBestand = dir.filePath("ontbreekt/Planwacht.dat");
+    maakBestandenOnschrijfbaar();
     zodraOpen("AlleAfsprakenForm", [&](QWidget *) {
         zodraOpen("AfspraakInvoerenForm", [&](QWidget *w) {
             vulAlles(static_cast<TAfspraakInvoerenForm &>(*w),

@@ -9,6 +9,7 @@
 #include "linefile.h"
 #include "messages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -86,6 +87,9 @@ protected:
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
+
+    // Every save fails from now on, as when the folder of the data files is gone.
+    void maakBestandenOnschrijfbaar() { QDir(dir.path()).removeRecursively(); }
 
     void setBelmelderPresent(bool present)
     {

@@ -137,7 +137,7 @@ TEST_F(PositieTest, EscOnASliderPutsTheWindowBackAndStoresNothing)
 TEST_F(PositieTest, AFailedSaveIsReportedAndTheDialogStaysOpen)
 {
     TPositieBox &box = open({200, 150});
-    form->AfsprakenBestand = path("geen map/Planwacht.dat");
+    maakBestandenOnschrijfbaar();
     QTest::mouseClick(box.Centreer_Btn, Qt::LeftButton);
     QTest::mouseClick(box.Ok_Btn, Qt::LeftButton);
     ASSERT_EQ(errors.size(), 1);
