@@ -172,8 +172,10 @@ void TBackupForm::Dir1Change()
     BronListClick();
 
     const QString bestand = ProgramFolder::pathIn(ui.Dir1->directory(), Bestanden::Afspraken);
-    if (QFileInfo::exists(bestand))
-        toonBron(bestand, LineFile::load(bestand));
+    if (QFileInfo::exists(bestand)) {
+        m_bron.setPath(bestand);
+        toonBron(bestand, m_bron.load());
+    }
 }
 
 void TBackupForm::toonBron(const QString &bestand, QStringList regels)
@@ -196,7 +198,8 @@ void TBackupForm::File1Change()
     const QString bestand = ui.File1->fileName();
     if (bestand.isEmpty() || !QFileInfo::exists(bestand))
         return;
-    QStringList regels = LineFile::load(bestand);
+    m_backup.setPath(bestand);
+    QStringList regels = m_backup.load();
     if (!Backup::isGeldig(regels)) {
         Ui::Messages::informatie(this,
                                  QStringLiteral("Dit is geen geldig PlanwachtBackup-bestand!"));
@@ -236,14 +239,33 @@ void TBackupForm::BackupListClick()
 
 // --- Files --------------------------------------------------------------------------------------
 
-void TBackupForm::SchrijfBron(const QStringList &regels)
+void TBackupForm::SchrijfBron(QStringList &regels, const QList<RecordChange> &wijzigingen,
+                              bool sorteren)
 {
-    LineFile::save(BronBestand, regels);
+    const auto orden = [](QStringList &lines) { sorteerAfspraken(lines, BronIndeling.header); };
+    if (!verwerk(writeChanges(m_bron, regels, BronIndeling, wijzigingen,
+                              sorteren ? orden : std::function<void(QStringList &)>()),
+                 BronBestand))
+        toonBron(BronBestand, regels);
 }
 
-void TBackupForm::SchrijfBackup(const QStringList &regels)
+void TBackupForm::SchrijfBackup(QStringList &regels, const QList<RecordChange> &wijzigingen,
+                                bool sorteren)
 {
-    LineFile::save(BackupBestand, regels);
+    const auto orden = [](QStringList &lines) { sorteerAfspraken(lines, BackupIndeling.header); };
+    if (!verwerk(writeChanges(m_backup, regels, BackupIndeling, wijzigingen,
+                              sorteren ? orden : std::function<void(QStringList &)>()),
+                 BackupBestand))
+        toonBackup(BackupBestand, regels);
+}
+
+// True when the lines were written as the pane holds them; otherwise the pane must show what
+// the file holds now.
+bool TBackupForm::verwerk(WriteOutcome uitkomst, const QString &bestand)
+{
+    if (uitkomst == WriteOutcome::Gone)
+        Ui::Messages::informatie(this, meldingVerdwenen(bestand));
+    return uitkomst == WriteOutcome::Written;
 }
 
 void TBackupForm::Nieuw_BtnClick()
@@ -338,7 +360,7 @@ void TBackupForm::Toevoegen_BtnClick()
     const QStringList record = Backup::record(BronHList, BronIndeling, k);
     Backup::voegToe(BackupHList, BackupIndeling, record);
     ui.BackupList->addTexts({record.at(AfspraakRecord::Beschrijving)});
-    SchrijfBackup(BackupHList);
+    SchrijfBackup(BackupHList, {RecordChange::add(record)});
 }
 
 void TBackupForm::Toevoegen2_BtnClick()
@@ -351,7 +373,7 @@ void TBackupForm::Toevoegen2_BtnClick()
     const QStringList record = Backup::record(BackupHList, BackupIndeling, k);
     Backup::voegToe(BronHList, BronIndeling, record);
     ui.BronList->addTexts({record.at(AfspraakRecord::Beschrijving)});
-    SchrijfBron(BronHList);
+    SchrijfBron(BronHList, {RecordChange::add(record)});
 }
 
 void TBackupForm::VoegAllesToe_BtnClick()
@@ -359,13 +381,15 @@ void TBackupForm::VoegAllesToe_BtnClick()
     if (!beideOpen() || ui.BronList->count() == 0)
         return;
     QStringList items;
+    QList<RecordChange> wijzigingen;
     for (int k = 0; k < ui.BronList->count(); ++k) {
         const QStringList record = Backup::record(BronHList, BronIndeling, k);
         Backup::voegToe(BackupHList, BackupIndeling, record);
         items.append(record.at(AfspraakRecord::Beschrijving));
+        wijzigingen.append(RecordChange::add(record));
     }
     ui.BackupList->addTexts(items);
-    SchrijfBackup(BackupHList);
+    SchrijfBackup(BackupHList, wijzigingen);
 }
 
 void TBackupForm::VoegAllesToe2_BtnClick()
@@ -373,13 +397,15 @@ void TBackupForm::VoegAllesToe2_BtnClick()
     if (!beideOpen() || ui.BackupList->count() == 0)
         return;
     QStringList items;
+    QList<RecordChange> wijzigingen;
     for (int k = 0; k < ui.BackupList->count(); ++k) {
         const QStringList record = Backup::record(BackupHList, BackupIndeling, k);
         Backup::voegToe(BronHList, BronIndeling, record);
         items.append(record.at(AfspraakRecord::Beschrijving));
+        wijzigingen.append(RecordChange::add(record));
     }
     ui.BronList->addTexts(items);
-    SchrijfBron(BronHList);
+    SchrijfBron(BronHList, wijzigingen);
 }
 
 void TBackupForm::VerwijderBron_BtnClick()
@@ -390,6 +416,7 @@ void TBackupForm::VerwijderBron_BtnClick()
     if (k < 0 ||
         !Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), ui.BronList->text(k)))
         return;
+    const RecordChange wijziging = RecordChange::remove(recordLines(BronHList, BronIndeling, k));
     Backup::verwijder(BronHList, BronIndeling, k);
     {
         const QSignalBlocker blocker(ui.BronList);
@@ -397,7 +424,7 @@ void TBackupForm::VerwijderBron_BtnClick()
     }
     selecteer(ui.BronList, Backup::selectieNaVerwijderen(k, ui.BronList->count()));
     BronListClick();
-    SchrijfBron(BronHList);
+    SchrijfBron(BronHList, {wijziging});
 }
 
 void TBackupForm::VerwijderBackup_BtnClick()
@@ -408,6 +435,8 @@ void TBackupForm::VerwijderBackup_BtnClick()
     if (k < 0 ||
         !Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), ui.BackupList->text(k)))
         return;
+    const RecordChange wijziging =
+        RecordChange::remove(recordLines(BackupHList, BackupIndeling, k));
     Backup::verwijder(BackupHList, BackupIndeling, k);
     {
         const QSignalBlocker blocker(ui.BackupList);
@@ -415,7 +444,7 @@ void TBackupForm::VerwijderBackup_BtnClick()
     }
     selecteer(ui.BackupList, Backup::selectieNaVerwijderen(k, ui.BackupList->count()));
     BackupListClick();
-    SchrijfBackup(BackupHList);
+    SchrijfBackup(BackupHList, {wijziging});
 }
 
 void TBackupForm::Wijzigen_BtnClick()
@@ -429,12 +458,14 @@ void TBackupForm::Wijzigen_BtnClick()
     if (WijzigenForm->exec() != QDialog::Accepted)
         return;
     const QStringList record = WijzigenForm->record();
+    const RecordChange wijziging =
+        RecordChange::replace(recordLines(BronHList, BronIndeling, k), record);
     Backup::vervang(BronHList, BronIndeling, k, record);
     ui.BronList->setText(k, record.at(AfspraakRecord::Beschrijving));
     selecteer(ui.BronList, k);
     // The bar shows the change even when the write below fails; the change stays in the pane.
     BronListClick();
-    SchrijfBron(BronHList);
+    SchrijfBron(BronHList, {wijziging});
 }
 
 void TBackupForm::Wijzigen2_BtnClick()
@@ -448,11 +479,13 @@ void TBackupForm::Wijzigen2_BtnClick()
     if (WijzigenForm->exec() != QDialog::Accepted)
         return;
     const QStringList record = WijzigenForm->record();
+    const RecordChange wijziging =
+        RecordChange::replace(recordLines(BackupHList, BackupIndeling, k), record);
     Backup::vervang(BackupHList, BackupIndeling, k, record);
     ui.BackupList->setText(k, record.at(AfspraakRecord::Beschrijving));
     selecteer(ui.BackupList, k);
     BackupListClick();
-    SchrijfBackup(BackupHList);
+    SchrijfBackup(BackupHList, {wijziging});
 }
 
 // --- Sorting ------------------------------------------------------------------------------------
@@ -467,7 +500,7 @@ void TBackupForm::Sorteer1_BtnClick()
         return;
     QStringList regels = BronHList;
     sorteerAfspraken(regels, BronIndeling.header);
-    SchrijfBron(regels);
+    SchrijfBron(regels, {}, true);
     toonBron(BronBestand, std::move(regels));
 }
 
@@ -477,7 +510,7 @@ void TBackupForm::Sorteer2_BtnClick()
         return;
     QStringList regels = BackupHList;
     sorteerAfspraken(regels, BackupIndeling.header);
-    SchrijfBackup(regels);
+    SchrijfBackup(regels, {}, true);
     toonBackup(BackupBestand, std::move(regels));
 }
 

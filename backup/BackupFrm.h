@@ -2,6 +2,7 @@
 #pragma once
 
 #include "BackupFrmUi.h"
+#include "trackedfile.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -64,9 +65,16 @@ private:
     void toonBron(const QString &bestand, QStringList regels);
     void toonBackup(const QString &bestand, QStringList regels);
 
-    // The only places that write the panes' files.
-    void SchrijfBron(const QStringList &regels);
-    void SchrijfBackup(const QStringList &regels);
+    // The only places that write the panes' files: `regels` hold the pane's lines with
+    // `wijzigingen` made (and put in order with `sorteren`). When another program changed the
+    // file since the pane read or wrote it, the changes are made on its contents instead and
+    // the pane shows the result; when what they name is gone, nothing is written, the user is
+    // told so and the pane shows the file as it is.
+    void SchrijfBron(QStringList &regels, const QList<Core::RecordChange> &wijzigingen,
+                     bool sorteren = false);
+    void SchrijfBackup(QStringList &regels, const QList<Core::RecordChange> &wijzigingen,
+                       bool sorteren = false);
+    bool verwerk(Core::WriteOutcome uitkomst, const QString &bestand);
 
     bool bronOpen();
     bool backupOpen();
@@ -78,5 +86,8 @@ private:
     QString BackupBestand;
     QStringList BronHList;
     QStringList BackupHList;
+    // The panes' files as this program last read or wrote them.
+    Core::TrackedFile m_bron;
+    Core::TrackedFile m_backup;
     bool m_getoond = false;
 };

@@ -165,6 +165,13 @@ bool replay(QStringList &lines, RecordLayout layout, const RecordChange &change)
     return false;
 }
 
+QString meldingVerdwenen(const QString &path)
+{
+    return u"Een ander programma heeft '" + QFileInfo(path).fileName() +
+           u"' intussen gewijzigd, en wat u wilde wijzigen of verwijderen staat er niet meer in. "
+           u"Er is niets opgeslagen; de lijst toont nu wat er in het bestand staat.";
+}
+
 WriteOutcome writeChanges(TrackedFile &file, QStringList &lines, RecordLayout layout,
                           const QList<RecordChange> &changes,
                           const std::function<void(QStringList &)> &arrange)

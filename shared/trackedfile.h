@@ -84,6 +84,9 @@ enum class WriteOutcome {
              // written, `lines` now hold the file's contents
 };
 
+// What the user is told when a change was not written because what it names is gone.
+QString meldingVerdwenen(const QString &path);
+
 // Writes `lines`, which already hold `changes`, unless the file changed on disk since it was
 // last read or written: then the changes are made again on what is there now, `arrange` (a sort,
 // say) is applied to the result, and that is written. A file removed meanwhile is written anew

@@ -319,14 +319,14 @@ TEST_F(Actions, EditingCancelledChangesNothing)
 TEST_F(Actions, FailedWriteKeepsTheChangeForTheNextWrite)
 {
     startBeide();
-    ASSERT_TRUE(QFile::remove(path(QStringLiteral("b.bak"))));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("b.bak")));
+    // The folder is gone: nothing can be written there.
+    ASSERT_TRUE(QDir(dir.path()).removeRecursively());
     QTest::keyClick(bronList(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(errors, QStringList{QStringLiteral("Cannot create file ") + path("b.bak") + u'.'});
     EXPECT_EQ(items(backupList()), (QStringList{"P", "Q", "A"}));
     EXPECT_EQ(form->backupHList(), backup() + afspraak("A"));
 
-    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("b.bak")));
+    ASSERT_TRUE(QDir().mkpath(dir.path()));
     QTest::keyClick(bronList(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(backupBytes(), bytes(backup() + afspraak("A") + afspraak("A")));
 }

@@ -117,9 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"File1", Qt::Key_F2, Ctrl | Alt, "info:Backupbestand:"},
         // Item commands, only in their own list.
         KeyCase{"BronList", Qt::Key_Return, Ctrl, "backup+1"},
-        KeyCase{"BackupList", Qt::Key_Enter, Ctrl, "bron+1"},
+        // Copies into the source file, whose change behind the window's back is kept and shown.
+        KeyCase{"BackupList", Qt::Key_Enter, Ctrl, "bron+1 herladen"},
         KeyCase{"BronList", Qt::Key_Return, Ctrl | Alt, "backup+3"},
-        KeyCase{"BackupList", Qt::Key_Return, Ctrl | Alt, "bron+2"},
+        KeyCase{"BackupList", Qt::Key_Return, Ctrl | Alt, "bron+2 herladen"},
         KeyCase{"BronList", Qt::Key_D, Ctrl, "janee:Item verwijderen?:A"},
         KeyCase{"BackupList", Qt::Key_D, Ctrl, "janee:Item verwijderen?:P"},
         KeyCase{"BronList", Qt::Key_Return, Alt, "dialoog:A"},
