@@ -415,10 +415,7 @@ bool TPlanwachtForm::bewaar(DataFiles::Soort soort, QStringList &data,
     });
     if (m_bestanden.bewaar(soort, data, changes, sorteren) != WriteOutcome::Gone)
         return true;
-    Ui::Messages::informatie(
-        this, u"Een ander programma heeft '" + QFileInfo(m_bestanden.path(soort)).fileName() +
-                  u"' intussen gewijzigd, en wat u wilde wijzigen of verwijderen staat er niet "
-                  u"meer in. Er is niets opgeslagen; de lijst toont nu wat er in het bestand staat.");
+    Ui::Messages::informatie(this, meldingVerdwenen(m_bestanden.path(soort)));
     return false;
 }
 

@@ -132,10 +132,16 @@ void saveBytes(const QString &path, const QByteArray &bytes)
     if (info.exists() && !info.isWritable())
         throw PlatformError::cannotCreateFile(path);
 
+    // Unbuffered: a buffered write that fails for lack of space is only seen when the buffer is
+    // flushed, and the save file would then put an empty file in place of the old one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw PlatformError::cannotCreateFile(path);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        throw PlatformError::cannotCreateFile(path);
+    }
+    if (!file.commit())
         throw PlatformError::cannotCreateFile(path);
 }
 

@@ -2,10 +2,10 @@
 #include "xdgautostart.h"
 
 #include "errors.h"
+#include "linefile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -89,10 +89,13 @@ void XdgAutostart::zetAan(const QString &programma, const QStringList &schakelaa
                                           "Terminal=false\n"
                                           "X-GNOME-Autostart-enabled=true\n");
     // Written whole or not at all: a half-written entry would start nothing, or something else.
-    QSaveFile file(pad);
-    if (!QDir().mkpath(QFileInfo(pad).absolutePath()) || !file.open(QIODevice::WriteOnly) ||
-        file.write(inhoud.toUtf8()) < 0 || !file.commit())
+    try {
+        if (!QDir().mkpath(QFileInfo(pad).absolutePath()))
+            throw Core::PlatformError::failedToSetData(naam());
+        Core::LineFile::saveBytes(pad, inhoud.toUtf8());
+    } catch (const Core::PlatformError &) {
         throw Core::PlatformError::failedToSetData(naam());
+    }
 }
 
 void XdgAutostart::haalWeg()
