@@ -2,6 +2,7 @@
 #include "alarmcheck.h"
 #include "linefile.h"
 #include "sorting.h"
+#include "trackedfile.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -77,6 +78,19 @@ void BM_Save(benchmark::State &state)
     setCounters(state);
 }
 
+// A save as the programs make it: checked against what is on disk first, then written and
+// remembered. Compared with BM_Save, this is what watching for the other program costs.
+void BM_TrackedSave(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    TrackedFile file(dir.filePath(QStringLiteral("Planwacht.dat")));
+    QStringList lines = afspraken(int(state.range(0)));
+    file.save(lines);
+    for (auto _ : state)
+        writeChanges(file, lines, Layouts::Afspraken, {});
+    setCounters(state);
+}
+
 void BM_ListLines(benchmark::State &state)
 {
     const QStringList &lines = afspraken(int(state.range(0)));
@@ -116,6 +130,7 @@ void BM_AlarmCheck(benchmark::State &state)
 #define SIZES RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity()
 BENCHMARK(BM_Load)->SIZES;
 BENCHMARK(BM_Save)->SIZES;
+BENCHMARK(BM_TrackedSave)->SIZES;
 BENCHMARK(BM_ListLines)->SIZES;
 BENCHMARK(BM_SorteerOpTijd)->SIZES;
 BENCHMARK(BM_AlarmCheck)->SIZES;

@@ -7,9 +7,30 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <time.h>
+#endif
+
 namespace Core::LineFile {
 
 namespace {
+
+// Gives a file just written a modification time to the nanosecond. The file system's own clock
+// moves only every few milliseconds, and a program that watches the file must be able to tell
+// two quick saves apart.
+void stampModified(int handle)
+{
+#ifdef Q_OS_UNIX
+    struct timespec times[2];
+    times[0].tv_nsec = UTIME_OMIT;
+    times[0].tv_sec = 0;
+    clock_gettime(CLOCK_REALTIME, &times[1]);
+    futimens(handle, times);
+#else
+    Q_UNUSED(handle)
+#endif
+}
 
 // Bytes 0x80-0x9F of Windows-1252. The five bytes the code page leaves undefined map to the C1
 // control character of the same number, as the desktop's own conversion does, so they survive
@@ -141,6 +162,7 @@ void saveBytes(const QString &path, const QByteArray &bytes)
         file.cancelWriting();
         throw PlatformError::cannotCreateFile(path);
     }
+    stampModified(file.handle());
     if (!file.commit())
         throw PlatformError::cannotCreateFile(path);
 }

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -17,27 +16,9 @@ namespace Core {
 
 bool TrackedFile::Stamp::operator==(const Stamp &other) const
 {
-    return exists == other.exists && size == other.size && modified == other.modified &&
-           metadataChanged == other.metadataChanged && identity == other.identity;
+    return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs &&
+           changedNs == other.changedNs && identity == other.identity;
 }
-
-namespace {
-
-// The file's number in its file system. Every save writes a new file under the name, so a save
-// by another program shows here even within the clock's resolution.
-quint64 fileIdentity(const QString &path)
-{
-#ifdef Q_OS_UNIX
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) == 0)
-        return quint64(info.st_ino) ^ (quint64(info.st_dev) << 48);
-#else
-    Q_UNUSED(path)
-#endif
-    return 0;
-}
-
-} // namespace
 
 TrackedFile::TrackedFile(QString path)
     : m_path(std::move(path))
@@ -52,22 +33,32 @@ void TrackedFile::setPath(const QString &path)
 
 TrackedFile::Stamp TrackedFile::stampNow() const
 {
+    Stamp stamp;
+#ifdef Q_OS_UNIX
+    struct stat info;
+    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = info.st_size;
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    stamp.identity = quint64(info.st_ino) ^ (quint64(info.st_dev) << 48);
+#else
     QFileInfo info(m_path);
     info.setCaching(false);
-    Stamp stamp;
     stamp.exists = info.exists();
     if (stamp.exists) {
         stamp.size = info.size();
-        stamp.modified = info.lastModified();
-        stamp.metadataChanged = info.metadataChangeTime();
-        stamp.identity = fileIdentity(m_path);
+        stamp.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+        stamp.changedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
     }
+#endif
     return stamp;
 }
 
 void TrackedFile::remember(const QByteArray &bytes)
 {
-    m_hash = qHash(bytes);
+    m_contents = bytes;
     m_stamp = stampNow();
     m_known = true;
 }
@@ -104,7 +95,7 @@ bool TrackedFile::changedOnDisk()
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return true;
-    if (qHash(file.readAll()) != m_hash)
+    if (file.readAll() != m_contents)
         return true;
     m_stamp = now;
     return false;

@@ -31,13 +31,15 @@ public:
     bool changedOnDisk();
 
 private:
+    // What the file system says of the file, to the finest detail it keeps: its size, times
+    // and which file it is (every save puts a new file under the name).
     struct Stamp
     {
         bool exists = false;
         qint64 size = 0;
-        QDateTime modified;
-        QDateTime metadataChanged;
-        quint64 identity = 0; // which file it is: a file written anew under the name differs
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        quint64 identity = 0;
         bool operator==(const Stamp &other) const;
     };
     Stamp stampNow() const;
@@ -46,7 +48,9 @@ private:
     QString m_path;
     bool m_known = false;
     Stamp m_stamp;
-    size_t m_hash = 0;
+    // The contents as last read or written. Kept whole rather than as a hash: it costs a save
+    // nothing (the bytes were just encoded), and comparing them is exact.
+    QByteArray m_contents;
 };
 
 // One change a program made to a line list, described by the records' own lines, so that it can
