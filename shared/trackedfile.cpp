@@ -121,6 +121,13 @@ int findRecord(const QStringList &lines, RecordLayout layout, const QStringList 
 
 bool replay(QStringList &lines, RecordLayout layout, const RecordChange &change)
 {
+    // Only whole records are named and written: anything else would shift every record after it.
+    const bool wholeBefore = change.before.size() == layout.stride;
+    const bool wholeAfter = change.after.size() == layout.stride;
+    if ((change.kind == RecordChange::Add && !wholeAfter) ||
+        (change.kind == RecordChange::Replace && (!wholeBefore || !wholeAfter)) ||
+        (change.kind == RecordChange::Remove && !wholeBefore))
+        return false;
     switch (change.kind) {
     case RecordChange::Add: {
         // After the last complete record: the lines of a record cut short stay behind it.

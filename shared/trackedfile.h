@@ -77,7 +77,7 @@ struct RecordChange
 };
 
 // Makes the change on `lines`; false (and `lines` unchanged) when the record it names is not
-// there any more.
+// there any more, or when the change does not name whole records.
 bool replay(QStringList &lines, RecordLayout layout, const RecordChange &change);
 
 enum class WriteOutcome {
