@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
@@ -85,6 +86,8 @@ TPlanwachtInstellenForm::TPlanwachtInstellenForm(TPlanwachtForm &planwacht, QWid
     Sluiten_Btn =
         knop(this, "Sluiten_Btn", QStringLiteral("&Sluiten"), QStringLiteral("Sluit venster"), 73);
     Sluiten_Btn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    Sluiten_Btn->setIcon(QIcon(QStringLiteral(":/icons/ok.svg"))); // as the other dialogs' Sluiten
+    Sluiten_Btn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     connect(WelOpstarten_Btn, &QToolButton::clicked, this,
             &TPlanwachtInstellenForm::VoerAutoStartIn);

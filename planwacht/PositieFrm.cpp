@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -113,6 +114,12 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
     Annuleren_Btn = knop(this, "Annuleren_Btn", QStringLiteral("&Annuleren"),
                          QStringLiteral("Sluit venster en maak wijzigingen ongedaan"));
     Annuleren_Btn->setMinimumSize(80, 23);
+    // The same pictures as OK and Annuleren of the other dialogs.
+    for (auto [knopMetPlaatje, plaatje] : {std::pair{Ok_Btn, ":/icons/ok.svg"},
+                                           std::pair{Annuleren_Btn, ":/icons/annuleren.svg"}}) {
+        knopMetPlaatje->setIcon(QIcon(QString::fromLatin1(plaatje)));
+        knopMetPlaatje->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
 
     // valueChanged is silenced wherever code sets a slider, so it stands for the user's moves.
     connect(Horizontaal_TrackBar, &QSlider::valueChanged, this,

@@ -216,7 +216,12 @@ def main() -> int:
                 program = desk.start("PlanwachtBackup", faketime=MOMENT)
                 window = wait_until(lambda: next(iter(desk.windows(pid=program.pid)), None),
                                     15, message="PlanwachtBackup's window")
-                time.sleep(1.5)
+                time.sleep(1.0)
+                # The backup file opened too: a click on it in the file list.
+                frame = window.frame_geometry()
+                desk.run(["xdotool", "mousemove", str(frame.x + frame.width * 3 // 4),
+                          str(frame.y + 92), "click", "1", "mousemove", "0", "0"])
+                time.sleep(1.0)
                 try:
                     shooter.crop("backup", window.frame_geometry())
                 finally:

@@ -189,7 +189,7 @@ QString overTekst()
         QStringLiteral("PlanwachtBackup"),
         QStringLiteral("Versie 2.0"),
         QString(),
-        QStringLiteral("Geschreven door Maarten de Vries (Korvelstade)."),
+        QStringLiteral("Geschreven door Geert Verhoef (Korvelstade)."),
         QStringLiteral("Hoort bij Planwacht, eveneens geschreven door Korvelstade."),
         QString(),
         QString(),
