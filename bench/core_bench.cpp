@@ -9,6 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace Core;
 
 namespace {
@@ -38,12 +42,13 @@ QStringList maakAfspraken(int count)
     return lines;
 }
 
+// The file as the programs hold it: loaded from its bytes.
 const QStringList &afspraken(int count)
 {
     static QMap<int, QStringList> cache;
     auto it = cache.find(count);
     if (it == cache.end())
-        it = cache.insert(count, maakAfspraken(count));
+        it = cache.insert(count, LineFile::decode(LineFile::encode(maakAfspraken(count))));
     return *it;
 }
 
@@ -135,4 +140,20 @@ BENCHMARK(BM_ListLines)->SIZES;
 BENCHMARK(BM_SorteerOpTijd)->SIZES;
 BENCHMARK(BM_AlarmCheck)->SIZES;
 
-BENCHMARK_MAIN();
+// Each iteration frees what the one before built. Left to itself, the allocator would hand that
+// memory back to the system and the next iteration would fault it in again, page by page, which
+// measures the machine's paging rather than the code (and differently for every size). The
+// heap is therefore kept, as it is in a running program that loads its file again.
+int main(int argc, char **argv)
+{
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+#endif
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

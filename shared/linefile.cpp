@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstring>
+#include <vector>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <time.h>
@@ -57,6 +60,63 @@ inline int toByte(char16_t c)
     return -1;
 }
 
+QString decodeLine(const uchar *data, qsizetype size)
+{
+    QString line(size, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(line.data());
+    for (qsizetype i = 0; i < size; ++i)
+        *out++ = toUnicode(data[i]);
+    return line;
+}
+
+// The short lines of the data files (dates, times, flags, kind codes) come back again and again;
+// they share one string each instead of each taking memory of its own. For a large file that
+// is most of its lines, and most of the time spent loading it.
+class ShortLines
+{
+public:
+    static constexpr qsizetype MaxLength = 16;
+
+    explicit ShortLines(qsizetype lineCount)
+    {
+        qsizetype size = 64;
+        while (size < lineCount && size < 16384)
+            size *= 2;
+        m_slots.resize(size);
+    }
+
+    QString get(const uchar *data, qsizetype size)
+    {
+        quint64 a = 0, b = 0;
+        std::memcpy(&a, data, std::min<qsizetype>(size, 8));
+        if (size > 8)
+            std::memcpy(&b, data + 8, size - 8);
+        const qsizetype mask = m_slots.size() - 1;
+        qsizetype at = qsizetype(((a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^
+                                  quint64(size)) >> 40) & mask;
+        for (int probe = 0; probe < 8; ++probe, at = (at + 1) & mask) {
+            Slot &slot = m_slots[at];
+            if (slot.size < 0) {
+                slot = {a, b, size, decodeLine(data, size)};
+                return slot.text;
+            }
+            if (slot.size == size && slot.a == a && slot.b == b)
+                return slot.text;
+        }
+        return decodeLine(data, size); // a crowded spot: this one line goes without sharing
+    }
+
+private:
+    struct Slot
+    {
+        quint64 a = 0;
+        quint64 b = 0;
+        qsizetype size = -1;
+        QString text;
+    };
+    std::vector<Slot> m_slots;
+};
+
 } // namespace
 
 QStringList decode(const QByteArray &bytes)
@@ -73,13 +133,12 @@ QStringList decode(const QByteArray &bytes)
         breaks += (data[i] == '\n' || data[i] == '\r');
     QStringList lines;
     lines.reserve(breaks + 1);
+    ShortLines shortLines(breaks + 1);
     qsizetype start = 0;
     auto addLine = [&](qsizetype stop) {
-        QString line(stop - start, Qt::Uninitialized);
-        char16_t *out = reinterpret_cast<char16_t *>(line.data());
-        for (qsizetype i = start; i < stop; ++i)
-            *out++ = toUnicode(data[i]);
-        lines.append(std::move(line));
+        const qsizetype size = stop - start;
+        lines.append(size <= ShortLines::MaxLength ? shortLines.get(data + start, size)
+                                                   : decodeLine(data + start, size));
     };
     qsizetype i = 0;
     while (i < end) {

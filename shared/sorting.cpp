@@ -4,11 +4,15 @@
 #include "records.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
 #include <QVector>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
+#include <optional>
+#include <vector>
 
 namespace Core {
 
@@ -25,50 +29,98 @@ QCollator tekstVolgorde()
     return collator;
 }
 
-// A key of a well-formed record: eight digits, then HH:MM. Two such keys order the same under
-// the collation as by their characters, which is far cheaper to compare.
-bool isEenvoudigeSleutel(const QString &key)
-{
-    if (key.size() != 13 || key.at(10) != u':')
-        return false;
-    for (int i = 0; i < 13; ++i) {
-        if (i != 10 && (key.at(i) < u'0' || key.at(i) > u'9'))
-            return false;
-    }
-    return true;
-}
-
 // Record numbers in the stable order of their keys.
 QVector<int> volgorde(const QStringList &keys)
 {
     const QCollator collator = tekstVolgorde();
-    QVector<char> simple(keys.size());
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        simple[i] = isEenvoudigeSleutel(keys.at(i));
     QVector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        if (simple[a] && simple[b])
-            return QStringView(keys.at(a)).compare(QStringView(keys.at(b))) < 0;
         return collator.compare(keys.at(a), keys.at(b)) < 0;
     });
     return order;
+}
+
+int cijfer(QChar c)
+{
+    return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1;
+}
+
+// The sort key of a well-formed record (the digits of the date's year, month and day, then a
+// time HH:MM) as one number. Such keys differ only in their digits, so they order under the
+// collation as their numbers do, and numbers compare far faster. Nothing for any other key.
+std::optional<quint64> sleutelGetal(const QString &datum, const QString &tijd)
+{
+    if (datum.size() < 10 || tijd.size() != 5 || tijd.at(2) != u':')
+        return std::nullopt;
+    quint64 getal = 0;
+    for (int i : {6, 7, 8, 9, 3, 4, 0, 1}) {
+        const int c = cijfer(datum.at(i));
+        if (c < 0)
+            return std::nullopt;
+        getal = getal * 10 + quint64(c);
+    }
+    for (int i : {0, 1, 3, 4}) {
+        const int c = cijfer(tijd.at(i));
+        if (c < 0)
+            return std::nullopt;
+        getal = getal * 10 + quint64(c);
+    }
+    return getal;
+}
+
+// A record's place in the file, below its key's number in one sort number.
+constexpr int PlaatsBits = 22;
+
+// Sorts numbers eleven bits at a time from the lowest, each pass keeping the order of the one
+// before; a pass in which all numbers share their bits is left out.
+void radixSorteer(std::vector<quint64> &getallen)
+{
+    constexpr int Bits = 11;
+    constexpr quint64 Masker = (1u << Bits) - 1;
+    std::vector<quint64> buffer(getallen.size());
+    for (int shift = 0; shift < 64; shift += Bits) {
+        std::array<qsizetype, (1 << Bits) + 1> begin{};
+        for (quint64 g : getallen)
+            ++begin[((g >> shift) & Masker) + 1];
+        if (getallen.empty() ||
+            begin[((getallen.front() >> shift) & Masker) + 1] == qsizetype(getallen.size()))
+            continue;
+        for (size_t b = 0; b + 1 < begin.size(); ++b)
+            begin[b + 1] += begin[b];
+        for (quint64 g : getallen)
+            buffer[begin[(g >> shift) & Masker]++] = g;
+        getallen.swap(buffer);
+    }
 }
 
 // Rewrites the complete records after `header` leading lines in the given order; the trailing
 // lines of a partial record stay behind them.
 void herschik(QStringList &lines, RecordLayout layout, const QVector<int> &order)
 {
-    QStringList result;
-    result.reserve(lines.size());
-    for (qsizetype i = 0; i < std::min<qsizetype>(layout.header, lines.size()); ++i)
-        result.append(lines.at(i));
-    for (int record : order) {
+    QStringList result(lines.size());
+    QString *out = result.data();
+    QString *in = lines.data();
+    const qsizetype header = std::min<qsizetype>(layout.header, lines.size());
+    for (qsizetype i = 0; i < header; ++i)
+        *out++ = std::move(in[i]);
+    // The records are taken from all over a large list: asking for the next ones early lets the
+    // memory fetch them meanwhile, instead of one after the other.
+    constexpr int Vooruit = 16;
+    for (qsizetype j = 0; j < order.size(); ++j) {
+#if defined(__GNUC__) || defined(__clang__)
+        if (j + Vooruit < order.size()) {
+            const QString *later = in + layout.line(order[j + Vooruit], 0);
+            __builtin_prefetch(later);
+            __builtin_prefetch(later + layout.stride - 1);
+        }
+#endif
+        QString *first = in + layout.line(order[j], 0);
         for (int k = 0; k < layout.stride; ++k)
-            result.append(std::move(lines[layout.line(record, k)]));
+            *out++ = std::move(first[k]);
     }
     for (qsizetype i = layout.line(int(order.size()), 0); i < lines.size(); ++i)
-        result.append(lines.at(i));
+        *out++ = std::move(in[i]);
     lines = std::move(result);
 }
 
@@ -103,13 +155,33 @@ void sorteerAfspraken(QStringList &lines, int headerLines)
 {
     const RecordLayout layout{headerLines, 5};
     const int count = layout.completeRecordCount(lines.size());
-    QStringList keys;
-    keys.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        keys.append(sorteerSleutel(lines.at(layout.line(i, AfspraakRecord::Datum)),
-                                   lines.at(layout.line(i, AfspraakRecord::Tijd))));
+    // Each well-formed record as one number: its key's number, then its own place, so that equal
+    // keys keep their order. Numbers sort in a few linear passes.
+    std::vector<quint64> getallen(count);
+    bool allesEenvoudig = count < (1 << PlaatsBits);
+    for (int i = 0; i < count && allesEenvoudig; ++i) {
+        const std::optional<quint64> getal =
+            sleutelGetal(lines.at(layout.line(i, AfspraakRecord::Datum)),
+                         lines.at(layout.line(i, AfspraakRecord::Tijd)));
+        allesEenvoudig = getal.has_value();
+        getallen[i] = getal.value_or(0) << PlaatsBits | quint64(i);
     }
-    herschik(lines, layout, volgorde(keys));
+    QVector<int> order(count);
+    if (allesEenvoudig) {
+        radixSorteer(getallen);
+        for (int i = 0; i < count; ++i)
+            order[i] = int(getallen[i] & ((1u << PlaatsBits) - 1));
+    } else {
+        // A file edited by hand: the keys as text, in the desktop's order of texts.
+        QStringList keys;
+        keys.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            keys.append(sorteerSleutel(lines.at(layout.line(i, AfspraakRecord::Datum)),
+                                       lines.at(layout.line(i, AfspraakRecord::Tijd))));
+        }
+        order = volgorde(keys);
+    }
+    herschik(lines, layout, order);
 }
 
 void SorteerOpTijd(QStringList &afsprakenData)
