@@ -1,14 +1,7 @@
 // Planwacht and PlanwachtBackup take turns on one "Planwacht.dat", each through its own save
 // paths and from what it last saw, for many random changes: no record is ever lost or doubled.
-#include "BackupFrm.h"
-#include "FmxUtils.h"
-#include "PlanwachtProgramma.h"
-#include "TrayIcon.h"
-#include "application.h"
-#include "clock.h"
-#include "linefile.h"
+#include "tweeprogrammas.h"
 #include "maskedfield.h"
-#include "messages.h"
 #include "recordlist.h"
 #include "records.h"
 
@@ -24,18 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct SetClock : Core::Clock
-{
-    QDateTime moment;
-    QDateTime now() const override { return moment; }
-};
-
-struct NoLaunch : Launcher
-{
-    bool startProgram(const QString &, const QStringList &, const QString &) override { return true; }
-    bool openDocument(const QString &) override { return true; }
-};
 
 // A record as the test counts it: its flag may change under it, it stays the same record.
 using Sleutel = QStringList;
@@ -53,57 +34,10 @@ QMap<Sleutel, int> telling(const QStringList &lines)
     return records;
 }
 
-class Samen : public testing::Test
+class Samen : public TweeProgrammas
 {
 protected:
-    void SetUp() override
-    {
-        m_oldCurrent = QDir::currentPath();
-        QDir::setCurrent(dir.path()); // the backup tool opens the working folder's file
-        TTrayIcon::setAvailability([] { return true; });
-        Launcher::setInstance(&launch);
-        Ui::Messages::setHook([this](const Ui::MessageRequest &request) -> QVariant {
-            meldingen.append(request.text);
-            return true; // "Ja" to every question
-        });
-        Ui::Application::setErrorReporter([this](const QString &text) { fouten.append(text); });
-        Core::LineFile::save(dir.filePath("Belmelder"), {"#!/bin/sh"});
-        QFile::setPermissions(dir.filePath("Belmelder"), QFile::ReadOwner | QFile::ExeOwner);
-    }
-
-    void TearDown() override
-    {
-        backup.reset();
-        planwacht.reset();
-        TTrayIcon::setAvailability({});
-        Launcher::setInstance(nullptr);
-        Ui::Messages::setHook({});
-        Ui::Application::setErrorReporter({});
-        QDir::setCurrent(m_oldCurrent);
-    }
-
     QStringList bestand() const { return Core::LineFile::load(dir.filePath("Planwacht.dat")); }
-
-    // True when the last action was refused because what it named was gone.
-    bool weg()
-    {
-        const bool gone = std::any_of(meldingen.begin(), meldingen.end(), [](const QString &m) {
-            return m.startsWith(QStringLiteral("Een ander programma heeft"));
-        });
-        meldingen.clear();
-        return gone;
-    }
-
-    QTemporaryDir dir;
-    SetClock klok;
-    NoLaunch launch;
-    QStringList meldingen;
-    QStringList fouten;
-    std::unique_ptr<PlanwachtProgramma> planwacht;
-    std::unique_ptr<TBackupForm> backup;
-
-private:
-    QString m_oldCurrent;
 };
 
 TEST_F(Samen, TakingTurnsLosesAndDoublesNoRecord)
@@ -125,13 +59,8 @@ TEST_F(Samen, TakingTurnsLosesAndDoublesNoRecord)
     Core::LineFile::save(dir.filePath("reserve.bak"), reserve);
 
     klok.moment = QDateTime(QDate(2004, 3, 1), QTime(7, 0, 1));
-    planwacht = std::make_unique<PlanwachtProgramma>(
-        PlanwachtOmgeving{&klok, dir.path(), dir.path(), {}});
-    planwacht->PlanwachtForm.Opstarten();
-    planwacht->maakDialogen();
-    TPlanwachtForm &pw = planwacht->PlanwachtForm;
-    backup = std::make_unique<TBackupForm>();
-    backup->show();
+    TPlanwachtForm &pw = startPlanwacht();
+    startBackup();
     auto *bronList = backup->findChild<RecordList *>("BronList");
     auto *backupList = backup->findChild<RecordList *>("BackupList");
     auto *file1 = backup->findChild<QListWidget *>("File1");

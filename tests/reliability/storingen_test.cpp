@@ -1,16 +1,8 @@
 // Faults under the programs' feet: a full disk, a file taken away or made unreadable between
 // loading and saving, an unwritable hand-off file. Every file stays whole, the change waits in
 // memory for the next save, the user is told, and the programs go on.
-#include "BackupFrm.h"
-#include "FmxUtils.h"
-#include "PlanwachtProgramma.h"
-#include "TrayIcon.h"
-#include "application.h"
-#include "clock.h"
-#include "errors.h"
-#include "linefile.h"
-#include "messages.h"
 #include "recordlist.h"
+#include "tweeprogrammas.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,23 +16,6 @@
 
 namespace {
 
-struct SetClock : Core::Clock
-{
-    QDateTime moment = QDateTime(QDate(2004, 3, 7), QTime(9, 5, 30));
-    QDateTime now() const override { return moment; }
-};
-
-struct NoLaunch : Launcher
-{
-    int started = 0;
-    bool startProgram(const QString &, const QStringList &, const QString &) override
-    {
-        ++started;
-        return true;
-    }
-    bool openDocument(const QString &) override { return true; }
-};
-
 const QStringList Kop = {"107", "192"};
 
 QStringList afspraak(const QString &beschrijving, const QString &datum = "08-03-2004")
@@ -48,30 +23,14 @@ QStringList afspraak(const QString &beschrijving, const QString &datum = "08-03-
     return {datum, "09:00", "09:30", beschrijving, "0"};
 }
 
-class Storingen : public testing::Test
+class Storingen : public TweeProgrammas
 {
 protected:
-    void SetUp() override
-    {
-        TTrayIcon::setAvailability([] { return true; });
-        Launcher::setInstance(&launch);
-        Ui::Messages::setHook([this](const Ui::MessageRequest &request) -> QVariant {
-            meldingen.append(request.text);
-            return true;
-        });
-        Ui::Application::setErrorReporter([this](const QString &text) { fouten.append(text); });
-    }
-
     void TearDown() override
     {
-        backup.reset();
-        planwacht.reset();
+        TweeProgrammas::TearDown();
         if (m_gekoppeld)
             umount2(map.toLocal8Bit().constData(), MNT_DETACH);
-        TTrayIcon::setAvailability({});
-        Launcher::setInstance(nullptr);
-        Ui::Messages::setHook({});
-        Ui::Application::setErrorReporter({});
     }
 
     // A small file system of its own, which a test can fill: only for root, and only where
@@ -96,17 +55,6 @@ protected:
         }
     }
 
-    // What the program's event loop does with an error: the central error box shows it.
-    template<typename F> auto alsGebeurtenis(F actie)
-    {
-        try {
-            return actie();
-        } catch (const Core::PlatformError &error) {
-            Ui::Application::reportError(error.text());
-        }
-        return decltype(actie())();
-    }
-
     void maakRuimte() { QFile::remove(QDir(map).filePath("vulling")); }
 
     QByteArray bytes(const QString &name) const
@@ -120,29 +68,10 @@ protected:
         Core::LineFile::save(QDir(map).filePath(name), lines);
     }
 
-    TPlanwachtForm &startPlanwacht()
-    {
-        QFile::copy(QStringLiteral(":/planwacht.svg"), QDir(map).filePath("Belmelder"));
-        QFile::setPermissions(QDir(map).filePath("Belmelder"), QFile::ReadOwner | QFile::ExeOwner);
-        planwacht = std::make_unique<PlanwachtProgramma>(PlanwachtOmgeving{&klok, map, map, {}});
-        planwacht->PlanwachtForm.Opstarten();
-        planwacht->maakDialogen();
-        return planwacht->PlanwachtForm;
-    }
-
     QStringList bestandenIn() const
     {
         return QDir(map).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     }
-
-    QTemporaryDir dir;
-    QString map = dir.path();
-    SetClock klok;
-    NoLaunch launch;
-    QStringList meldingen;
-    QStringList fouten;
-    std::unique_ptr<PlanwachtProgramma> planwacht;
-    std::unique_ptr<TBackupForm> backup;
 
 private:
     bool m_gekoppeld = false;
@@ -223,11 +152,7 @@ TEST_F(Storingen, TheBackupToolOnAFullDisk)
         GTEST_SKIP() << "a small disk of its own needs root and permission to mount";
     schrijf("Planwacht.dat", Kop + afspraak("Eerste"));
     schrijf("b.bak", {Core::BackupKop});
-    const QString oud = QDir::currentPath();
-    QDir::setCurrent(map);
-    backup = std::make_unique<TBackupForm>();
-    backup->show();
-    QDir::setCurrent(oud);
+    startBackup();
     auto *file1 = backup->findChild<QListWidget *>("File1");
     file1->setCurrentItem(file1->findItems("b.bak", Qt::MatchExactly).first());
     vul();
