@@ -374,15 +374,16 @@ class Program:
     def pid(self) -> int:
         """The program's own process id (under faketime: the wrapper's child)."""
         if self._pid is None:
-            def child():
-                try:
-                    with open(f"/proc/{self.popen.pid}/task/{self.popen.pid}/children") as f:
-                        kids = f.read().split()
-                except OSError:
-                    return None
-                return int(kids[0]) if kids else None
-            self._pid = wait_until(child, 10.0, 0.01, f"{self.name} to start under faketime")
+            self._pid = wait_until(self._child, 10.0, 0.01, f"{self.name} to start under faketime")
         return self._pid
+
+    def _child(self) -> Optional[int]:
+        try:
+            with open(f"/proc/{self.popen.pid}/task/{self.popen.pid}/children") as f:
+                kids = f.read().split()
+        except OSError:
+            return None
+        return int(kids[0]) if kids else None
 
     @property
     def launcher_pid(self) -> int:
@@ -406,6 +407,9 @@ class Program:
 
     def stop(self, timeout: float = 5.0) -> None:
         if self.running:
+            # Killing only the faketime wrapper would leave the program itself running.
+            if self._pid is None and self._wrapped:
+                self._pid = self._child()
             _terminate([pid for pid in (self._pid, self.popen.pid) if pid], timeout)
             self.popen.poll()
 
@@ -747,6 +751,9 @@ class Desktop:
         if faketime:
             spec = f"@{faketime}" + (f" x{speed:g}" if speed else "")
             command = ["faketime", "-m", "-f", spec, *command]
+            # File times stay real: with faked ones the font cache looks stale to every other
+            # program, which then rebuilds it and starts slower.
+            env = {"NO_FAKE_STAT": "1", **(env or {})}
         return self.start_command(command, name=program, env=env, _wrapped=bool(faketime))
 
     def start_command(self, command: Sequence[str], name: Optional[str] = None,
