@@ -66,3 +66,17 @@ void OpenDocumentIn(QWidget *parent, const QString &folder, const QString &relat
     }
     ShellOpen(path);
 }
+
+void StartProgramIn(QWidget *parent, const QString &folder, const QString &name,
+                    const QString &workingFolder)
+{
+    const QString program =
+        Core::ProgramFolder::pathIn(folder, Core::ProgramFolder::executableName(name));
+    if (!QFileInfo::exists(program)) {
+        Ui::Messages::informatie(parent, u"LET OP!  Het programma '" +
+                                             QFileInfo(program).fileName() +
+                                             u"' is niet gevonden!");
+        return;
+    }
+    ShellOpen(program, {}, workingFolder);
+}

@@ -30,3 +30,8 @@ class QWidget;
 // Opens the document `relativeName` of `folder` (the program folder) through ShellOpen. When no
 // such file exists it says so, "Kan bestand '<full path>' niet vinden!", and opens nothing.
 void OpenDocumentIn(QWidget *parent, const QString &folder, const QString &relativeName);
+
+// Starts the program `name` of `folder` (the program folder) in `workingFolder`. A missing
+// program is reported, "LET OP!  Het programma '<file name>' is niet gevonden!", and not started.
+void StartProgramIn(QWidget *parent, const QString &folder, const QString &name,
+                    const QString &workingFolder);

@@ -17,7 +17,6 @@
 #include "editing.h"
 #include "errors.h"
 #include "inputchecks.h"
-#include "linefile.h"
 #include "messages.h"
 #include "programfolder.h"
 #include "records.h"
@@ -43,21 +42,12 @@ using namespace Core;
 
 namespace {
 
-constexpr int TrayPogingMs = 2000;
-constexpr int TrayPogingen = 60;  // the panel may start up to two minutes after Planwacht
-
-QString letOpBelmelderOntbreekt(const QString &naam)
+QTimer *maakTimer(QObject *eigenaar, const char *naam, Qt::TimerType soort = Qt::CoarseTimer)
 {
-    return QStringLiteral("LET OP!  Het bij Planwacht behorende programma '%1' is niet gevonden. "
-                          "Hierdoor kan er geen alarm worden gegeven als er een afspraak is!")
-        .arg(naam);
-}
-
-QString letOpAfspraakZonderBelmelder(const QString &naam)
-{
-    return QStringLiteral("LET OP!  Er is een afspraak of er zijn meerdere afspraken, maar het "
-                          "programma '%1' is niet gevonden!")
-        .arg(naam);
+    auto *timer = new QTimer(eigenaar);
+    timer->setObjectName(QString::fromLatin1(naam));
+    timer->setTimerType(soort);
+    return timer;
 }
 
 } // namespace
@@ -87,32 +77,23 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *paren
     TrayIcon1->setTip(QStringLiteral("Planwacht"));
     TrayIcon1->setPopupMenu(Icon_PopupMenu);
     connect(TrayIcon1, &TTrayIcon::OnDblClick, this, &TPlanwachtForm::TrayIcon1DblClick);
+    // The panel came up after Planwacht: the icon takes the place of the taskbar entry.
+    connect(TrayIcon1, &TTrayIcon::Geplaatst, this, [this] { zetVensterSoort(Qt::Tool); });
 
-    Minuten_Timer = new QTimer(this);
-    Minuten_Timer->setObjectName(QStringLiteral("Minuten_Timer"));
-    Minuten_Timer->setTimerType(Qt::PreciseTimer);
+    Minuten_Timer = maakTimer(this, "Minuten_Timer", Qt::PreciseTimer);
     connect(Minuten_Timer, &QTimer::timeout, this, &TPlanwachtForm::Minuten_TimerTimer);
-
-    Uren_IJk_Timer = new QTimer(this);
-    Uren_IJk_Timer->setObjectName(QStringLiteral("Uren_IJk_Timer"));
-    Uren_IJk_Timer->setTimerType(Qt::PreciseTimer);
+    Uren_IJk_Timer = maakTimer(this, "Uren_IJk_Timer", Qt::PreciseTimer);
     connect(Uren_IJk_Timer, &QTimer::timeout, this, &TPlanwachtForm::Uren_IJk_TimerTimer);
     Uren_IJk_Timer->start(3600000);
-
-    Opstart_Timer = new QTimer(this);
-    Opstart_Timer->setObjectName(QStringLiteral("Opstart_Timer"));
+    Opstart_Timer = maakTimer(this, "Opstart_Timer");
     Opstart_Timer->setSingleShot(true);
     connect(Opstart_Timer, &QTimer::timeout, this, &TPlanwachtForm::Opstart_TimerTimer);
     Opstart_Timer->start(10);
-
-    Herlaad_Timer = new QTimer(this);
+    Herlaad_Timer = maakTimer(this, "Herlaad_Timer");
     Herlaad_Timer->setInterval(1000);
     connect(Herlaad_Timer, &QTimer::timeout, this, &TPlanwachtForm::volgBuitenwijzigingen);
     connect(&m_bestanden, &DataFiles::mogelijkGewijzigd, this,
             &TPlanwachtForm::volgBuitenwijzigingen);
-
-    TrayPoging_Timer = new QTimer(this);
-    connect(TrayPoging_Timer, &QTimer::timeout, this, &TPlanwachtForm::probeerTray);
 }
 
 TPlanwachtForm::~TPlanwachtForm() = default;
@@ -340,24 +321,10 @@ void TPlanwachtForm::ControleerAfspraken()
     if (check.alarmLijst.isEmpty())
         return;
 
-    // The appointments are marked reported only once the hand-off file is safely written, so a
-    // failed write loses no alarm: the next check reports them again.
     AlarmLijst = check.alarmLijst;
-    try {
-        LineFile::save(ProgramFolder::pathIn(m_omgeving.dataMap, Bestanden::Alarm), AlarmLijst);
-    } catch (...) {
-        AlarmLijst.clear();
-        throw;
-    }
-    AlarmLijst.clear();
-    QList<RecordChange> markeringen;
-    for (int record : check.gemeld) {
-        const QStringList oud = recordLines(AfsprakenData, Layouts::Afspraken, record);
-        QStringList gemeld = oud;
-        gemeld[AfspraakRecord::Vlag] = Gemeld;
-        markeringen.append(RecordChange::replace(oud, gemeld));
-    }
-    markeerGemeld(AfsprakenData, check.gemeld);
+    const auto leeg = qScopeGuard([this] { AlarmLijst.clear(); });
+    const QList<RecordChange> markeringen = geefAlarmDoor(
+        ProgramFolder::pathIn(m_omgeving.dataMap, Bestanden::Alarm), check, AfsprakenData);
 
     if (!QFileInfo::exists(belmelder))
         waarschuw(letOpAfspraakZonderBelmelder(belmelderNaam));
@@ -428,15 +395,16 @@ QStringList &TPlanwachtForm::lijst(DataFiles::Soort soort)
 
 bool TPlanwachtForm::ControleerTijd(const QString &tijd, const QString &veldwoord)
 {
-    const Controle controle = Core::ControleerTijd(tijd, veldwoord);
-    if (!controle.ok)
-        Ui::Messages::informatie(this, controle.melding);
-    return controle.ok;
+    return toonControle(Core::ControleerTijd(tijd, veldwoord));
 }
 
 bool TPlanwachtForm::ControleerDatum(const QString &datum)
 {
-    const Controle controle = Core::ControleerDatum(datum);
+    return toonControle(Core::ControleerDatum(datum));
+}
+
+bool TPlanwachtForm::toonControle(const Controle &controle)
+{
     if (!controle.ok)
         Ui::Messages::informatie(this, controle.melding);
     return controle.ok;
@@ -488,14 +456,7 @@ void TPlanwachtForm::AfsprakenListDblClick()
     const QModelIndexList gekozen = AfsprakenList->selectionModel()->selectedIndexes();
     if (gekozen.isEmpty())
         return;
-    const int k = gekozen.first().row();
-    auto regel = [&](int offset) { return recordLine(AfsprakenData, Layouts::Afspraken, k, offset); };
-    Ui::Messages::informatie(
-        this, u"Afspraak:\r\r" u"op: " + regel(AfspraakRecord::Datum) + u"\r" u"om: " +
-                  regel(AfspraakRecord::Tijd) + u"\r" u"alarm om: " +
-                  regel(AfspraakRecord::AlarmTijd) + u"\r" u"al gemeld: " +
-                  alGemeldTekst(regel(AfspraakRecord::Vlag)) + u"\r\r" u"Beschrijving:\r" +
-                  regel(AfspraakRecord::Beschrijving));
+    Ui::Messages::informatie(this, afspraakDetail(AfsprakenData, gekozen.first().row()));
 }
 
 void TPlanwachtForm::HerlaadAlleLijsten_MnuClick()
@@ -581,8 +542,7 @@ void TPlanwachtForm::resizeEvent(QResizeEvent *event)
 }
 
 // Puts the icon into the tray. Without a tray the window keeps a taskbar entry, so that it can
-// always be found again, and the tray is looked for a while longer (the desktop's panel may
-// start after Planwacht); once it appears, the icon takes the place of the taskbar entry.
+// always be found again, until the tray icon finds its place after all.
 void TPlanwachtForm::zoekTray()
 {
     // The pictures come now rather than before the window is first shown: drawing them in all
@@ -591,22 +551,7 @@ void TPlanwachtForm::zoekTray()
         setWindowIcon(QIcon(QStringLiteral(":/planwacht.svg")));
         TrayIcon1->setIcon(windowIcon());
     }
-    if (inTray() || TrayIcon1->ShowIcon()) {
-        TrayPoging_Timer->stop();
-        zetVensterSoort(Qt::Tool);
-        return;
-    }
-    zetVensterSoort(Qt::Window);
-    if (!TrayPoging_Timer->isActive() && m_trayPogingen == 0)
-        TrayPoging_Timer->start(TrayPogingMs);
-}
-
-void TPlanwachtForm::probeerTray()
-{
-    if (++m_trayPogingen > TrayPogingen)
-        TrayPoging_Timer->stop();
-    else
-        zoekTray();
+    zetVensterSoort(TrayIcon1->ShowIconZodraMogelijk() ? Qt::Tool : Qt::Window);
 }
 
 // A tool window has no taskbar entry. Changing the kind takes the window off the screen, so it
@@ -641,17 +586,18 @@ void TPlanwachtForm::Planwachtmanual_MnuClick()
     OpenDocumentIn(this, m_omgeving.programmaMap, QStringLiteral("Help/manual.htm"));
 }
 
+// The dialogs are made just after the window is up; a menu item chosen before does nothing.
 void TPlanwachtForm::Afspraakinvoeren_MnuClick()
 {
     if (!m_vensters.AfspraakInvoerenForm)
-        return; // the dialogs come just after the window
+        return;
     m_vensters.AfspraakInvoerenForm->NieuweAfspraak();
 }
 
 void TPlanwachtForm::Lijstmetafsprakenbewerken_MnuClick()
 {
     if (!m_vensters.AlleAfsprakenForm)
-        return; // the dialogs come just after the window
+        return;
     AlleAfspraken();
     m_vensters.AlleAfsprakenForm->exec();
 }
@@ -659,7 +605,7 @@ void TPlanwachtForm::Lijstmetafsprakenbewerken_MnuClick()
 void TPlanwachtForm::Lijstmetherhalendeafsprakenbewerken_MnuClick()
 {
     if (!m_vensters.HerhAfsprakenForm)
-        return; // the dialogs come just after the window
+        return;
     AlleHerhAfspr();
     m_vensters.HerhAfsprakenForm->exec();
 }
@@ -667,7 +613,7 @@ void TPlanwachtForm::Lijstmetherhalendeafsprakenbewerken_MnuClick()
 void TPlanwachtForm::Lijstmetverjaardagenbewerken_MnuClick()
 {
     if (!m_vensters.VerjaardagForm)
-        return; // the dialogs come just after the window
+        return;
     AlleVerjaardagen();
     m_vensters.VerjaardagForm->exec();
 }
@@ -696,28 +642,21 @@ void TPlanwachtForm::AlleVerjaardagen()
 void TPlanwachtForm::PlanwachtInstellen_MnuClick()
 {
     if (!m_vensters.PlanwachtInstellenForm)
-        return; // the dialogs come just after the window
+        return;
     m_vensters.PlanwachtInstellenForm->exec();
 }
 
 void TPlanwachtForm::Positie_MnuClick()
 {
     if (!m_vensters.PositieBox)
-        return; // the dialogs come just after the window
+        return;
     m_vensters.PositieBox->BereidVoor();
     m_vensters.PositieBox->exec();
 }
 
 // Started in the data folder, so the backup tool opens Planwacht's own appointments at once.
-// A missing program is reported and not started: there is nothing to start.
 void TPlanwachtForm::StartPlanwachtBackup_MnuClick()
 {
-    const QString backup = ProgramFolder::pathIn(
-        m_omgeving.programmaMap, ProgramFolder::executableName(QStringLiteral("PlanwachtBackup")));
-    if (!QFileInfo::exists(backup)) {
-        Ui::Messages::informatie(this, u"LET OP!  Het programma '" + QFileInfo(backup).fileName() +
-                                           u"' is niet gevonden!");
-        return;
-    }
-    ShellOpen(backup, {}, m_omgeving.dataMap);
+    StartProgramIn(this, m_omgeving.programmaMap, QStringLiteral("PlanwachtBackup"),
+                   m_omgeving.dataMap);
 }

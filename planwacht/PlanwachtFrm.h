@@ -25,7 +25,8 @@ class TVerjaardagInvoerenForm;
 
 namespace Core {
 class Clock;
-}
+struct Controle;
+} // namespace Core
 
 // What the main window gets from the computer it runs on; tests put their own in its place.
 struct PlanwachtOmgeving
@@ -153,9 +154,9 @@ private:
     QStringList laad(Core::DataFiles::Soort soort);
     void plaatsVenster();
     void toonVerborgen(bool verborgen);
-    void probeerTray();
     void zetVensterSoort(Qt::WindowType soort);
     void waarschuw(const QString &tekst);
+    bool toonControle(const Core::Controle &controle);
     bool bewaar(Core::DataFiles::Soort soort, QStringList &data,
                 const QList<Core::RecordChange> &changes, bool sorteren);
     QStringList &lijst(Core::DataFiles::Soort soort);
@@ -171,14 +172,12 @@ private:
     QString m_herhaaldDatum;        // the day of the minutes below
     QSet<QString> m_herhaaldGezien; // minutes of that day whose recurring appointments were seen
     bool m_waarschuwingOpen = false;
-    int m_trayPogingen = 0;
 
 public:
     // The timers and the tray icon; the controls come from PlanwachtFrmUi.
     QTimer *Minuten_Timer = nullptr;
     QTimer *Uren_IJk_Timer = nullptr;
     QTimer *Opstart_Timer = nullptr;
-    QTimer *TrayPoging_Timer = nullptr;
     QTimer *Herlaad_Timer = nullptr;
     TTrayIcon *TrayIcon1 = nullptr;
 };

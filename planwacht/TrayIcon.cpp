@@ -5,10 +5,13 @@
 #include <QMenu>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace {
 std::function<bool()> g_probe;
-}
+constexpr int PogingMs = 2000;
+constexpr int Pogingen = 60;
+} // namespace
 
 TTrayIcon::TTrayIcon(QObject *owner)
     : QObject(owner)
@@ -84,4 +87,26 @@ bool TTrayIcon::ShowIcon()
 bool TTrayIcon::isShown() const
 {
     return m_tray && m_tray->isVisible();
+}
+
+bool TTrayIcon::ShowIconZodraMogelijk()
+{
+    if (isShown() || ShowIcon())
+        return true;
+    if (!m_poging) {
+        m_poging = new QTimer(this);
+        connect(m_poging, &QTimer::timeout, this, &TTrayIcon::probeerOpnieuw);
+        m_poging->start(PogingMs);
+    }
+    return false;
+}
+
+void TTrayIcon::probeerOpnieuw()
+{
+    if (ShowIcon()) {
+        m_poging->stop();
+        Q_EMIT Geplaatst();
+    } else if (++m_pogingen >= Pogingen) {
+        m_poging->stop();
+    }
 }

@@ -8,6 +8,7 @@
 
 class QMenu;
 class QSystemTrayIcon;
+class QTimer;
 
 class TTrayIcon : public QObject
 {
@@ -30,6 +31,9 @@ public:
     // Puts the icon into the tray; false when the desktop has no tray now.
     bool ShowIcon();
     bool isShown() const;
+    // Like ShowIcon, but without a tray it keeps trying for two minutes (the desktop's panel
+    // may start after Planwacht) and says Geplaatst once the icon is in.
+    bool ShowIconZodraMogelijk();
 
     // Whether the desktop offers a tray now. Tests replace the answer.
     static bool available();
@@ -38,11 +42,15 @@ public:
 Q_SIGNALS:
     void OnClick();
     void OnDblClick();
+    void Geplaatst();
 
 private:
     QIcon shownIcon() const;
+    void probeerOpnieuw();
 
     QSystemTrayIcon *m_tray = nullptr;
+    QTimer *m_poging = nullptr;
+    int m_pogingen = 0;
     QIcon m_icon;
     QString m_tip;
     QMenu *m_popupMenu = nullptr;

@@ -2,6 +2,7 @@
 #include "alarmcheck.h"
 
 #include "conversion.h"
+#include "linefile.h"
 #include "records.h"
 
 #include <optional>
@@ -132,6 +133,35 @@ void markeerGemeld(QStringList &afsprakenData, const QList<int> &records)
         if (index < afsprakenData.size())
             afsprakenData[index] = Gemeld;
     }
+}
+
+QList<RecordChange> geefAlarmDoor(const QString &overdrachtPad, const AlarmCheck &check,
+                                  QStringList &afsprakenData)
+{
+    LineFile::save(overdrachtPad, check.alarmLijst);
+    QList<RecordChange> markeringen;
+    for (int record : check.gemeld) {
+        const QStringList oud = recordLines(afsprakenData, Layouts::Afspraken, record);
+        QStringList gemeld = oud;
+        gemeld[AfspraakRecord::Vlag] = Gemeld;
+        markeringen.append(RecordChange::replace(oud, gemeld));
+    }
+    markeerGemeld(afsprakenData, check.gemeld);
+    return markeringen;
+}
+
+QString letOpBelmelderOntbreekt(const QString &naam)
+{
+    return QStringLiteral("LET OP!  Het bij Planwacht behorende programma '%1' is niet gevonden. "
+                          "Hierdoor kan er geen alarm worden gegeven als er een afspraak is!")
+        .arg(naam);
+}
+
+QString letOpAfspraakZonderBelmelder(const QString &naam)
+{
+    return QStringLiteral("LET OP!  Er is een afspraak of er zijn meerdere afspraken, maar het "
+                          "programma '%1' is niet gevonden!")
+        .arg(naam);
 }
 
 } // namespace Core

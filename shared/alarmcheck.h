@@ -1,6 +1,8 @@
 // The alarm check: which entries are due at a given minute, in the order they are reported.
 #pragma once
 
+#include "trackedfile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,5 +41,17 @@ AlarmCheck ControleerAfspraken(const QStringList &afsprakenData, const QStringLi
 
 // Sets the reported flag of the given appointment records to "1".
 void markeerGemeld(QStringList &afsprakenData, const QList<int> &records);
+
+// Hands the check's entries to the alarm program: writes the hand-off file at `overdrachtPad`
+// and only then marks the due appointments reported in `afsprakenData`, so that a failed write
+// loses no alarm (the platform error is raised and nothing is marked; the next check reports
+// them again). Returns the marks as changes for saving the appointments file.
+QList<RecordChange> geefAlarmDoor(const QString &overdrachtPad, const AlarmCheck &check,
+                                  QStringList &afsprakenData);
+
+// The warnings while the alarm program `naam` is missing: at each check, and when something
+// was due.
+QString letOpBelmelderOntbreekt(const QString &naam);
+QString letOpAfspraakZonderBelmelder(const QString &naam);
 
 } // namespace Core

@@ -20,14 +20,32 @@ QString alGemeldTekst(const QString &flag)
     return flag == NogNietGemeld ? QStringLiteral("Nee") : QStringLiteral("Ja");
 }
 
+QString afspraakDetail(const QStringList &afsprakenData, int record)
+{
+    auto regel = [&](int offset) {
+        return recordLine(afsprakenData, Layouts::Afspraken, record, offset);
+    };
+    // One multi-argument arg() fills every place at once, so a '%' typed in a field stays as is.
+    return QStringLiteral("Afspraak:\r\rop: %1\rom: %2\ralarm om: %3\ral gemeld: %4\r\r"
+                          "Beschrijving:\r%5")
+        .arg(regel(AfspraakRecord::Datum), regel(AfspraakRecord::Tijd),
+             regel(AfspraakRecord::AlarmTijd), alGemeldTekst(regel(AfspraakRecord::Vlag)),
+             regel(AfspraakRecord::Beschrijving));
+}
+
 const QStringList &soortTeksten()
 {
     static const QStringList texts = {
-        QStringLiteral("Elke dag"),        QStringLiteral("Alleen maandag t/m vrijdag"),
-        QStringLiteral("Alleen in het weekend"), QStringLiteral("Elke maandag"),
-        QStringLiteral("Elke dinsdag"),    QStringLiteral("Elke woensdag"),
-        QStringLiteral("Elke donderdag"),  QStringLiteral("Elke vrijdag"),
-        QStringLiteral("Elke zaterdag"),   QStringLiteral("Elke zondag"),
+        QStringLiteral("Elke dag"),
+        QStringLiteral("Alleen maandag t/m vrijdag"),
+        QStringLiteral("Alleen in het weekend"),
+        QStringLiteral("Elke maandag"),
+        QStringLiteral("Elke dinsdag"),
+        QStringLiteral("Elke woensdag"),
+        QStringLiteral("Elke donderdag"),
+        QStringLiteral("Elke vrijdag"),
+        QStringLiteral("Elke zaterdag"),
+        QStringLiteral("Elke zondag"),
     };
     return texts;
 }

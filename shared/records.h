@@ -68,6 +68,10 @@ QStringList recordLines(const QStringList &lines, RecordLayout layout, int recor
 // "Nee" for the flag "0", "Ja" for any other text.
 QString alGemeldTekst(const QString &flag);
 
+// The detail message of appointment record `record`, lines broken with CR; the fields of a
+// record cut short by a damaged file are empty.
+QString afspraakDetail(const QStringList &afsprakenData, int record);
+
 // The kinds of recurring appointment, by code "0" to "9".
 const QStringList &soortTeksten();
 // Whether a kind code gives an alarm on a weekday (1 = Sunday ... 7 = Saturday). A code other

@@ -52,6 +52,17 @@ TEST(Flags, ZeroIsNotYetReportedAnythingElseIs)
     EXPECT_EQ(alGemeldTekst(""), "Ja");
 }
 
+TEST(Flags, DetailMessageKeepsTypedTextAndEmptiesMissingFields)
+{
+    const QStringList data = {"107", "192", "07-03-2004", "09:45", "10:00", "100% %1 klaar", "0",
+                              "08-03-2004", "11:00"};
+    EXPECT_EQ(afspraakDetail(data, 0), "Afspraak:\r\rop: 07-03-2004\rom: 10:00\r"
+                                       "alarm om: 09:45\ral gemeld: Nee\r\r"
+                                       "Beschrijving:\r100% %1 klaar");
+    EXPECT_EQ(afspraakDetail(data, 1), "Afspraak:\r\rop: 08-03-2004\rom: \ralarm om: 11:00\r"
+                                       "al gemeld: Ja\r\rBeschrijving:\r");
+}
+
 TEST(Kinds, TextsInCodeOrder)
 {
     const QStringList &texts = soortTeksten();
