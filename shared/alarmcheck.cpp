@@ -32,7 +32,9 @@ std::optional<std::pair<int, int>> dagEnMaand(const QString &datum)
     return std::make_pair(*day, *month);
 }
 
-std::optional<std::tuple<int, int, int, int>> moment(const QString &datum, const QString &tijd)
+using Moment = std::tuple<int, int, int, int>; // year, month, day, minute of the day
+
+std::optional<Moment> moment(const QString &datum, const QString &tijd)
 {
     const auto dm = dagEnMaand(datum);
     const auto year = digitsAt(datum, 6, 4);
@@ -64,16 +66,22 @@ void voegToe(QStringList &lijst, const QString &datum, const QString &alarmTijd,
     lijst << datum << alarmTijd << tijd << beschrijving;
 }
 
+// IsGeweest with the current minute read once for a whole list.
+bool isGeweest(const QString &datum, const QString &alarmTijd, const Nu &nu,
+               const std::optional<Moment> &nuMoment)
+{
+    if (datum == nu.datum && alarmTijd == nu.tijd)
+        return true;
+    const auto then = moment(datum, alarmTijd);
+    return then && nuMoment && *then <= *nuMoment;
+}
+
 } // namespace
 
 bool IsGeweest(const QString &datum, const QString &alarmTijd, const QString &nuDatum,
                const QString &nuTijd)
 {
-    if (datum == nuDatum && alarmTijd == nuTijd)
-        return true;
-    const auto then = moment(datum, alarmTijd);
-    const auto now = moment(nuDatum, nuTijd);
-    return then && now && *then <= *now;
+    return isGeweest(datum, alarmTijd, Nu{nuDatum, nuTijd, 0}, moment(nuDatum, nuTijd));
 }
 
 AlarmCheck ControleerAfspraken(const QStringList &afsprakenData, const QStringList &herhaaldData,
@@ -111,12 +119,14 @@ AlarmCheck ControleerAfspraken(const QStringList &afsprakenData, const QStringLi
     }
 
     const RecordLayout a = Layouts::Afspraken;
+    const auto nuMoment = moment(nu.datum, nu.tijd);
     for (int i = 0; i < a.completeRecordCount(afsprakenData.size()); ++i) {
-        if (afsprakenData.at(a.line(i, AfspraakRecord::Vlag)) != NogNietGemeld)
+        const QString &vlag = afsprakenData.at(a.line(i, AfspraakRecord::Vlag));
+        if (vlag.size() != 1 || vlag.front() != u'0') // not NogNietGemeld, without a string compare
             continue;
         const QString &datum = afsprakenData.at(a.line(i, AfspraakRecord::Datum));
         const QString &alarmTijd = afsprakenData.at(a.line(i, AfspraakRecord::AlarmTijd));
-        if (!IsGeweest(datum, alarmTijd, nu.datum, nu.tijd))
+        if (!isGeweest(datum, alarmTijd, nu, nuMoment))
             continue;
         voegToe(lijst, datum, alarmTijd, afsprakenData.at(a.line(i, AfspraakRecord::Tijd)),
                 afsprakenData.at(a.line(i, AfspraakRecord::Beschrijving)));

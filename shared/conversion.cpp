@@ -44,24 +44,4 @@ int StrToInt(const QString &text)
     return *value;
 }
 
-std::optional<int> digitsAt(const QString &line, int position, int length)
-{
-    if (position < 0 || position + length > line.size())
-        return std::nullopt;
-    int i = position;
-    const int end = position + length;
-    while (i < end && line.at(i) == u' ')
-        ++i;
-    if (i == end)
-        return std::nullopt;
-    int value = 0;
-    for (; i < end; ++i) {
-        const char16_t c = line.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
 } // namespace Core

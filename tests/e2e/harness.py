@@ -749,8 +749,8 @@ class Desktop:
             raise HarnessError(f"{program} is not in the program folder: install() it first")
         command = [str(executable), *args]
         if faketime:
-            spec = f"@{faketime}" + (f" x{speed:g}" if speed else "")
-            command = ["faketime", "-m", "-f", spec, *command]
+            clock = f"@{faketime}" + (f" x{speed:g}" if speed else "")
+            command = ["faketime", "-m", "-f", clock, *command]
             # File times stay real: with faked ones the font cache looks stale to every other
             # program, which then rebuilds it and starts slower.
             env = {"NO_FAKE_STAT": "1", **(env or {})}
