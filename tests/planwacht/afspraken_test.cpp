@@ -39,14 +39,6 @@ QStringList details(const TAlleAfsprakenForm &lijst)
             lijst.AlGemeld->text()};
 }
 
-QStringList items(const QListWidget *lijst)
-{
-    QStringList out;
-    for (int i = 0; i < lijst->count(); ++i)
-        out << lijst->item(i)->text();
-    return out;
-}
-
 } // namespace
 
 using AfspraakInvoeren = EditorFixture;

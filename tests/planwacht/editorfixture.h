@@ -11,11 +11,21 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include <memory>
+
+// The texts of a list's items, top to bottom.
+inline QStringList items(const QListWidget *lijst)
+{
+    QStringList out;
+    for (int i = 0; i < lijst->count(); ++i)
+        out << lijst->item(i)->text();
+    return out;
+}
 
 // The widget that has the keyboard focus. When a dialog closes, a window manager activates the
 // window below it; the offscreen platform has none, so that is done here.

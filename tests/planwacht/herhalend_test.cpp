@@ -16,14 +16,6 @@ QStringList details(const THerhAfsprakenForm &l)
     return {l.AlarmTijd->text(), l.Tijd->text(), l.Soort->text()};
 }
 
-QStringList items(const QListWidget *lijst)
-{
-    QStringList out;
-    for (int i = 0; i < lijst->count(); ++i)
-        out << lijst->item(i)->text();
-    return out;
-}
-
 } // namespace
 
 using HerhalendeAfspraken = EditorFixture;

@@ -10,14 +10,6 @@ namespace {
 
 const QString Verjaardagen = QStringLiteral("Planwacht_Verjaardagen.dat");
 
-QStringList items(const QListWidget *lijst)
-{
-    QStringList out;
-    for (int i = 0; i < lijst->count(); ++i)
-        out << lijst->item(i)->text();
-    return out;
-}
-
 } // namespace
 
 using VerjaardagEditor = EditorFixture;
