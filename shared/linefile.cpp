@@ -188,15 +188,20 @@ bool isEncodable(const QString &text)
     return true;
 }
 
-QStringList load(const QString &path)
+QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw PlatformError::cannotOpenFile(path);
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw PlatformError::cannotOpenFile(path);
-    return decode(bytes);
+    return bytes;
+}
+
+QStringList load(const QString &path)
+{
+    return decode(readBytes(path));
 }
 
 void save(const QString &path, const QStringList &lines)

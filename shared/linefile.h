@@ -20,6 +20,8 @@ bool isEncodable(const QString &text);
 
 // Reads the whole file. Throws PlatformError "Cannot open file <path>" when it cannot be read.
 QStringList load(const QString &path);
+// The same, as the bytes on disk.
+QByteArray readBytes(const QString &path);
 
 // Replaces the file as a whole, atomically: a crash or a full disk leaves the old file intact.
 // Throws PlatformError "Cannot create file <path>" when it cannot be written.

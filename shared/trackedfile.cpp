@@ -65,12 +65,7 @@ void TrackedFile::remember(const QByteArray &bytes)
 
 QStringList TrackedFile::load()
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PlatformError::cannotOpenFile(m_path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw PlatformError::cannotOpenFile(m_path);
+    const QByteArray bytes = LineFile::readBytes(m_path);
     remember(bytes);
     return LineFile::decode(bytes);
 }
