@@ -19,48 +19,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QToolButton>
 
 using namespace Core;
 
 namespace {
-
-const RecordLayout BronIndeling = Layouts::Afspraken;
-const RecordLayout BackupIndeling = Layouts::Backup;
-
-int geselecteerd(const RecordList *list)
-{
-    return list->selectedRow();
-}
-
-void selecteer(RecordList *list, int row)
-{
-    const QSignalBlocker blocker(list);
-    list->setCurrentRow(row);
-}
-
-// Fills a list and selects its first item, which the caller then shows in the info bar.
-void vulLijst(RecordList *list, const QStringList &items)
-{
-    const QSignalBlocker blocker(list);
-    list->setTexts(items);
-    list->setCurrentRow(items.isEmpty() ? -1 : 0);
-}
-
-void toonDetails(const Backup::Details &details, QLabel *datum, QLabel *alarmTijd, QLabel *tijd,
-                 QLabel *geweest)
-{
-    const std::pair<QLabel *, QString> values[] = {{datum, details.datum},
-                                                   {alarmTijd, details.alarmTijd},
-                                                   {tijd, details.tijd},
-                                                   {geweest, details.geweest}};
-    for (const auto &[label, text] : values) {
-        label->setText(text);
-        // A hand-edited value may be longer than its place in the bar.
-        label->setToolTip(text);
-    }
-}
 
 QString pad(const QString &path)
 {
@@ -77,6 +40,14 @@ TBackupForm::TBackupForm(QWidget *parent)
     // The pictures live in this library; a static link would drop them unless asked for.
     Q_INIT_RESOURCE(backup);
     ui.setupUi(this);
+    m_bron.emplace(Layouts::Afspraken,
+                   BackupPane::Widgets{ui.BronList, ui.Geladen1, ui.Datum, ui.AlarmTijd, ui.Tijd,
+                                       ui.Geweest},
+                   QStringLiteral("Geen bronbestand geopend!"), this);
+    m_backup.emplace(Layouts::Backup,
+                     BackupPane::Widgets{ui.BackupList, ui.Geladen2, ui.Datum2, ui.AlarmTijd2,
+                                         ui.Tijd2, ui.Geweest2},
+                     QStringLiteral("Geen backupbestand geopend!"), this);
     // The edit dialog lives as long as the window and is shown for each edit.
     WijzigenForm = new TWijzigenForm(this);
 
@@ -160,61 +131,32 @@ void TBackupForm::FormShow()
 }
 
 // --- Loading the panes --------------------------------------------------------------------------
+// A pane is emptied before reading, so a file that cannot be read leaves it with no file open
+// rather than with the name of one file and the lines of another.
 
 void TBackupForm::Dir1Change()
 {
-    // The pane is emptied before reading, so a file that cannot be read leaves it with no file
-    // open rather than with the name of one file and the lines of another.
-    BronBestand.clear();
-    BronHList.clear();
-    vulLijst(ui.BronList, {});
-    ui.Geladen1->hide();
-    BronListClick();
-
+    m_bron->sluit();
     const QString bestand = ProgramFolder::pathIn(ui.Dir1->directory(), Bestanden::Afspraken);
-    if (QFileInfo::exists(bestand)) {
-        m_bron.setPath(bestand);
-        toonBron(bestand, m_bron.load());
-    }
-}
-
-void TBackupForm::toonBron(const QString &bestand, QStringList regels)
-{
-    BronHList = std::move(regels);
-    BronBestand = bestand;
-    ui.Geladen1->show();
-    vulLijst(ui.BronList, Backup::lijstItems(BronHList, BronIndeling));
-    BronListClick();
+    if (!QFileInfo::exists(bestand))
+        return;
+    m_bron->lees(bestand);
+    m_bron->toon();
 }
 
 void TBackupForm::File1Change()
 {
-    BackupBestand.clear();
-    BackupHList.clear();
-    vulLijst(ui.BackupList, {});
-    ui.Geladen2->hide();
-    BackupListClick();
-
+    m_backup->sluit();
     const QString bestand = ui.File1->fileName();
     if (bestand.isEmpty() || !QFileInfo::exists(bestand))
         return;
-    m_backup.setPath(bestand);
-    QStringList regels = m_backup.load();
-    if (!Backup::isGeldig(regels)) {
+    if (!Backup::isGeldig(m_backup->lees(bestand))) {
+        m_backup->sluit();
         Ui::Messages::informatie(this,
                                  QStringLiteral("Dit is geen geldig PlanwachtBackup-bestand!"));
         return;
     }
-    toonBackup(bestand, std::move(regels));
-}
-
-void TBackupForm::toonBackup(const QString &bestand, QStringList regels)
-{
-    BackupHList = std::move(regels);
-    BackupBestand = bestand;
-    ui.Geladen2->show();
-    vulLijst(ui.BackupList, Backup::lijstItems(BackupHList, BackupIndeling));
-    BackupListClick();
+    m_backup->toon();
 }
 
 void TBackupForm::Dir2Change()
@@ -227,46 +169,15 @@ void TBackupForm::Dir2Change()
 
 void TBackupForm::BronListClick()
 {
-    toonDetails(Backup::details(BronHList, BronIndeling, geselecteerd(ui.BronList)), ui.Datum,
-                ui.AlarmTijd, ui.Tijd, ui.Geweest);
+    m_bron->toonDetails();
 }
 
 void TBackupForm::BackupListClick()
 {
-    toonDetails(Backup::details(BackupHList, BackupIndeling, geselecteerd(ui.BackupList)),
-                ui.Datum2, ui.AlarmTijd2, ui.Tijd2, ui.Geweest2);
+    m_backup->toonDetails();
 }
 
 // --- Files --------------------------------------------------------------------------------------
-
-void TBackupForm::SchrijfBron(QStringList &regels, const QList<RecordChange> &wijzigingen,
-                              bool sorteren)
-{
-    const auto orden = [](QStringList &lines) { sorteerAfspraken(lines, BronIndeling.header); };
-    if (!verwerk(writeChanges(m_bron, regels, BronIndeling, wijzigingen,
-                              sorteren ? orden : std::function<void(QStringList &)>()),
-                 BronBestand))
-        toonBron(BronBestand, regels);
-}
-
-void TBackupForm::SchrijfBackup(QStringList &regels, const QList<RecordChange> &wijzigingen,
-                                bool sorteren)
-{
-    const auto orden = [](QStringList &lines) { sorteerAfspraken(lines, BackupIndeling.header); };
-    if (!verwerk(writeChanges(m_backup, regels, BackupIndeling, wijzigingen,
-                              sorteren ? orden : std::function<void(QStringList &)>()),
-                 BackupBestand))
-        toonBackup(BackupBestand, regels);
-}
-
-// True when the lines were written as the pane holds them; otherwise the pane must show what
-// the file holds now.
-bool TBackupForm::verwerk(WriteOutcome uitkomst, const QString &bestand)
-{
-    if (uitkomst == WriteOutcome::Gone)
-        Ui::Messages::informatie(this, meldingVerdwenen(bestand));
-    return uitkomst == WriteOutcome::Written;
-}
 
 void TBackupForm::Nieuw_BtnClick()
 {
@@ -280,8 +191,12 @@ void TBackupForm::Nieuw_BtnClick()
         !Ui::Messages::jaNee(this, QStringLiteral("Bestand bestaat al. Overschrijven?"),
                              pad(bestand)))
         return;
-    // Written apart from the open pane, so a failed write leaves that pane as it was.
-    LineFile::save(bestand, Backup::nieuwBestand());
+    // Written apart from the open pane, so a failed write leaves that pane as it was; under the
+    // file's lock, as every write of a shared file.
+    {
+        const FileLock lock(bestand);
+        LineFile::save(bestand, Backup::nieuwBestand());
+    }
     ui.File1->reread();
     ui.File1->setFileName(bestand);
     File1Change();
@@ -299,7 +214,6 @@ void TBackupForm::WisBestand_BtnClick()
     // A file that cannot be deleted simply shows again in the list.
     QFile::remove(bestand);
     ui.File1->reread();
-    BackupBestand.clear();
     File1Change();
 }
 
@@ -315,203 +229,95 @@ void TBackupForm::Sluiten_BtnClick()
 
 void TBackupForm::Info_Bron_BtnClick()
 {
-    Ui::Messages::informatie(this,
-                             Backup::bronInformatie(BronBestand, ui.BronList->count(), BronHList,
-                                                    Backup::laatsteWijziging(BronBestand)));
+    Ui::Messages::informatie(this, Backup::bronInformatie(m_bron->bestand(), m_bron->count(),
+                                                          m_bron->lines(),
+                                                          Backup::laatsteWijziging(m_bron->bestand())));
 }
 
 void TBackupForm::Info_Backup_BtnClick()
 {
     Ui::Messages::informatie(this,
-                             Backup::backupInformatie(BackupBestand, ui.BackupList->count(),
-                                                      Backup::laatsteWijziging(BackupBestand)));
+                             Backup::backupInformatie(m_backup->bestand(), m_backup->count(),
+                                                      Backup::laatsteWijziging(m_backup->bestand())));
 }
 
 // --- Copying, deleting and editing items --------------------------------------------------------
+// The handlers of the two directions and panes are the same actions.
 
-bool TBackupForm::bronOpen()
-{
-    if (!BronBestand.isEmpty())
-        return true;
-    Ui::Messages::informatie(this, QStringLiteral("Geen bronbestand geopend!"));
-    return false;
-}
-
-bool TBackupForm::backupOpen()
-{
-    if (!BackupBestand.isEmpty())
-        return true;
-    Ui::Messages::informatie(this, QStringLiteral("Geen backupbestand geopend!"));
-    return false;
-}
+void TBackupForm::Toevoegen_BtnClick() { kopieer(*m_bron, *m_backup); }
+void TBackupForm::Toevoegen2_BtnClick() { kopieer(*m_backup, *m_bron); }
+void TBackupForm::VoegAllesToe_BtnClick() { kopieerAlles(*m_bron, *m_backup); }
+void TBackupForm::VoegAllesToe2_BtnClick() { kopieerAlles(*m_backup, *m_bron); }
+void TBackupForm::VerwijderBron_BtnClick() { verwijder(*m_bron); }
+void TBackupForm::VerwijderBackup_BtnClick() { verwijder(*m_backup); }
+void TBackupForm::Wijzigen_BtnClick() { wijzig(*m_bron); }
+void TBackupForm::Wijzigen2_BtnClick() { wijzig(*m_backup); }
+void TBackupForm::Sorteer1_BtnClick() { sorteer(*m_bron); }
+void TBackupForm::Sorteer2_BtnClick() { sorteer(*m_backup); }
 
 bool TBackupForm::beideOpen()
 {
-    return bronOpen() && backupOpen();
+    return m_bron->isOpenOrSay() && m_backup->isOpenOrSay();
 }
 
-void TBackupForm::Toevoegen_BtnClick()
+// The copy goes behind the receiving pane's records, flag and all; that pane's selection and
+// info bar stay as they were.
+void TBackupForm::kopieer(BackupPane &van, BackupPane &naar)
 {
     if (!beideOpen())
         return;
-    const int k = geselecteerd(ui.BronList);
+    const int k = van.gekozen();
     if (k < 0)
         return;
-    const QStringList record = Backup::record(BronHList, BronIndeling, k);
-    Backup::voegToe(BackupHList, BackupIndeling, record);
-    ui.BackupList->addTexts({record.at(AfspraakRecord::Beschrijving)});
-    SchrijfBackup(BackupHList, {RecordChange::add(record)});
+    naar.schrijf({RecordChange::add(van.record(k))}, naar.gekozen());
 }
 
-void TBackupForm::Toevoegen2_BtnClick()
+// Written once, after every record is added.
+void TBackupForm::kopieerAlles(BackupPane &van, BackupPane &naar)
 {
-    if (!beideOpen())
+    if (!beideOpen() || van.count() == 0)
         return;
-    const int k = geselecteerd(ui.BackupList);
+    QList<RecordChange> changes;
+    changes.reserve(van.count());
+    for (int k = 0; k < van.count(); ++k)
+        changes.append(RecordChange::add(van.record(k)));
+    naar.schrijf(changes, naar.gekozen());
+}
+
+// Afterwards the item that moved into the deleted one's place is selected, else the new last.
+void TBackupForm::verwijder(BackupPane &pane)
+{
+    if (!pane.isOpenOrSay())
+        return;
+    const int k = pane.gekozen();
+    if (k < 0 || !Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), pane.item(k)))
+        return;
+    pane.schrijf({RecordChange::remove(pane.ref(k))},
+                 Backup::selectieNaVerwijderen(k, pane.count() - 1));
+}
+
+// All five lines are written back as the dialog gives them; the edited item stays selected.
+void TBackupForm::wijzig(BackupPane &pane)
+{
+    if (!pane.isOpenOrSay())
+        return;
+    const int k = pane.gekozen();
     if (k < 0)
         return;
-    const QStringList record = Backup::record(BackupHList, BackupIndeling, k);
-    Backup::voegToe(BronHList, BronIndeling, record);
-    ui.BronList->addTexts({record.at(AfspraakRecord::Beschrijving)});
-    SchrijfBron(BronHList, {RecordChange::add(record)});
-}
-
-void TBackupForm::VoegAllesToe_BtnClick()
-{
-    if (!beideOpen() || ui.BronList->count() == 0)
-        return;
-    QStringList items;
-    QList<RecordChange> wijzigingen;
-    for (int k = 0; k < ui.BronList->count(); ++k) {
-        const QStringList record = Backup::record(BronHList, BronIndeling, k);
-        Backup::voegToe(BackupHList, BackupIndeling, record);
-        items.append(record.at(AfspraakRecord::Beschrijving));
-        wijzigingen.append(RecordChange::add(record));
-    }
-    ui.BackupList->addTexts(items);
-    SchrijfBackup(BackupHList, wijzigingen);
-}
-
-void TBackupForm::VoegAllesToe2_BtnClick()
-{
-    if (!beideOpen() || ui.BackupList->count() == 0)
-        return;
-    QStringList items;
-    QList<RecordChange> wijzigingen;
-    for (int k = 0; k < ui.BackupList->count(); ++k) {
-        const QStringList record = Backup::record(BackupHList, BackupIndeling, k);
-        Backup::voegToe(BronHList, BronIndeling, record);
-        items.append(record.at(AfspraakRecord::Beschrijving));
-        wijzigingen.append(RecordChange::add(record));
-    }
-    ui.BronList->addTexts(items);
-    SchrijfBron(BronHList, wijzigingen);
-}
-
-void TBackupForm::VerwijderBron_BtnClick()
-{
-    if (!bronOpen())
-        return;
-    const int k = geselecteerd(ui.BronList);
-    if (k < 0 ||
-        !Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), ui.BronList->text(k)))
-        return;
-    const RecordChange wijziging = RecordChange::remove(recordLines(BronHList, BronIndeling, k));
-    Backup::verwijder(BronHList, BronIndeling, k);
-    {
-        const QSignalBlocker blocker(ui.BronList);
-        ui.BronList->removeRow(k);
-    }
-    selecteer(ui.BronList, Backup::selectieNaVerwijderen(k, ui.BronList->count()));
-    BronListClick();
-    SchrijfBron(BronHList, {wijziging});
-}
-
-void TBackupForm::VerwijderBackup_BtnClick()
-{
-    if (!backupOpen())
-        return;
-    const int k = geselecteerd(ui.BackupList);
-    if (k < 0 ||
-        !Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), ui.BackupList->text(k)))
-        return;
-    const RecordChange wijziging =
-        RecordChange::remove(recordLines(BackupHList, BackupIndeling, k));
-    Backup::verwijder(BackupHList, BackupIndeling, k);
-    {
-        const QSignalBlocker blocker(ui.BackupList);
-        ui.BackupList->removeRow(k);
-    }
-    selecteer(ui.BackupList, Backup::selectieNaVerwijderen(k, ui.BackupList->count()));
-    BackupListClick();
-    SchrijfBackup(BackupHList, {wijziging});
-}
-
-void TBackupForm::Wijzigen_BtnClick()
-{
-    if (!bronOpen())
-        return;
-    const int k = geselecteerd(ui.BronList);
-    if (k < 0)
-        return;
-    WijzigenForm->vul(Backup::record(BronHList, BronIndeling, k));
+    const RecordRef record = pane.ref(k);
+    WijzigenForm->vul(pane.record(k));
     if (WijzigenForm->exec() != QDialog::Accepted)
         return;
-    const QStringList record = WijzigenForm->record();
-    const RecordChange wijziging =
-        RecordChange::replace(recordLines(BronHList, BronIndeling, k), record);
-    Backup::vervang(BronHList, BronIndeling, k, record);
-    ui.BronList->setText(k, record.at(AfspraakRecord::Beschrijving));
-    selecteer(ui.BronList, k);
-    // The bar shows the change even when the write below fails; the change stays in the pane.
-    BronListClick();
-    SchrijfBron(BronHList, {wijziging});
+    pane.schrijf({RecordChange::replace(record, WijzigenForm->record())}, k);
 }
 
-void TBackupForm::Wijzigen2_BtnClick()
+// The pane shows the sorted lines it wrote, from the first item.
+void TBackupForm::sorteer(BackupPane &pane)
 {
-    if (!backupOpen())
+    if (pane.lines().size() <= 2)
         return;
-    const int k = geselecteerd(ui.BackupList);
-    if (k < 0)
-        return;
-    WijzigenForm->vul(Backup::record(BackupHList, BackupIndeling, k));
-    if (WijzigenForm->exec() != QDialog::Accepted)
-        return;
-    const QStringList record = WijzigenForm->record();
-    const RecordChange wijziging =
-        RecordChange::replace(recordLines(BackupHList, BackupIndeling, k), record);
-    Backup::vervang(BackupHList, BackupIndeling, k, record);
-    ui.BackupList->setText(k, record.at(AfspraakRecord::Beschrijving));
-    selecteer(ui.BackupList, k);
-    BackupListClick();
-    SchrijfBackup(BackupHList, {wijziging});
-}
-
-// --- Sorting ------------------------------------------------------------------------------------
-// The sorted lines are written first and only then become the pane's: a write that fails leaves
-// the pane in its old order, in step with its list. After the write the pane is loaded from
-// the lines just written, which are what the file now holds; reading a large file back would
-// double the time the user waits.
-
-void TBackupForm::Sorteer1_BtnClick()
-{
-    if (BronHList.size() <= 2)
-        return;
-    QStringList regels = BronHList;
-    sorteerAfspraken(regels, BronIndeling.header);
-    SchrijfBron(regels, {}, true);
-    toonBron(BronBestand, std::move(regels));
-}
-
-void TBackupForm::Sorteer2_BtnClick()
-{
-    if (BackupHList.size() <= 2)
-        return;
-    QStringList regels = BackupHList;
-    sorteerAfspraken(regels, BackupIndeling.header);
-    SchrijfBackup(regels, {}, true);
-    toonBackup(BackupBestand, std::move(regels));
+    const int header = pane.layout().header;
+    pane.schrijf({}, 0, [header](QStringList &lines) { sorteerAfspraken(lines, header); });
 }
 
 // --- Keyboard -----------------------------------------------------------------------------------
@@ -532,57 +338,32 @@ bool TBackupForm::eventFilter(QObject *watched, QEvent *event)
 
 void TBackupForm::Dir1KeyDown(QObject *sender, int key, Qt::KeyboardModifiers shift)
 {
+    using Backup::Opdracht;
+    static const std::pair<Opdracht, void (TBackupForm::*)()> handlers[] = {
+        {Opdracht::Sluiten, &TBackupForm::Sluiten_BtnClick},
+        {Opdracht::Informatie, &TBackupForm::Info_BtnClick},
+        {Opdracht::Vernieuwen, &TBackupForm::Dir1Change},
+        {Opdracht::NieuwBestand, &TBackupForm::Nieuw_BtnClick},
+        {Opdracht::WisBestand, &TBackupForm::WisBestand_BtnClick},
+        {Opdracht::InfoBron, &TBackupForm::Info_Bron_BtnClick},
+        {Opdracht::InfoBackup, &TBackupForm::Info_Backup_BtnClick},
+        {Opdracht::Toevoegen, &TBackupForm::Toevoegen_BtnClick},
+        {Opdracht::Toevoegen2, &TBackupForm::Toevoegen2_BtnClick},
+        {Opdracht::VoegAllesToe, &TBackupForm::VoegAllesToe_BtnClick},
+        {Opdracht::VoegAllesToe2, &TBackupForm::VoegAllesToe2_BtnClick},
+        {Opdracht::VerwijderBron, &TBackupForm::VerwijderBron_BtnClick},
+        {Opdracht::VerwijderBackup, &TBackupForm::VerwijderBackup_BtnClick},
+        {Opdracht::Wijzigen, &TBackupForm::Wijzigen_BtnClick},
+        {Opdracht::Wijzigen2, &TBackupForm::Wijzigen2_BtnClick},
+    };
     const Backup::ToetsFocus focus = sender == ui.BronList     ? Backup::ToetsFocus::BronList
                                      : sender == ui.BackupList ? Backup::ToetsFocus::BackupList
                                                                : Backup::ToetsFocus::Elders;
-    using Backup::Opdracht;
-    switch (Backup::opdrachtVoor(key, shift, focus)) {
-    case Opdracht::Geen:
-        break;
-    case Opdracht::Sluiten:
-        Sluiten_BtnClick();
-        break;
-    case Opdracht::Informatie:
-        Info_BtnClick();
-        break;
-    case Opdracht::Vernieuwen:
-        Dir1Change();
-        break;
-    case Opdracht::NieuwBestand:
-        Nieuw_BtnClick();
-        break;
-    case Opdracht::WisBestand:
-        WisBestand_BtnClick();
-        break;
-    case Opdracht::InfoBron:
-        Info_Bron_BtnClick();
-        break;
-    case Opdracht::InfoBackup:
-        Info_Backup_BtnClick();
-        break;
-    case Opdracht::Toevoegen:
-        Toevoegen_BtnClick();
-        break;
-    case Opdracht::Toevoegen2:
-        Toevoegen2_BtnClick();
-        break;
-    case Opdracht::VoegAllesToe:
-        VoegAllesToe_BtnClick();
-        break;
-    case Opdracht::VoegAllesToe2:
-        VoegAllesToe2_BtnClick();
-        break;
-    case Opdracht::VerwijderBron:
-        VerwijderBron_BtnClick();
-        break;
-    case Opdracht::VerwijderBackup:
-        VerwijderBackup_BtnClick();
-        break;
-    case Opdracht::Wijzigen:
-        Wijzigen_BtnClick();
-        break;
-    case Opdracht::Wijzigen2:
-        Wijzigen2_BtnClick();
-        break;
+    const Opdracht opdracht = Backup::opdrachtVoor(key, shift, focus);
+    for (const auto &[each, handler] : handlers) {
+        if (each == opdracht) {
+            (this->*handler)();
+            return;
+        }
     }
 }

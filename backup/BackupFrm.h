@@ -2,17 +2,18 @@
 #pragma once
 
 #include "BackupFrmUi.h"
-#include "trackedfile.h"
+#include "BackupPane.h"
 
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class TWijzigenForm;
 
 // Left, the appointments of "Planwacht.dat" in the folder of `Dir1`; right, those of the
-// backup file selected in `File1`. Each pane holds its file line for line (`BronHList`,
-// `BackupHList`) and lists one description per record, item i belonging to record i. Every
-// change is written to its file at once.
+// backup file selected in `File1`. Each pane holds its file line for line and lists one
+// description per record, item i belonging to record i. Every change is written to its file at
+// once; the actions are the same for both panes and run in either direction.
 class TBackupForm : public QWidget
 {
     Q_OBJECT
@@ -20,10 +21,10 @@ public:
     explicit TBackupForm(QWidget *parent = nullptr);
 
     // The open files; empty while a pane has none open.
-    QString bronBestand() const { return BronBestand; }
-    QString backupBestand() const { return BackupBestand; }
-    const QStringList &bronHList() const { return BronHList; }
-    const QStringList &backupHList() const { return BackupHList; }
+    QString bronBestand() const { return m_bron->bestand(); }
+    QString backupBestand() const { return m_backup->bestand(); }
+    const QStringList &bronHList() const { return m_bron->lines(); }
+    const QStringList &backupHList() const { return m_backup->lines(); }
 
 public Q_SLOTS:
     void FormShow();
@@ -61,33 +62,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Makes these lines the pane's file: mirror, list, first item and info bar.
-    void toonBron(const QString &bestand, QStringList regels);
-    void toonBackup(const QString &bestand, QStringList regels);
-
-    // The only places that write the panes' files: `regels` hold the pane's lines with
-    // `wijzigingen` made (and put in order with `sorteren`). When another program changed the
-    // file since the pane read or wrote it, the changes are made on its contents instead and
-    // the pane shows the result; when what they name is gone, nothing is written, the user is
-    // told so and the pane shows the file as it is.
-    void SchrijfBron(QStringList &regels, const QList<Core::RecordChange> &wijzigingen,
-                     bool sorteren = false);
-    void SchrijfBackup(QStringList &regels, const QList<Core::RecordChange> &wijzigingen,
-                       bool sorteren = false);
-    bool verwerk(Core::WriteOutcome uitkomst, const QString &bestand);
-
-    bool bronOpen();
-    bool backupOpen();
+    // The actions, for a pane and the other one.
+    void kopieer(BackupPane &van, BackupPane &naar);
+    void kopieerAlles(BackupPane &van, BackupPane &naar);
+    void verwijder(BackupPane &pane);
+    void wijzig(BackupPane &pane);
+    void sorteer(BackupPane &pane);
+    // Both copy directions need both files; the source is asked for first.
     bool beideOpen();
 
     BackupFrmUi ui;
     TWijzigenForm *WijzigenForm = nullptr;
-    QString BronBestand;
-    QString BackupBestand;
-    QStringList BronHList;
-    QStringList BackupHList;
-    // The panes' files as this program last read or wrote them.
-    Core::TrackedFile m_bron;
-    Core::TrackedFile m_backup;
+    // Made once the controls they show are.
+    std::optional<BackupPane> m_bron;
+    std::optional<BackupPane> m_backup;
     bool m_getoond = false;
 };

@@ -3,15 +3,13 @@
 
 #include "application.h"
 #include "errors.h"
-#include "linefile.h"
+#include "handoff.h"
 #include "messages.h"
 #include "programfolder.h"
 #include "records.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -165,20 +163,11 @@ bool TBelmelderForm::FormShow()
 {
     m_beeper();
     const QString path = Core::ProgramFolder::pathIn(m_programFolder, Core::Bestanden::Alarm);
-    if (!QFileInfo::exists(path)) {
-        Ui::Messages::informatie(nullptr, QStringLiteral("Geen afspraken"));
-        return false;
-    }
-    loadHandOffFile(path);
-    fitToContents();
-    AfsprakenList->setFocus();
-    return true;
-}
-
-void TBelmelderForm::loadHandOffFile(const QString &path)
-{
+    std::optional<QStringList> entries;
     try {
-        AlarmData = Core::LineFile::load(path);
+        // Read and removed in one step: another alarm window started just now cannot list the
+        // same entries, and Planwacht adds a later check's entries to a new file.
+        entries = Core::HandOff::take(path);
     } catch (const Core::PlatformError &error) {
         // The window opens all the same, empty, so it closes as ever; the file is left alone,
         // as nobody has seen what it holds. The error box follows once the window is up.
@@ -186,9 +175,22 @@ void TBelmelderForm::loadHandOffFile(const QString &path)
         AfsprakenListClick();
         const QString text = error.text();
         QTimer::singleShot(0, this, [text] { Ui::Application::reportError(text); });
-        return;
+        fitToContents();
+        return true;
     }
+    if (!entries) {
+        Ui::Messages::informatie(nullptr, QStringLiteral("Geen afspraken"));
+        return false;
+    }
+    showEntries(*entries);
+    fitToContents();
+    AfsprakenList->setFocus();
+    return true;
+}
 
+void TBelmelderForm::showEntries(const QStringList &lines)
+{
+    AlarmData = lines;
     const int count = Alarm.completeRecordCount(AlarmData.size());
     for (int i = 0; i < count; ++i)
         AfsprakenList->addItem(Core::recordLine(AlarmData, Alarm, i, AlarmRecord::Beschrijving));
@@ -198,7 +200,6 @@ void TBelmelderForm::loadHandOffFile(const QString &path)
         AfsprakenList->setCurrentRow(0);
     }
     AfsprakenListClick();
-    QFile::remove(path);
 }
 
 void TBelmelderForm::AfsprakenListClick()

@@ -51,7 +51,7 @@ private:
     bool AfsprakenListKeyDown(QKeyEvent *event);
     void Sluiten_BtnClick();
 
-    void loadHandOffFile(const QString &path);
+    void showEntries(const QStringList &lines);
     void setValue(QLabel *label, const QString &text);
     void fitToContents();
     QRect screenArea() const;

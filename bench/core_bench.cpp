@@ -1,8 +1,8 @@
 // Load, save, list lines, sort and one alarm check on appointments files of growing size.
 #include "alarmcheck.h"
 #include "linefile.h"
+#include "recordfile.h"
 #include "sorting.h"
-#include "trackedfile.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -83,16 +83,41 @@ void BM_Save(benchmark::State &state)
     setCounters(state);
 }
 
-// A save as the programs make it: checked against what is on disk first, then written and
-// remembered. Compared with BM_Save, this is what watching for the other program costs.
+// A save as the programs make it: under the file's lock, checked against what is on disk first,
+// then written and remembered. Compared with BM_Save, this is what sharing the file with the
+// other programs costs.
 void BM_TrackedSave(benchmark::State &state)
 {
     QTemporaryDir dir;
-    TrackedFile file(dir.filePath(QStringLiteral("Planwacht.dat")));
-    QStringList lines = afspraken(int(state.range(0)));
-    file.save(lines);
+    const QString path = dir.filePath(QStringLiteral("Planwacht.dat"));
+    LineFile::save(path, afspraken(int(state.range(0))));
+    RecordFile file(Layouts::Afspraken);
+    file.setPath(path);
+    file.load();
     for (auto _ : state)
-        writeChanges(file, lines, Layouts::Afspraken, {});
+        file.apply({});
+    setCounters(state);
+}
+
+// One change as an editor makes it: the record named, the change made, the appointments put in
+// order and written under the lock. Adds and removals take turns, so the file keeps its size.
+void BM_ApplyChange(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Planwacht.dat"));
+    LineFile::save(path, afspraken(int(state.range(0))));
+    RecordFile file(Layouts::Afspraken);
+    file.setPath(path);
+    file.load();
+    const QStringList nieuw = {QStringLiteral("15-06-2025"), QStringLiteral("08:45"),
+                               QStringLiteral("09:00"), QStringLiteral("Nieuw"),
+                               QStringLiteral("0")};
+    const auto sort = [](QStringList &lines) { SorteerOpTijd(lines); };
+    bool add = true;
+    for (auto _ : state) {
+        file.apply({add ? RecordChange::add(nieuw) : RecordChange::remove({nieuw, 0})}, sort);
+        add = !add;
+    }
     setCounters(state);
 }
 
@@ -136,6 +161,7 @@ void BM_AlarmCheck(benchmark::State &state)
 BENCHMARK(BM_Load)->SIZES;
 BENCHMARK(BM_Save)->SIZES;
 BENCHMARK(BM_TrackedSave)->SIZES;
+BENCHMARK(BM_ApplyChange)->SIZES;
 BENCHMARK(BM_ListLines)->SIZES;
 BENCHMARK(BM_SorteerOpTijd)->SIZES;
 BENCHMARK(BM_AlarmCheck)->SIZES;

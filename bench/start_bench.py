@@ -2,7 +2,8 @@
 """Start-up and alarm timings of the programs under Xvfb with jwm.
 
 Each timing runs from just before the process is created to the X map event of the window
-that matters. Programs compared with the bare Qt Widgets window (built the same way, started
+that matters. Each comparison also reports the resident memory (VmRSS) of both a second after their window
+appeared. Programs compared with the bare Qt Widgets window (built the same way, started
 the same way from the same program folder) take turns with it, so a busy spell of the machine
 falls on both alike.
 
@@ -11,7 +12,7 @@ falls on both alike.
 Cases:
   belmelder       Belmelder with three entries against the bare window (aim: ratio <= 1.3)
   planwacht       Planwacht with 200 appointments against the bare window (aim: ratio <= 1.3)
-  planwacht-100k  Planwacht with 100,000 appointments (aim: under 1 s)
+  planwacht-100k  Planwacht with 100,000 appointments against the bare window (aim: ratio <= 2.5)
   alarm           from the minute change to Belmelder's window, Planwacht running (aim: < 1.5 s)
 """
 
@@ -60,24 +61,45 @@ def timed(desk, program, title, *args, accept=None, **kwargs):
     return window.mapped_at - started, process
 
 
-def start_time(desk, program, title, accept=None):
+def resident_kb(pid):
+    """The process's resident memory (VmRSS) in kB, or None once it is gone."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+def start_time(desk, program, title, accept=None, memory=None):
+    """Start to window; with a list for `memory`, the resident memory a second after the window
+    appeared is appended to it."""
     elapsed, process = timed(desk, program, title, accept=accept)
+    if memory is not None:
+        time.sleep(1.0)  # the work that follows the first paint (the first alarm check) is done
+        memory.append(resident_kb(process.pid))
     process.stop()
     return elapsed
 
 
-def compare(desk, runs, name, run_program):
-    def bare():
-        return start_time(desk, "bare_window", "Kaal venster")
+def compare(desk, runs, name, run_program, aim=1.3):
+    memory = {name: [], "bare window": []}
+    def bare(measure=None):
+        return start_time(desk, "bare_window", "Kaal venster", memory=measure)
     run_program()  # one untimed round of each first: file caches and fonts warm up
     bare()
     times = {name: [], "bare window": []}
-    for _ in range(runs):
-        times[name].append(run_program())
-        times["bare window"].append(bare())
+    for run in range(runs):
+        # Memory is read in a few of the runs only: each reading adds a second to the run.
+        measure = run < 3
+        times[name].append(run_program(memory[name] if measure else None))
+        times["bare window"].append(bare(memory["bare window"] if measure else None))
     report(times)
     ratio = statistics.median(times[name]) / statistics.median(times["bare window"])
-    print(f"  ratio {name} / bare window: {ratio:.2f} (aim: at most 1.3)")
+    print(f"  ratio {name} / bare window: {ratio:.2f} (aim: at most {aim})")
+    report_memory(memory)
 
 
 def report(times):
@@ -88,23 +110,30 @@ def report(times):
               f"{quartiles[0]:.1f} .. {quartiles[2]:.1f} ms   ({len(ms)} runs)")
 
 
+def report_memory(memory):
+    for name, values in memory.items():
+        values = [v for v in values if v]
+        if values:
+            print(f"  {name:16} resident memory {statistics.median(values) / 1024:6.1f} MB "
+                  f"(median of {len(values)})")
+
+
 def case_belmelder(desk, runs):
-    def belmelder():
+    def belmelder(memory=None):
         desk.write_lines(HAND_OFF, ENTRIES)
-        return start_time(desk, "Belmelder", "Belmelder")
+        return start_time(desk, "Belmelder", "Belmelder", memory=memory)
     compare(desk, runs, "Belmelder", belmelder)
 
 
 def case_planwacht(desk, runs, count=200):
     desk.write_lines("Planwacht.dat", appointments(count))
     desk.write_bytes("Belmelder", NO_ALARM.encode()).chmod(0o755)
-    def planwacht():
-        return start_time(desk, "Planwacht", "Planwacht", accept=is_main_window)
+    def planwacht(memory=None):
+        return start_time(desk, "Planwacht", "Planwacht", accept=is_main_window, memory=memory)
     if count == 200:
         compare(desk, runs, "Planwacht (200)", planwacht)
     else:
-        planwacht()
-        report({f"Planwacht ({count})": [planwacht() for _ in range(runs)]})
+        compare(desk, runs, f"Planwacht ({count})", planwacht, aim=2.5)
 
 
 def case_alarm(desk, runs):
@@ -126,7 +155,7 @@ def case_alarm(desk, runs):
 
 
 CASES = {"belmelder": case_belmelder, "planwacht": case_planwacht,
-         "planwacht-100k": lambda desk, runs: case_planwacht(desk, max(3, runs // 5), 100000),
+         "planwacht-100k": lambda desk, runs: case_planwacht(desk, max(5, runs // 3), 100000),
          "alarm": lambda desk, runs: case_alarm(desk, max(5, runs // 3))}
 
 

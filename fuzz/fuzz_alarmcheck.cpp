@@ -1,7 +1,8 @@
 // The alarm check on three random files at a random minute: whole hand-off records, and only
-// appointments that were due and not yet reported get marked.
+// appointments that were due and not yet reported get marked, each by its own mark.
 #include "alarmcheck.h"
 #include "fuzzinput.h"
+#include "recordchange.h"
 #include "records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -25,7 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         vorige = i;
     }
     QStringList gemarkeerd = afspraken;
-    Core::markeerGemeld(gemarkeerd, check.gemeld);
+    for (const Core::RecordRef &ref : Core::recordRefs(afspraken, a, check.gemeld)) {
+        FUZZ_ASSERT(Core::RecordChange::setFlag(ref, Core::Gemeld).apply(gemarkeerd, a) ==
+                    Core::RecordChange::Result::Applied);
+    }
     FUZZ_ASSERT(gemarkeerd.size() == afspraken.size());
     const Core::AlarmCheck daarna =
         Core::ControleerAfspraken(gemarkeerd, herhaald, verjaardagen, moment, false);

@@ -1,47 +1,68 @@
-// Changes made again on another program's contents: whatever the file and the change, no line
-// is read past the end, and the record counts move exactly as the change says.
+// Changes made on random files, as on another program's write: whatever the file and the change,
+// no line is read past the end, and the lines move exactly as the change says.
 #include "fuzzinput.h"
+#include "recordchange.h"
 #include "records.h"
-#include "trackedfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    using Core::RecordChange;
     const QList<QByteArray> parts = delen(data, size, 3);
     const QStringList file = alsBestand(parts[0]);
     const QStringList record = alsBestand(parts[1]);
     const QByteArray kind = parts[2];
+    const int occurrence = kind.size() > 1 ? uchar(kind.at(1)) % 4 : 0;
     for (Core::RecordLayout layout : {Core::Layouts::Afspraken, Core::Layouts::Backup,
                                       Core::Layouts::Herhaald, Core::Layouts::Verjaardagen}) {
-        const int before = layout.completeRecordCount(file.size());
         const QStringList whole = record.mid(0, layout.stride);
-        QStringList lines = file;
-        Core::RecordChange change{Core::RecordChange::Add, {}, whole};
-        switch (kind.isEmpty() ? 0 : uchar(kind.at(0)) % 4) {
+        const Core::RecordRef ref{whole, occurrence};
+        const int named = Core::findRecord(file, layout, ref);
+        const qsizetype namedLines =
+            named < 0 ? 0
+                      : std::min<qsizetype>(layout.stride, file.size() - layout.line(named, 0));
+        const qsizetype padded = std::max<qsizetype>(file.size(), layout.header);
+        RecordChange change = RecordChange::add(whole);
+        switch (kind.isEmpty() ? 0 : uchar(kind.at(0)) % 5) {
         case 1:
-            change = Core::RecordChange::remove(whole);
+            change = RecordChange::remove(ref);
             break;
         case 2:
-            change = Core::RecordChange::replace(whole, whole);
+            change = RecordChange::replace(ref, whole);
             break;
         case 3:
-            change = Core::RecordChange::setHeader(record.mid(0, layout.header));
+            change = RecordChange::setFlag(ref, record.value(0));
+            break;
+        case 4:
+            change = RecordChange::setHeader(record.mid(0, layout.header));
             break;
         default:
             break;
         }
-        const bool done = Core::replay(lines, layout, change);
-        const int after = layout.completeRecordCount(lines.size());
-        if (!done) {
+        QStringList lines = file;
+        const RecordChange::Result result = change.apply(lines, layout);
+        if (result != RecordChange::Result::Applied) {
             FUZZ_ASSERT(lines == file);
             continue;
         }
-        if (change.kind == Core::RecordChange::Remove) {
-            FUZZ_ASSERT(lines.size() == file.size() - layout.stride);
-        } else if (change.kind == Core::RecordChange::Replace) {
-            FUZZ_ASSERT(lines == file);
-        } else if (change.kind == Core::RecordChange::Add && whole.size() == layout.stride &&
-                   file.size() >= layout.header) {
-            FUZZ_ASSERT(after == before + 1);
+        switch (change.kind()) {
+        case RecordChange::Add:
+            FUZZ_ASSERT(lines.size() == padded + layout.stride);
+            FUZZ_ASSERT(layout.completeRecordCount(lines.size()) ==
+                        layout.completeRecordCount(padded) + 1);
+            break;
+        case RecordChange::Remove:
+            FUZZ_ASSERT(named >= 0 && lines.size() == file.size() - namedLines);
+            break;
+        case RecordChange::Replace:
+            FUZZ_ASSERT(named >= 0 && lines.size() == file.size() + layout.stride - namedLines);
+            FUZZ_ASSERT(lines.mid(layout.line(named, 0), layout.stride) == whole);
+            break;
+        case RecordChange::SetFlag:
+            FUZZ_ASSERT(named >= 0 && lines.size() == file.size());
+            break;
+        case RecordChange::SetHeader:
+            FUZZ_ASSERT(lines.size() == padded);
+            break;
         }
     }
     return 0;

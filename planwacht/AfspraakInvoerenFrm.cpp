@@ -97,9 +97,7 @@ void TAfspraakInvoerenForm::NieuweAfspraak()
     zetVelden({}, {}, {}, {});
     if (!toon())
         return;
-    const QStringList nieuw = record();
-    Core::voegRecordToe(PlanwachtForm.AfsprakenData, Core::Layouts::Afspraken, nieuw);
-    PlanwachtForm.BewaarAfspraken({Core::RecordChange::add(nieuw)});
+    PlanwachtForm.BewaarAfspraken(Core::RecordChange::add(record()));
 }
 
 void TAfspraakInvoerenForm::zetVelden(const QString &datum, const QString &alarmTijd,

@@ -3,13 +3,13 @@
 
 #include "AfspraakInvoerenFrm.h"
 #include "PlanwachtFrm.h"
-#include "linefile.h"
 
 #include <QLabel>
 
 TAlleAfsprakenForm::TAlleAfsprakenForm(TPlanwachtForm &planwacht, QWidget *parent)
-    : TLijstDialoog(planwacht, "AlleAfsprakenForm", QStringLiteral("Afspraken"), "AfsprakenList",
-                    QStringLiteral("afspraak"), parent)
+    : TLijstDialoog(planwacht, Core::AppointmentBook::Afspraken, "AlleAfsprakenForm",
+                    QStringLiteral("Afspraken"), "AfsprakenList", QStringLiteral("afspraak"),
+                    parent)
 {
     AfsprakenList = Lijst;
     Datum = detail("DatumLbl", QStringLiteral("Datum:"), "Datum", QStringLiteral("00-00-0000"));
@@ -19,6 +19,11 @@ TAlleAfsprakenForm::TAlleAfsprakenForm(TPlanwachtForm &planwacht, QWidget *paren
     AlGemeld =
         detail("AlGemeldLbl", QStringLiteral("Al gemeld:"), "AlGemeld", QStringLiteral("Nee"));
     maakAf();
+}
+
+Core::Lijstvulling TAlleAfsprakenForm::vulling() const
+{
+    return Core::vulAfspraken(PlanwachtForm.book().afspraken());
 }
 
 void TAlleAfsprakenForm::AfsprakenListClick()
@@ -35,38 +40,26 @@ void TAlleAfsprakenForm::Nieuw_BtnClick()
     invoer.zetVelden({}, {}, {}, {});
     if (!invoer.toon())
         return;
-    Core::voegRecordToe(PlanwachtForm.AfsprakenData, Core::Layouts::Afspraken, invoer.record());
     bewaar(Core::RecordChange::add(invoer.record()));
 }
 
 void TAlleAfsprakenForm::Wijzig_BtnClick()
 {
-    const int k = gekozen();
-    if (k < 0)
+    const auto record = gekozenRecord();
+    if (!record)
         return;
     TAfspraakInvoerenForm &invoer = *PlanwachtForm.vensters().AfspraakInvoerenForm;
     invoer.zetVelden(detailVanGekozen(0), detailVanGekozen(1), detailVanGekozen(2), gekozenItem());
     if (!invoer.toon())
         return;
     // A changed appointment counts as not yet reported, so its alarm is given again.
-    const QStringList oud = Core::recordLines(PlanwachtForm.AfsprakenData, Core::Layouts::Afspraken, k);
-    Core::vervangRecord(PlanwachtForm.AfsprakenData, Core::Layouts::Afspraken, k, invoer.record());
-    bewaar(Core::RecordChange::replace(oud, invoer.record()));
+    bewaar(Core::RecordChange::replace(*record, invoer.record()));
 }
 
 void TAlleAfsprakenForm::Verwijderen_BtnClick()
 {
-    const int k = gekozen();
-    if (k < 0 || !bevestigVerwijderen())
+    const auto record = gekozenRecord();
+    if (!record || !bevestigVerwijderen())
         return;
-    const QStringList oud = Core::recordLines(PlanwachtForm.AfsprakenData, Core::Layouts::Afspraken, k);
-    Core::verwijderRecord(PlanwachtForm.AfsprakenData, Core::Layouts::Afspraken, k);
-    bewaar(Core::RecordChange::remove(oud));
-}
-
-// The list is filled again also when the write fails: it shows what is in memory.
-void TAlleAfsprakenForm::bewaar(const Core::RecordChange &wijziging)
-{
-    const NaAfloop vul([this] { PlanwachtForm.AlleAfspraken(); });
-    PlanwachtForm.BewaarAfspraken({wijziging});
+    bewaar(Core::RecordChange::remove(*record));
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "Dialoogdelen.h"
-#include "trackedfile.h"
 
 class QLabel;
 
@@ -21,10 +20,7 @@ public Q_SLOTS:
 
 protected:
     void LijstClick() override { AfsprakenListClick(); }
-
-private:
-    // Sorts, saves and fills the list again after a change.
-    void bewaar(const Core::RecordChange &wijziging);
+    Core::Lijstvulling vulling() const override;
 
 public:
     QListWidget *AfsprakenList = nullptr;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -92,10 +93,12 @@ bool isEscape(const QKeyEvent *key)
 
 using namespace Dialoogdelen;
 
-TLijstDialoog::TLijstDialoog(TPlanwachtForm &planwacht, const char *naam, const QString &caption,
-                             const char *lijstNaam, const QString &woord, QWidget *parent)
+TLijstDialoog::TLijstDialoog(TPlanwachtForm &planwacht, Core::AppointmentBook::List lijst,
+                             const char *naam, const QString &caption, const char *lijstNaam,
+                             const QString &woord, QWidget *parent)
     : QDialog(parent)
     , PlanwachtForm(planwacht)
+    , m_lijst(lijst)
 {
     setObjectName(QString::fromLatin1(naam));
     setWindowTitle(caption);
@@ -108,7 +111,12 @@ TLijstDialoog::TLijstDialoog(TPlanwachtForm &planwacht, const char *naam, const 
     Lijst->setFixedHeight(
         std::max(123, 7 * Lijst->fontMetrics().height() + 2 * Lijst->frameWidth() + 4));
     Lijst->installEventFilter(this);
-    connect(Lijst, &QListWidget::currentRowChanged, this, [this] { LijstClick(); });
+    connect(Lijst, &QListWidget::currentRowChanged, this, &TLijstDialoog::toonGekozen);
+    connect(&planwacht.book(), &Core::AppointmentBook::changed, this,
+            [this](Core::AppointmentBook::List lijst) {
+                if (lijst == m_lijst && isVisible())
+                    volgBoek();
+            });
     connect(Lijst, &QListWidget::itemDoubleClicked, this, &TLijstDialoog::Wijzig_BtnClick);
 
     Bevel1 = new QFrame(this);
@@ -218,7 +226,48 @@ void TLijstDialoog::vul(const Core::Lijstvulling &vulling)
         if (Lijst->count() > 0)
             Lijst->setCurrentRow(0);
     }
+    toonGekozen();
+}
+
+void TLijstDialoog::toonGekozen()
+{
+    const int k = gekozen();
+    const Core::AppointmentBook &book = PlanwachtForm.book();
+    m_gekozenRecord = k < 0 ? std::nullopt
+                            : std::optional(Core::recordRef(book.lines(m_lijst),
+                                                            book.layout(m_lijst), k));
     LijstClick();
+}
+
+void TLijstDialoog::volgBoek()
+{
+    const std::optional<Core::RecordRef> was = m_gekozenRecord;
+    vul(vulling());
+    if (!was)
+        return;
+    const Core::AppointmentBook &book = PlanwachtForm.book();
+    const int k = Core::findRecord(book.lines(m_lijst), book.layout(m_lijst), *was);
+    if (k > 0) {
+        const QSignalBlocker stil(Lijst);
+        Lijst->setCurrentRow(k);
+    }
+    toonGekozen();
+}
+
+void TLijstDialoog::bewaar(const Core::RecordChange &wijziging)
+{
+    const auto vulAan = qScopeGuard([this] { vul(vulling()); });
+    switch (m_lijst) {
+    case Core::AppointmentBook::Afspraken:
+        PlanwachtForm.BewaarAfspraken(wijziging);
+        break;
+    case Core::AppointmentBook::Herhaald:
+        PlanwachtForm.BewaarHerhaald(wijziging);
+        break;
+    case Core::AppointmentBook::Verjaardagen:
+        PlanwachtForm.BewaarVerjaardagen(wijziging);
+        break;
+    }
 }
 
 int TLijstDialoog::gekozen() const

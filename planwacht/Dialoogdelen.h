@@ -2,10 +2,11 @@
 // fixed border centred on the screen, and the list dialog with its detail strip and commands.
 #pragma once
 
+#include "appointmentbook.h"
 #include "editing.h"
 
 #include <QDialog>
-#include <functional>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -36,25 +37,11 @@ bool isEscape(const QKeyEvent *key);
 
 } // namespace Dialoogdelen
 
-// Runs its action when the scope ends, also when a save failed on the way: after every change the
-// lists on screen show what is in memory, so that item k stays record k.
-class NaAfloop
-{
-public:
-    explicit NaAfloop(std::function<void()> actie)
-        : m_actie(std::move(actie))
-    {}
-    ~NaAfloop() { m_actie(); }
-    NaAfloop(const NaAfloop &) = delete;
-    NaAfloop &operator=(const NaAfloop &) = delete;
-
-private:
-    std::function<void()> m_actie;
-};
-
 // The pattern of the three list dialogs: the list of records on the left with a strip of details
 // under it, the button column on the right and a popup menu with the same commands. Item k of the
-// list is record k of the main window's data list.
+// list is record k of the book's list; when the book's list changes under the open dialog (the
+// alarm's marks, a merge with another program's write) the dialog is filled again and keeps its
+// selection on the same record. Changes name their record by identity, never by its index.
 class TLijstDialoog : public QDialog
 {
     Q_OBJECT
@@ -64,6 +51,8 @@ public:
     // The selected item, -1 with an empty list.
     int gekozen() const;
     QString gekozenItem() const;
+    // The selected record, named so that it is found again in a list that changed since.
+    std::optional<Core::RecordRef> gekozenRecord() const { return m_gekozenRecord; }
 
 public Q_SLOTS:
     virtual void Nieuw_BtnClick() = 0;
@@ -73,8 +62,15 @@ public Q_SLOTS:
 
 protected:
     // `woord` names a record in the buttons' hints ("afspraak", "verjaardag").
-    TLijstDialoog(TPlanwachtForm &planwacht, const char *naam, const QString &caption,
-                  const char *lijstNaam, const QString &woord, QWidget *parent);
+    TLijstDialoog(TPlanwachtForm &planwacht, Core::AppointmentBook::List lijst, const char *naam,
+                  const QString &caption, const char *lijstNaam, const QString &woord,
+                  QWidget *parent);
+
+    // What the list shows of the book's list now.
+    virtual Core::Lijstvulling vulling() const = 0;
+    // Makes the user's change through the main window; afterwards the dialog is filled again
+    // with the first item selected, also when the write failed.
+    void bewaar(const Core::RecordChange &wijziging);
 
     // A label pair in the strip under the list; `breedste` is the widest text it will show.
     QLabel *detail(const char *lblNaam, const QString &caption, const char *naam,
@@ -114,5 +110,12 @@ public:
     QAction *Verwijderen1 = nullptr;
 
 private:
+    // Remembers the selected record and shows its details.
+    void toonGekozen();
+    // The book's list changed under the open dialog.
+    void volgBoek();
+
+    Core::AppointmentBook::List m_lijst;
+    std::optional<Core::RecordRef> m_gekozenRecord;
     QHBoxLayout *m_strook = nullptr;
 };

@@ -3,7 +3,6 @@
 
 #include "HerhInvoerenFrm.h"
 #include "PlanwachtFrm.h"
-#include "linefile.h"
 
 #include <QLabel>
 
@@ -12,8 +11,9 @@ enum Detail { DetailTijd = 0, DetailAlarmTijd = 1, DetailSoort = 2 };
 }
 
 THerhAfsprakenForm::THerhAfsprakenForm(TPlanwachtForm &planwacht, QWidget *parent)
-    : TLijstDialoog(planwacht, "HerhAfsprakenForm", QStringLiteral("Herhalende afspraken"),
-                    "AfsprakenList", QStringLiteral("afspraak"), parent)
+    : TLijstDialoog(planwacht, Core::AppointmentBook::Herhaald, "HerhAfsprakenForm",
+                    QStringLiteral("Herhalende afspraken"), "AfsprakenList",
+                    QStringLiteral("afspraak"), parent)
 {
     AfsprakenList = Lijst;
     QString breedsteSoort;
@@ -26,6 +26,11 @@ THerhAfsprakenForm::THerhAfsprakenForm(TPlanwachtForm &planwacht, QWidget *paren
     Tijd = detail("TijdLbl", QStringLiteral("Tijd:"), "Tijd", QStringLiteral("00:00"));
     Soort = detail("SoortLbl", QStringLiteral("Soort:"), "Soort", breedsteSoort);
     maakAf();
+}
+
+Core::Lijstvulling THerhAfsprakenForm::vulling() const
+{
+    return Core::vulHerhAfspr(PlanwachtForm.book().herhaald());
 }
 
 QString THerhAfsprakenForm::KrijgSoort(const QString &code)
@@ -47,37 +52,26 @@ void THerhAfsprakenForm::Nieuw_BtnClick()
     invoer.zetVelden({}, {}, QStringLiteral("0"), {});
     if (!invoer.toon())
         return;
-    Core::voegRecordToe(PlanwachtForm.HerhaaldData, Core::Layouts::Herhaald, invoer.record());
     bewaar(Core::RecordChange::add(invoer.record()));
 }
 
 void THerhAfsprakenForm::Wijzig_BtnClick()
 {
-    const int k = gekozen();
-    if (k < 0)
+    const auto record = gekozenRecord();
+    if (!record)
         return;
     THerhInvoerenForm &invoer = *PlanwachtForm.vensters().HerhInvoerenForm;
     invoer.zetVelden(detailVanGekozen(DetailTijd), detailVanGekozen(DetailAlarmTijd),
                      detailVanGekozen(DetailSoort), gekozenItem());
     if (!invoer.toon())
         return;
-    const QStringList oud = Core::recordLines(PlanwachtForm.HerhaaldData, Core::Layouts::Herhaald, k);
-    Core::vervangRecord(PlanwachtForm.HerhaaldData, Core::Layouts::Herhaald, k, invoer.record());
-    bewaar(Core::RecordChange::replace(oud, invoer.record()));
+    bewaar(Core::RecordChange::replace(*record, invoer.record()));
 }
 
 void THerhAfsprakenForm::Verwijderen_BtnClick()
 {
-    const int k = gekozen();
-    if (k < 0 || !bevestigVerwijderen())
+    const auto record = gekozenRecord();
+    if (!record || !bevestigVerwijderen())
         return;
-    const QStringList oud = Core::recordLines(PlanwachtForm.HerhaaldData, Core::Layouts::Herhaald, k);
-    Core::verwijderRecord(PlanwachtForm.HerhaaldData, Core::Layouts::Herhaald, k);
-    bewaar(Core::RecordChange::remove(oud));
-}
-
-void THerhAfsprakenForm::bewaar(const Core::RecordChange &wijziging)
-{
-    const NaAfloop vul([this] { PlanwachtForm.AlleHerhAfspr(); });
-    PlanwachtForm.BewaarHerhaald({wijziging});
+    bewaar(Core::RecordChange::remove(*record));
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "Dialoogdelen.h"
-#include "trackedfile.h"
 
 class QLabel;
 
@@ -22,11 +21,7 @@ public Q_SLOTS:
 
 protected:
     void LijstClick() override { AfsprakenListClick(); }
-
-private:
-    // Saves and fills the list again after a change; the records keep the order they were
-    // entered in.
-    void bewaar(const Core::RecordChange &wijziging);
+    Core::Lijstvulling vulling() const override;
 
 public:
     QListWidget *AfsprakenList = nullptr;

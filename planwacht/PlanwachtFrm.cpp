@@ -2,6 +2,7 @@
 // minute clock that gives the alarms. It owns the three data lists for the whole run.
 #include "PlanwachtFrm.h"
 
+#include "AfsprakenListModel.h"
 #include "AfspraakInvoerenFrm.h"
 #include "AlleAfsprakenFrm.h"
 #include "FmxUtils.h"
@@ -34,7 +35,6 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QStringListModel>
 #include <QTimer>
 #include <QToolButton>
 
@@ -69,6 +69,8 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *paren
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
 
     setupUi(this);
+    AfsprakenRegels = new AfsprakenListModel(m_book, this);
+    AfsprakenList->setModel(AfsprakenRegels);
     verbindMenus();
     toonVerborgen(false);
     move(DesignLeft, DesignTop);
@@ -92,8 +94,14 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *paren
     Herlaad_Timer = maakTimer(this, "Herlaad_Timer");
     Herlaad_Timer->setInterval(1000);
     connect(Herlaad_Timer, &QTimer::timeout, this, &TPlanwachtForm::volgBuitenwijzigingen);
-    connect(&m_bestanden, &DataFiles::mogelijkGewijzigd, this,
+    connect(&m_book, &AppointmentBook::possiblyChangedOnDisk, this,
             &TPlanwachtForm::volgBuitenwijzigingen);
+    // The list on the desktop follows the book, whatever changed it: a change, a merge with
+    // another program's write, the alarm's marks or a reload.
+    connect(&m_book, &AppointmentBook::changed, this, [this](AppointmentBook::List list) {
+        if (list == AppointmentBook::Afspraken)
+            Sorteer();
+    });
 }
 
 TPlanwachtForm::~TPlanwachtForm() = default;
@@ -166,7 +174,7 @@ void TPlanwachtForm::Opstarten()
 
 void TPlanwachtForm::FormShow()
 {
-    if (Getoond)
+    if (m_getoond)
         return;
     if (isVisible())
         QTimer::singleShot(0, this, &TPlanwachtForm::zoekTray);
@@ -176,46 +184,40 @@ void TPlanwachtForm::FormShow()
     const QDateTime nu = m_omgeving.clock->now();
     richtMinutenTimer(nu);
     vulKlokLabels(nu);
-    Getoond = true;
+    m_getoond = true;
 
-    m_bestanden.setFolder(m_omgeving.dataMap);
-    AfsprakenBestand = m_bestanden.path(DataFiles::Afspraken);
-    VerjaardagenBestand = m_bestanden.path(DataFiles::Verjaardagen);
-    HerhaaldBestand = m_bestanden.path(DataFiles::Herhaald);
+    m_book.setFolder(m_omgeving.dataMap);
+    maakOntbrekendBestand(AppointmentBook::Afspraken, {QString::number(y()), QString::number(x())});
+    maakOntbrekendBestand(AppointmentBook::Verjaardagen, {});
+    maakOntbrekendBestand(AppointmentBook::Herhaald, {});
 
-    maakOntbrekendBestand(DataFiles::Afspraken, {QString::number(y()), QString::number(x())});
-    maakOntbrekendBestand(DataFiles::Verjaardagen, {});
-    maakOntbrekendBestand(DataFiles::Herhaald, {});
-
-    AfsprakenData = laad(DataFiles::Afspraken);
+    // A damaged file without its position lines gets the window's place in memory.
+    m_book.setWindowPosition(y(), x());
+    laad(AppointmentBook::Afspraken);
     plaatsVenster();
-    vulPositieregelsAan(AfsprakenData, {y(), x()});
-    Sorteer();
-    VerjaardagenData = laad(DataFiles::Verjaardagen);
-    HerhaaldData = laad(DataFiles::Herhaald);
+    laad(AppointmentBook::Verjaardagen);
+    laad(AppointmentBook::Herhaald);
 
-    FeestdagenMelden = true;
     ControleerAfspraken();
 }
 
 // Start-up goes on when a file cannot be created or read: the error is shown and that list
 // stays empty, so the window, the clock and the other lists still work.
-void TPlanwachtForm::maakOntbrekendBestand(DataFiles::Soort soort, const QStringList &inhoud)
+void TPlanwachtForm::maakOntbrekendBestand(AppointmentBook::List list, const QStringList &inhoud)
 {
     try {
-        m_bestanden.maakAlsOntbreekt(soort, inhoud);
+        m_book.createIfMissing(list, inhoud);
     } catch (const PlatformError &error) {
         Ui::Application::reportError(error.text());
     }
 }
 
-QStringList TPlanwachtForm::laad(DataFiles::Soort soort)
+void TPlanwachtForm::laad(AppointmentBook::List list)
 {
     try {
-        return m_bestanden.laad(soort);
+        m_book.load(list);
     } catch (const PlatformError &error) {
         Ui::Application::reportError(error.text());
-        return {};
     }
 }
 
@@ -224,7 +226,7 @@ QStringList TPlanwachtForm::laad(DataFiles::Soort soort)
 void TPlanwachtForm::plaatsVenster()
 {
     QPoint plek(DesignLeft, DesignTop);
-    if (const auto positie = leesVensterPositie(AfsprakenData)) {
+    if (const auto positie = m_book.windowPosition()) {
         const QRect gewenst(QPoint(positie->left, positie->top), size());
         for (const QScreen *scherm : QGuiApplication::screens()) {
             if (scherm->geometry().intersects(gewenst)) {
@@ -266,11 +268,7 @@ void TPlanwachtForm::Minuten_TimerTimer()
 {
     const QDateTime nu = m_omgeving.clock->now();
     richtMinutenTimer(nu);
-    const QString vorigeDatum = Datum->text();
     vulKlokLabels(nu);
-    // A Planwacht that keeps running for days reports each new day's holidays and birthdays.
-    if (Datum->text() != vorigeDatum)
-        FeestdagenMelden = true;
     herlaadBuitenwijzigingen();
     ControleerAfspraken();
 }
@@ -299,6 +297,8 @@ void TPlanwachtForm::waarschuw(const QString &tekst)
     m_waarschuwingOpen = false;
 }
 
+// The book knows what is due at the minute the labels show, the holidays and birthdays at the
+// first check of each day included; the window warns and starts the alarm program.
 void TPlanwachtForm::ControleerAfspraken()
 {
     const QString belmelder = belmelderPad();
@@ -306,91 +306,59 @@ void TPlanwachtForm::ControleerAfspraken()
     if (!QFileInfo::exists(belmelder))
         waarschuw(letOpBelmelderOntbreekt(belmelderNaam));
 
-    // A recurring appointment is due once in its minute, also when a minute is checked again (a
-    // reload, a clock set back) or comes twice (the hour that repeats when summer time ends).
-    if (Datum->text() != m_herhaaldDatum) {
-        m_herhaaldDatum = Datum->text();
-        m_herhaaldGezien.clear();
-    }
-    const bool herhaaldAlGezien = m_herhaaldGezien.contains(Tijd->text());
-    m_herhaaldGezien.insert(Tijd->text());
-    const AlarmCheck check = Core::ControleerAfspraken(
-        AfsprakenData, herhaaldAlGezien ? QStringList() : HerhaaldData, VerjaardagenData,
-        Nu{Datum->text(), Tijd->text(), m_weekdag}, FeestdagenMelden);
-    FeestdagenMelden = false;
+    const AlarmCheck check = m_book.check(Nu{Datum->text(), Tijd->text(), m_weekdag});
     if (check.alarmLijst.isEmpty())
         return;
-
-    AlarmLijst = check.alarmLijst;
-    const auto leeg = qScopeGuard([this] { AlarmLijst.clear(); });
-    const QList<RecordChange> markeringen = geefAlarmDoor(
-        ProgramFolder::pathIn(m_omgeving.dataMap, Bestanden::Alarm), check, AfsprakenData);
+    m_book.handOff(check, ProgramFolder::pathIn(m_omgeving.dataMap, Bestanden::Alarm));
 
     if (!QFileInfo::exists(belmelder))
         waarschuw(letOpAfspraakZonderBelmelder(belmelderNaam));
     ShellOpen(belmelder, {}, m_omgeving.dataMap);
-    // An appointment that another program removed meanwhile needs no mark; the others are
-    // marked in what that program wrote.
-    if (!markeringen.isEmpty() &&
-        m_bestanden.bewaar(DataFiles::Afspraken, AfsprakenData, markeringen, false) !=
-            WriteOutcome::Written)
-        Sorteer();
 }
 
 void TPlanwachtForm::Sorteer()
 {
-    AfsprakenRegels->setStringList(AfspraakLijstRegels(AfsprakenData));
+    AfsprakenRegels->refresh();
 }
 
 void TPlanwachtForm::SorteerOpTijd()
 {
-    if (AfsprakenData.size() == Layouts::Afspraken.header) {
-        AfsprakenRegels->setStringList({});
-        return;
-    }
-    BewaarAfspraken({});
+    m_book.arrangeAndSave(AppointmentBook::Afspraken);
 }
 
 void TPlanwachtForm::SorteerVerjOpTijd()
 {
-    if (!VerjaardagenData.isEmpty())
-        BewaarVerjaardagen({});
+    if (!m_book.verjaardagen().isEmpty())
+        m_book.arrangeAndSave(AppointmentBook::Verjaardagen);
 }
 
-bool TPlanwachtForm::BewaarAfspraken(const QList<RecordChange> &changes, bool sorteren)
+bool TPlanwachtForm::BewaarAfspraken(const RecordChange &change)
 {
-    return bewaar(DataFiles::Afspraken, AfsprakenData, changes, sorteren);
+    return bewaar(AppointmentBook::Afspraken, change);
 }
 
-bool TPlanwachtForm::BewaarHerhaald(const QList<RecordChange> &changes)
+bool TPlanwachtForm::BewaarHerhaald(const RecordChange &change)
 {
-    return bewaar(DataFiles::Herhaald, HerhaaldData, changes, false);
+    return bewaar(AppointmentBook::Herhaald, change);
 }
 
-bool TPlanwachtForm::BewaarVerjaardagen(const QList<RecordChange> &changes)
+bool TPlanwachtForm::BewaarVerjaardagen(const RecordChange &change)
 {
-    return bewaar(DataFiles::Verjaardagen, VerjaardagenData, changes, true);
+    return bewaar(AppointmentBook::Verjaardagen, change);
 }
 
-bool TPlanwachtForm::bewaar(DataFiles::Soort soort, QStringList &data,
-                            const QList<RecordChange> &changes, bool sorteren)
+void TPlanwachtForm::BewaarPositie()
 {
-    // The list on the desktop follows what is in memory, also when the write fails.
-    const auto teken = qScopeGuard([this, soort] {
-        if (soort == DataFiles::Afspraken)
-            Sorteer();
-    });
-    if (m_bestanden.bewaar(soort, data, changes, sorteren) != WriteOutcome::Gone)
+    m_book.apply(AppointmentBook::Afspraken,
+                 RecordChange::setHeader({QString::number(y()), QString::number(x())}), false);
+}
+
+bool TPlanwachtForm::bewaar(AppointmentBook::List list, const RecordChange &change)
+{
+    if (m_book.apply(list, change).gone == 0)
         return true;
-    Ui::Messages::informatie(this, meldingVerdwenen(m_bestanden.path(soort)));
+    Ui::Messages::informatie(this, meldingVerdwenen(m_book.path(list)));
     return false;
-}
-
-QStringList &TPlanwachtForm::lijst(DataFiles::Soort soort)
-{
-    return soort == DataFiles::Afspraken ? AfsprakenData
-           : soort == DataFiles::Herhaald ? HerhaaldData
-                                          : VerjaardagenData;
 }
 
 bool TPlanwachtForm::ControleerTijd(const QString &tijd, const QString &veldwoord)
@@ -456,22 +424,17 @@ void TPlanwachtForm::AfsprakenListDblClick()
     const QModelIndexList gekozen = AfsprakenList->selectionModel()->selectedIndexes();
     if (gekozen.isEmpty())
         return;
-    Ui::Messages::informatie(this, afspraakDetail(AfsprakenData, gekozen.first().row()));
-}
-
-void TPlanwachtForm::HerlaadAlleLijsten_MnuClick()
-{
-    herlaad({DataFiles::Verjaardagen, DataFiles::Herhaald, DataFiles::Afspraken});
-    ControleerAfspraken();
+    Ui::Messages::informatie(this, afspraakDetail(m_book.afspraken(), gekozen.first().row()));
 }
 
 // The window's position is not read again.
-void TPlanwachtForm::herlaad(const QList<DataFiles::Soort> &soorten)
+void TPlanwachtForm::HerlaadAlleLijsten_MnuClick()
 {
-    for (DataFiles::Soort soort : soorten)
-        lijst(soort) = m_bestanden.laad(soort);
-    vulPositieregelsAan(AfsprakenData, {y(), x()});
-    Sorteer();
+    m_book.setWindowPosition(y(), x());
+    for (AppointmentBook::List list :
+         {AppointmentBook::Verjaardagen, AppointmentBook::Herhaald, AppointmentBook::Afspraken})
+        m_book.reload(list);
+    ControleerAfspraken();
 }
 
 // Another program (the backup tool, a text editor) changed a data file: it is loaded again as
@@ -480,13 +443,13 @@ void TPlanwachtForm::herlaad(const QList<DataFiles::Soort> &soorten)
 // they are; the next save writes it whole again.
 bool TPlanwachtForm::herlaadBuitenwijzigingen()
 {
-    if (!Getoond)
+    if (!m_getoond)
         return false;
-    QList<DataFiles::Soort> soorten = m_bestanden.gewijzigd();
-    soorten.removeIf([this](DataFiles::Soort soort) {
-        return !QFileInfo(m_bestanden.path(soort)).isReadable();
+    QList<AppointmentBook::List> lijsten = m_book.changedOnDisk();
+    lijsten.removeIf([this](AppointmentBook::List list) {
+        return !QFileInfo(m_book.path(list)).isReadable();
     });
-    if (soorten.isEmpty()) {
+    if (lijsten.isEmpty()) {
         Herlaad_Timer->stop();
         return false;
     }
@@ -495,8 +458,10 @@ bool TPlanwachtForm::herlaadBuitenwijzigingen()
         return false;
     }
     Herlaad_Timer->stop();
+    m_book.setWindowPosition(y(), x());
     try {
-        herlaad(soorten);
+        for (AppointmentBook::List list : lijsten)
+            m_book.reload(list);
     } catch (const PlatformError &) {
         return false;
     }
@@ -566,7 +531,7 @@ void TPlanwachtForm::zetVensterSoort(Qt::WindowType soort)
     setWindowState(Qt::WindowNoState);
     setWindowFlags(soort | Qt::FramelessWindowHint);
     move(plek);
-    if (zichtbaar || (!verborgen && Getoond))
+    if (zichtbaar || (!verborgen && m_getoond))
         show();
 }
 
@@ -622,21 +587,21 @@ void TPlanwachtForm::AlleAfspraken()
 {
     if (!m_vensters.AlleAfsprakenForm)
         return;
-    m_vensters.AlleAfsprakenForm->vul(vulAfspraken(AfsprakenData));
+    m_vensters.AlleAfsprakenForm->vul(vulAfspraken(m_book.afspraken()));
 }
 
 void TPlanwachtForm::AlleHerhAfspr()
 {
     if (!m_vensters.HerhAfsprakenForm)
         return;
-    m_vensters.HerhAfsprakenForm->vul(vulHerhAfspr(HerhaaldData));
+    m_vensters.HerhAfsprakenForm->vul(vulHerhAfspr(m_book.herhaald()));
 }
 
 void TPlanwachtForm::AlleVerjaardagen()
 {
     if (!m_vensters.VerjaardagForm)
         return;
-    m_vensters.VerjaardagForm->vul(vulVerjaardagen(VerjaardagenData));
+    m_vensters.VerjaardagForm->vul(vulVerjaardagen(m_book.verjaardagen()));
 }
 
 void TPlanwachtForm::PlanwachtInstellen_MnuClick()

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <QDateTime>
-#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
 #include "PlanwachtFrmUi.h"
-#include "datafiles.h"
+#include "appointmentbook.h"
 
+class AfsprakenListModel;
 class QTimer;
 class TTrayIcon;
 class TAfspraakInvoerenForm;
@@ -65,29 +65,21 @@ public:
     static constexpr int DesignLeft = 192;
     static constexpr int DesignTop = 107;
 
-    // The program's data, kept for the whole run and reached by the dialogs.
-    bool Getoond = false;
-    bool FeestdagenMelden = false;
-    QString AfsprakenBestand;
-    QString VerjaardagenBestand;
-    QString HerhaaldBestand;
-    int OudeLeft = 0;
-    int OudeTop = 0;
-    QStringList AfsprakenData;
-    QStringList VerjaardagenData;
-    QStringList HerhaaldData;
-    QStringList AlarmLijst;
+    // The three data lists, their files and the alarm check's bookkeeping, for the whole run.
+    Core::AppointmentBook &book() { return m_book; }
 
-    // Write a change the user made to a data list, which already holds it: the appointments
-    // and birthdays put in order first, the appointment list redrawn. When another program
-    // changed the file meanwhile, the change is made on its contents instead; when what the
-    // change names is gone from it, nothing is written, the user is told so and the list shows
-    // the file's contents. False then.
-    bool BewaarAfspraken(const QList<Core::RecordChange> &changes, bool sorteren = true);
-    bool BewaarHerhaald(const QList<Core::RecordChange> &changes);
-    bool BewaarVerjaardagen(const QList<Core::RecordChange> &changes);
+    // Make a change the user asked for to a data list, through the book: the list is put in
+    // its order, written, and the appointment list redrawn. When the record the change names is
+    // gone (another program removed it meanwhile) nothing is changed, the user is told so and
+    // the lists show the file's contents: false then. A file that cannot be written raises the
+    // platform error; the change stays in memory.
+    bool BewaarAfspraken(const Core::RecordChange &change);
+    bool BewaarHerhaald(const Core::RecordChange &change);
+    bool BewaarVerjaardagen(const Core::RecordChange &change);
+    // Writes the window's place into the two position lines.
+    void BewaarPositie();
 
-    // Redraws the appointment list from AfsprakenData.
+    // Redraws the appointment list from the book.
     void Sorteer();
     // Put the appointments (and redraw the list) or the birthdays in order and save the file.
     void SorteerOpTijd();
@@ -150,27 +142,23 @@ private:
     void verbindMenus();
     void vulKlokLabels(const QDateTime &nu);
     void richtMinutenTimer(const QDateTime &nu);
-    void maakOntbrekendBestand(Core::DataFiles::Soort soort, const QStringList &inhoud);
-    QStringList laad(Core::DataFiles::Soort soort);
+    void maakOntbrekendBestand(Core::AppointmentBook::List list, const QStringList &inhoud);
+    void laad(Core::AppointmentBook::List list);
     void plaatsVenster();
     void toonVerborgen(bool verborgen);
     void zetVensterSoort(Qt::WindowType soort);
     void waarschuw(const QString &tekst);
     bool toonControle(const Core::Controle &controle);
-    bool bewaar(Core::DataFiles::Soort soort, QStringList &data,
-                const QList<Core::RecordChange> &changes, bool sorteren);
-    QStringList &lijst(Core::DataFiles::Soort soort);
-    void herlaad(const QList<Core::DataFiles::Soort> &soorten);
+    bool bewaar(Core::AppointmentBook::List list, const Core::RecordChange &change);
     bool herlaadBuitenwijzigingen();
     void volgBuitenwijzigingen();
     QString belmelderPad() const;
 
     PlanwachtOmgeving m_omgeving;
-    Core::DataFiles m_bestanden;
+    Core::AppointmentBook m_book;
     PlanwachtVensters m_vensters;
+    bool m_getoond = false; // the start-up work is done
     int m_weekdag = 1;
-    QString m_herhaaldDatum;        // the day of the minutes below
-    QSet<QString> m_herhaaldGezien; // minutes of that day whose recurring appointments were seen
     bool m_waarschuwingOpen = false;
 
 public:
@@ -180,4 +168,5 @@ public:
     QTimer *Opstart_Timer = nullptr;
     QTimer *Herlaad_Timer = nullptr;
     TTrayIcon *TrayIcon1 = nullptr;
+    AfsprakenListModel *AfsprakenRegels = nullptr;
 };

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QStringListModel>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,8 +44,6 @@ void PlanwachtFrmUi::setupUi(QWidget *form)
     AfsprakenList->setUniformItemSizes(true);
     AfsprakenList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AfsprakenList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AfsprakenRegels = new QStringListModel(form);
-    AfsprakenList->setModel(AfsprakenRegels);
     const QFontMetrics lijstMaten(lijstFont);
     const int regelHoogte = std::max(RegelHoogte, lijstMaten.height());
     const int lijstBreedte = lijstMaten.horizontalAdvance(QString(42, u'0')) +

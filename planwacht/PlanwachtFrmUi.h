@@ -6,7 +6,6 @@ class QFrame;
 class QLabel;
 class QListView;
 class QMenu;
-class QStringListModel;
 class QToolButton;
 class QWidget;
 
@@ -23,7 +22,6 @@ public:
 
     QFrame *Venster_Panel = nullptr;
     QListView *AfsprakenList = nullptr;
-    QStringListModel *AfsprakenRegels = nullptr;
     QWidget *Panel_Verberg = nullptr;
     QLabel *KvImage = nullptr;
     QLabel *WelkeDag = nullptr;

@@ -2,7 +2,6 @@
 #include "PositieFrm.h"
 
 #include "PlanwachtFrm.h"
-#include "linefile.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -222,8 +221,8 @@ void TPositieBox::zetSchuiven()
 
 void TPositieBox::BereidVoor()
 {
-    PlanwachtForm.OudeLeft = PlanwachtForm.x();
-    PlanwachtForm.OudeTop = PlanwachtForm.y();
+    OudeLeft = PlanwachtForm.x();
+    OudeTop = PlanwachtForm.y();
     zetSchuiven();
 }
 
@@ -284,22 +283,17 @@ void TPositieBox::RechtsOnder_BtnClick()
     naarHoek(scherm().width() - 400, scherm().height() - 190);
 }
 
-// A failed save reaches the central error box before the dialog closes, so it stays open.
+// Only the two position lines are written; the records keep their order. A failed save reaches
+// the central error box before the dialog closes, so it stays open.
 void TPositieBox::Ok_BtnClick()
 {
-    QStringList &data = PlanwachtForm.AfsprakenData;
-    while (data.size() < 2)
-        data.append(QString());
-    const QStringList positie = {QString::number(PlanwachtForm.y()), QString::number(PlanwachtForm.x())};
-    data[0] = positie.at(0);
-    data[1] = positie.at(1);
-    PlanwachtForm.BewaarAfspraken({Core::RecordChange::setHeader(positie)}, false);
+    PlanwachtForm.BewaarPositie();
     accept();
 }
 
 void TPositieBox::Annuleren_BtnClick()
 {
-    PlanwachtForm.move(PlanwachtForm.OudeLeft, PlanwachtForm.OudeTop);
+    PlanwachtForm.move(OudeLeft, OudeTop);
     reject();
 }
 

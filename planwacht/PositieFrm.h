@@ -39,6 +39,9 @@ private:
     void naarHoek(int links, int boven);
 
     TPlanwachtForm &PlanwachtForm;
+    // Where the window was when the dialog opened, for "Annuleren".
+    int OudeLeft = 0;
+    int OudeTop = 0;
 
 public:
     QSlider *Horizontaal_TrackBar = nullptr;

@@ -3,17 +3,22 @@
 
 #include "PlanwachtFrm.h"
 #include "VerjaardagInvoerenFrm.h"
-#include "linefile.h"
 
 #include <QLabel>
 
 TVerjaardagForm::TVerjaardagForm(TPlanwachtForm &planwacht, QWidget *parent)
-    : TLijstDialoog(planwacht, "VerjaardagForm", QStringLiteral("Verjaardagen"), "VerjaardagenList",
-                    QStringLiteral("verjaardag"), parent)
+    : TLijstDialoog(planwacht, Core::AppointmentBook::Verjaardagen, "VerjaardagForm",
+                    QStringLiteral("Verjaardagen"), "VerjaardagenList", QStringLiteral("verjaardag"),
+                    parent)
 {
     VerjaardagenList = Lijst;
     Datum = detail("DatumLbl", QStringLiteral("Datum:"), "Datum", QStringLiteral("00-00"));
     maakAf();
+}
+
+Core::Lijstvulling TVerjaardagForm::vulling() const
+{
+    return Core::vulVerjaardagen(PlanwachtForm.book().verjaardagen());
 }
 
 void TVerjaardagForm::VerjaardagenListClick()
@@ -27,40 +32,25 @@ void TVerjaardagForm::Nieuw_BtnClick()
     invoer.zetVelden({}, {});
     if (!invoer.toon())
         return;
-    Core::voegRecordToe(PlanwachtForm.VerjaardagenData, Core::Layouts::Verjaardagen,
-                        invoer.record());
     bewaar(Core::RecordChange::add(invoer.record()));
 }
 
 void TVerjaardagForm::Wijzig_BtnClick()
 {
-    const int k = gekozen();
-    if (k < 0)
+    const auto record = gekozenRecord();
+    if (!record)
         return;
     TVerjaardagInvoerenForm &invoer = *PlanwachtForm.vensters().VerjaardagInvoerenForm;
     invoer.zetVelden(detailVanGekozen(0), gekozenItem());
     if (!invoer.toon())
         return;
-    const QStringList oud =
-        Core::recordLines(PlanwachtForm.VerjaardagenData, Core::Layouts::Verjaardagen, k);
-    Core::vervangRecord(PlanwachtForm.VerjaardagenData, Core::Layouts::Verjaardagen, k,
-                        invoer.record());
-    bewaar(Core::RecordChange::replace(oud, invoer.record()));
+    bewaar(Core::RecordChange::replace(*record, invoer.record()));
 }
 
 void TVerjaardagForm::Verwijderen_BtnClick()
 {
-    const int k = gekozen();
-    if (k < 0 || !bevestigVerwijderen())
+    const auto record = gekozenRecord();
+    if (!record || !bevestigVerwijderen())
         return;
-    const QStringList oud =
-        Core::recordLines(PlanwachtForm.VerjaardagenData, Core::Layouts::Verjaardagen, k);
-    Core::verwijderRecord(PlanwachtForm.VerjaardagenData, Core::Layouts::Verjaardagen, k);
-    bewaar(Core::RecordChange::remove(oud));
-}
-
-void TVerjaardagForm::bewaar(const Core::RecordChange &wijziging)
-{
-    const NaAfloop vul([this] { PlanwachtForm.AlleVerjaardagen(); });
-    PlanwachtForm.BewaarVerjaardagen({wijziging});
+    bewaar(Core::RecordChange::remove(*record));
 }

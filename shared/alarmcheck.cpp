@@ -2,7 +2,6 @@
 #include "alarmcheck.h"
 
 #include "conversion.h"
-#include "linefile.h"
 #include "records.h"
 
 #include <optional>
@@ -133,31 +132,6 @@ AlarmCheck ControleerAfspraken(const QStringList &afsprakenData, const QStringLi
         result.gemeld.append(i);
     }
     return result;
-}
-
-void markeerGemeld(QStringList &afsprakenData, const QList<int> &records)
-{
-    const RecordLayout a = Layouts::Afspraken;
-    for (int i : records) {
-        const int index = a.line(i, AfspraakRecord::Vlag);
-        if (index < afsprakenData.size())
-            afsprakenData[index] = Gemeld;
-    }
-}
-
-QList<RecordChange> geefAlarmDoor(const QString &overdrachtPad, const AlarmCheck &check,
-                                  QStringList &afsprakenData)
-{
-    LineFile::save(overdrachtPad, check.alarmLijst);
-    QList<RecordChange> markeringen;
-    for (int record : check.gemeld) {
-        const QStringList oud = recordLines(afsprakenData, Layouts::Afspraken, record);
-        QStringList gemeld = oud;
-        gemeld[AfspraakRecord::Vlag] = Gemeld;
-        markeringen.append(RecordChange::replace(oud, gemeld));
-    }
-    markeerGemeld(afsprakenData, check.gemeld);
-    return markeringen;
 }
 
 QString letOpBelmelderOntbreekt(const QString &naam)

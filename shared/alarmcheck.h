@@ -1,8 +1,6 @@
 // The alarm check: which entries are due at a given minute, in the order they are reported.
 #pragma once
 
-#include "trackedfile.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,8 +20,8 @@ struct AlarmCheck
     // The lines of the hand-off file: four per due entry (date, alarm time, time, description),
     // holidays first, then birthdays, recurring and one-off appointments, each in file order.
     QStringList alarmLijst;
-    // The one-off appointment records found due; the caller marks them reported once the
-    // hand-off file is safely written.
+    // The one-off appointment records found due, in file order; they are marked reported once
+    // the hand-off file is safely written.
     QList<int> gemeld;
 };
 
@@ -38,16 +36,6 @@ bool IsGeweest(const QString &datum, const QString &alarmTijd, const QString &nu
 AlarmCheck ControleerAfspraken(const QStringList &afsprakenData, const QStringList &herhaaldData,
                                const QStringList &verjaardagenData, const Nu &nu,
                                bool feestdagenMelden);
-
-// Sets the reported flag of the given appointment records to "1".
-void markeerGemeld(QStringList &afsprakenData, const QList<int> &records);
-
-// Hands the check's entries to the alarm program: writes the hand-off file at `overdrachtPad`
-// and only then marks the due appointments reported in `afsprakenData`, so that a failed write
-// loses no alarm (the platform error is raised and nothing is marked; the next check reports
-// them again). Returns the marks as changes for saving the appointments file.
-QList<RecordChange> geefAlarmDoor(const QString &overdrachtPad, const AlarmCheck &check,
-                                  QStringList &afsprakenData);
 
 // The warnings while the alarm program `naam` is missing: at each check, and when something
 // was due.

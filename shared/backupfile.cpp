@@ -19,16 +19,6 @@ QLocale nederlands()
     return QLocale(QLocale::Dutch, QLocale::Netherlands);
 }
 
-// Completes a partial last record with empty lines, and a damaged file's leading lines.
-void maakVolledig(QStringList &lines, RecordLayout layout)
-{
-    while (lines.size() < layout.header)
-        lines.append(QString());
-    const int records = layout.recordCount(lines.size());
-    while (lines.size() < layout.line(records, 0))
-        lines.append(QString());
-}
-
 QString regelOfNvt(const QStringList &lines, int index)
 {
     return index >= 0 && index < lines.size() ? lines.at(index) : NietVanToepassing;
@@ -71,28 +61,6 @@ QStringList record(const QStringList &lines, RecordLayout layout, int index)
     for (int k = 0; k < RecordRegels; ++k)
         result.append(recordLine(lines, layout, index, k));
     return result;
-}
-
-void voegToe(QStringList &lines, RecordLayout layout, const QStringList &record)
-{
-    maakVolledig(lines, layout);
-    for (int k = 0; k < RecordRegels; ++k)
-        lines.append(record.value(k));
-}
-
-void vervang(QStringList &lines, RecordLayout layout, int index, const QStringList &record)
-{
-    maakVolledig(lines, layout);
-    for (int k = 0; k < RecordRegels; ++k)
-        lines[layout.line(index, k)] = record.value(k);
-}
-
-void verwijder(QStringList &lines, RecordLayout layout, int index)
-{
-    const int first = layout.line(index, 0);
-    if (first < 0 || first >= lines.size())
-        return;
-    lines.remove(first, std::min<qsizetype>(RecordRegels, lines.size() - first));
 }
 
 int selectieNaVerwijderen(int index, int count)

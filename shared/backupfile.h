@@ -27,26 +27,15 @@ QString bakNaam(const QString &naam);
 // --- Records of a pane --------------------------------------------------------------------------
 // Both panes hold their file line for line. Hand-edited files may end in a partial record; it is
 // listed and can be copied, changed and deleted like the others, and its missing lines read as
-// empty. Before anything is appended behind it, or when it is changed, it is first completed
-// with empty lines, so that every later record starts on its own boundary. Empty lines keep
-// what readers make of the record: no date or time to alarm on, and an empty flag counts as
-// reported.
+// empty.
 
 // One item per record, a partial last record included: its description line.
 QStringList lijstItems(const QStringList &lines, RecordLayout layout);
 
-// The five lines of record `index`.
+// The five lines of record `index`; those a partial record lacks are empty, so a copy or an edit
+// of it is a whole record. Empty lines keep what readers make of it: no date or time to alarm
+// on, and an empty flag counts as reported.
 QStringList record(const QStringList &lines, RecordLayout layout, int index);
-
-// Appends a record after the last one. Missing leading lines of a damaged file are supplied
-// empty first, so the records stay behind them.
-void voegToe(QStringList &lines, RecordLayout layout, const QStringList &record);
-
-// Replaces the five lines of record `index`.
-void vervang(QStringList &lines, RecordLayout layout, int index, const QStringList &record);
-
-// Removes record `index`, of a partial record the lines it has.
-void verwijder(QStringList &lines, RecordLayout layout, int index);
 
 // The item to select after item `index` was deleted from a list that now holds `count` items:
 // the item that moved into its place, else the new last one, else none (-1).

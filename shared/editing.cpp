@@ -1,5 +1,5 @@
-// The rules behind the list editors: what their lists show, how records are added, replaced and
-// removed, and the dates of the calendar picker.
+// The rules behind the list editors: what their lists show, the records they make, and the dates
+// of the calendar picker.
 #include "editing.h"
 
 #include "conversion.h"
@@ -74,39 +74,6 @@ int soortIndex(const QString &code)
 {
     const int index = StrToInt(code);
     return index >= 0 && index < soortTeksten().size() ? index : -1;
-}
-
-void voegRecordToe(QStringList &lines, RecordLayout layout, const QStringList &record)
-{
-    qsizetype plek = layout.line(layout.completeRecordCount(lines.size()), 0);
-    // A file shorter than its header lines gets the new record at its end.
-    plek = std::min(plek, lines.size());
-    for (const QString &regel : record)
-        lines.insert(plek++, regel);
-}
-
-bool vervangRecord(QStringList &lines, RecordLayout layout, int record, const QStringList &regels)
-{
-    if (record < 0 || record >= layout.recordCount(lines.size()))
-        return false;
-    for (int offset = 0; offset < regels.size(); ++offset) {
-        const int index = layout.line(record, offset);
-        if (index < lines.size())
-            lines[index] = regels.at(offset);
-        else
-            lines.append(regels.at(offset));
-    }
-    return true;
-}
-
-bool verwijderRecord(QStringList &lines, RecordLayout layout, int record)
-{
-    if (record < 0 || record >= layout.recordCount(lines.size()))
-        return false;
-    const int begin = layout.line(record, 0);
-    const qsizetype aantal = std::min<qsizetype>(layout.stride, lines.size() - begin);
-    lines.remove(begin, aantal);
-    return true;
 }
 
 QStringList afspraakRegels(const QString &datum, const QString &alarmTijd, const QString &tijd,

@@ -1,5 +1,5 @@
-// The rules behind the list editors: what their lists show, how records are added, replaced and
-// removed, and the dates of the calendar picker.
+// The rules behind the list editors: what their lists show, the records they make, and the dates
+// of the calendar picker.
 #pragma once
 
 #include "records.h"
@@ -39,15 +39,6 @@ QString KrijgSoort(const QString &code);
 // The index in the kind list for a stored code, or -1 when the code is a number outside the list.
 // Throws PlatformError when the code is no number at all.
 int soortIndex(const QString &code);
-
-// Adds a record after the last complete one. The lines of a record cut short at the end of a
-// damaged file stay behind it, so the new record never merges with them.
-void voegRecordToe(QStringList &lines, RecordLayout layout, const QStringList &record);
-// Replaces the lines of record `record`; a record cut short is completed. False when there is no
-// such record.
-bool vervangRecord(QStringList &lines, RecordLayout layout, int record, const QStringList &regels);
-// Removes the lines of record `record`, as far as they exist. False when there is no such record.
-bool verwijderRecord(QStringList &lines, RecordLayout layout, int record);
 
 // The five lines of a new or changed appointment: it always counts as not yet reported.
 QStringList afspraakRegels(const QString &datum, const QString &alarmTijd, const QString &tijd,

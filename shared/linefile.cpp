@@ -2,6 +2,7 @@
 #include "linefile.h"
 
 #include "errors.h"
+#include "filestamp.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,30 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <time.h>
-#endif
-
 namespace Core::LineFile {
 
 namespace {
-
-// Gives a file just written a modification time to the nanosecond. The file system's own clock
-// moves only every few milliseconds, and a program that watches the file must be able to tell
-// two quick saves apart.
-void stampModified(int handle)
-{
-#ifdef Q_OS_UNIX
-    struct timespec times[2];
-    times[0].tv_nsec = UTIME_OMIT;
-    times[0].tv_sec = 0;
-    clock_gettime(CLOCK_REALTIME, &times[1]);
-    futimens(handle, times);
-#else
-    Q_UNUSED(handle)
-#endif
-}
 
 // Bytes 0x80-0x9F of Windows-1252. The five bytes the code page leaves undefined map to the C1
 // control character of the same number, as the desktop's own conversion does, so they survive
@@ -126,11 +106,12 @@ QStringList decode(const QByteArray &bytes)
     if (end < 0)
         end = bytes.size();
 
-    // Counting the breaks first lets the list be allocated once; growing it step by step costs
-    // more than the scan for large files.
+    // Counting the lines first lets the list be allocated once; growing it step by step costs
+    // more than the scan for large files. A CR LF pair ends one line, not two: reserving room
+    // for twice the lines would keep megabytes of a large file's list empty.
     qsizetype breaks = 0;
     for (qsizetype i = 0; i < end; ++i)
-        breaks += (data[i] == '\n' || data[i] == '\r');
+        breaks += data[i] == '\n' || (data[i] == '\r' && (i + 1 == end || data[i + 1] != '\n'));
     QStringList lines;
     lines.reserve(breaks + 1);
     ShortLines shortLines(breaks + 1);
@@ -193,9 +174,20 @@ QByteArray readBytes(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw PlatformError::cannotOpenFile(path);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // Read in one piece of the file's own size: readAll() grows its buffer in steps and keeps
+    // the slack, which a program that keeps the bytes would carry for its whole run.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    if (read < 0 || file.error() != QFileDevice::NoError)
         throw PlatformError::cannotOpenFile(path);
+    bytes.truncate(read);
+    // A file that grew while it was read (or a special file without a size) is read to its end.
+    if (!file.atEnd() || bytes.isEmpty()) {
+        const QByteArray rest = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw PlatformError::cannotOpenFile(path);
+        bytes += rest;
+    }
     return bytes;
 }
 
@@ -226,7 +218,7 @@ void saveBytes(const QString &path, const QByteArray &bytes)
         file.cancelWriting();
         throw PlatformError::cannotCreateFile(path);
     }
-    stampModified(file.handle());
+    FileStamp::markModifiedNow(file.handle());
     if (!file.commit())
         throw PlatformError::cannotCreateFile(path);
 }

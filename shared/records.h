@@ -19,11 +19,13 @@ inline const QString NogNietGemeld = QStringLiteral("0");
 inline const QString Gemeld = QStringLiteral("1");
 inline const QString BackupKop = QStringLiteral("[Korvelstade PlanwachtBackup-bestand]");
 
-// Record i of a file starts at line header + stride * i.
+// Record i of a file starts at line header + stride * i. Appointment records carry a reported
+// flag at offset `flag`; the other kinds have none (-1).
 struct RecordLayout
 {
     int header;
     int stride;
+    int flag = -1;
 
     constexpr int line(int record, int offset) const { return header + stride * record + offset; }
     // Records that hold at least one line, a partial last one included.
@@ -38,11 +40,11 @@ struct RecordLayout
 };
 
 namespace Layouts {
-inline constexpr RecordLayout Afspraken{2, 5};
+inline constexpr RecordLayout Afspraken{2, 5, 4};
 inline constexpr RecordLayout Herhaald{0, 4};
 inline constexpr RecordLayout Verjaardagen{0, 2};
 inline constexpr RecordLayout Alarm{0, 4};
-inline constexpr RecordLayout Backup{1, 5};
+inline constexpr RecordLayout Backup{1, 5, 4};
 } // namespace Layouts
 
 // Line offsets inside each kind of record.

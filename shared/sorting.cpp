@@ -132,17 +132,21 @@ QString AfspraakLijstRegel(const QString &beschrijving, const QString &datum, co
            tijd;
 }
 
-QStringList AfspraakLijstRegels(const QStringList &afsprakenData)
+QString AfspraakLijstRegel(const QStringList &afsprakenData, int record)
 {
     const RecordLayout a = Layouts::Afspraken;
+    return AfspraakLijstRegel(recordLine(afsprakenData, a, record, AfspraakRecord::Beschrijving),
+                              recordLine(afsprakenData, a, record, AfspraakRecord::Datum),
+                              recordLine(afsprakenData, a, record, AfspraakRecord::Tijd));
+}
+
+QStringList AfspraakLijstRegels(const QStringList &afsprakenData)
+{
     QStringList regels;
-    const int count = a.recordCount(afsprakenData.size());
+    const int count = Layouts::Afspraken.recordCount(afsprakenData.size());
     regels.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        regels.append(AfspraakLijstRegel(recordLine(afsprakenData, a, i, AfspraakRecord::Beschrijving),
-                                         recordLine(afsprakenData, a, i, AfspraakRecord::Datum),
-                                         recordLine(afsprakenData, a, i, AfspraakRecord::Tijd)));
-    }
+    for (int i = 0; i < count; ++i)
+        regels.append(AfspraakLijstRegel(afsprakenData, i));
     return regels;
 }
 

@@ -10,8 +10,10 @@ namespace Core {
 // characters, a blank, the date, a blank and the time, so that the columns line up.
 QString AfspraakLijstRegel(const QString &beschrijving, const QString &datum, const QString &tijd);
 
-// One line per appointment record of the appointments file, in file order. A partial last
-// record is listed with what it holds.
+// The line of appointment record `record` of the appointments file. A partial last record is
+// listed with what it holds.
+QString AfspraakLijstRegel(const QStringList &afsprakenData, int record);
+// One line per appointment record, in file order.
 QStringList AfspraakLijstRegels(const QStringList &afsprakenData);
 
 // The sort key of an appointment: year, month and day taken from their places in the date line,

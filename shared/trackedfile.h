@@ -1,18 +1,18 @@
-// A data file as this program last read or wrote it, and changes that can be made again on
-// what another program wrote since.
+// A shared data file as this program last read or wrote it, and the lock under which one
+// program at a time reads, checks and writes it.
 #pragma once
 
-#include "records.h"
+#include "filestamp.h"
 
-#include <QDateTime>
+#include <QByteArray>
+#include <QLockFile>
 #include <QStringList>
-#include <functional>
 
 namespace Core {
 
-// Planwacht and PlanwachtBackup share "Planwacht.dat" without a lock. Each remembers what it last
-// read or wrote of a file, so that before a write it can see whether the other program (or a
-// text editor) changed the file in between, instead of silently writing over that change.
+// Planwacht, PlanwachtBackup and Belmelder share their files. Each remembers what it last read or
+// wrote of a file, so that before a write it can see whether another program (or a text editor)
+// changed the file in between, instead of silently writing over that change.
 class TrackedFile
 {
 public:
@@ -31,72 +31,48 @@ public:
     bool changedOnDisk();
 
 private:
-    // What the file system says of the file, to the finest detail it keeps: its size, times
-    // and which file it is (every save puts a new file under the name).
-    struct Stamp
+    // A fingerprint of the contents: their size and two independent 64-bit hashes. Keeping the
+    // bytes themselves would cost a large file its size in memory for the whole run.
+    struct Fingerprint
     {
-        bool exists = false;
-        qint64 size = 0;
-        qint64 modifiedNs = 0;
-        qint64 changedNs = 0;
-        quint64 identity = 0;
-        bool operator==(const Stamp &other) const;
+        qsizetype size = 0;
+        size_t first = 0;
+        size_t second = 0;
+        bool operator==(const Fingerprint &other) const
+        {
+            return size == other.size && first == other.first && second == other.second;
+        }
+        static Fingerprint of(const QByteArray &bytes);
     };
-    Stamp stampNow() const;
+
     void remember(const QByteArray &bytes);
 
     QString m_path;
     bool m_known = false;
-    Stamp m_stamp;
-    // The contents as last read or written. Kept whole rather than as a hash: it costs a save
-    // nothing (the bytes were just encoded), and comparing them is exact.
-    QByteArray m_contents;
+    FileStamp::Stamp m_stamp;
+    Fingerprint m_contents; // of the contents as last read or written
 };
 
-// One change a program made to a line list, described by the records' own lines, so that it can
-// be made again on fresher contents of the file.
-struct RecordChange
+// The lock beside a shared file ("<file>.lock"), held while one program reads, checks, merges and
+// writes it, so that no write can fall between another program's check and its rename. A lock
+// left behind by a program that was killed is taken over; one that stays taken is waited for a
+// few seconds only, and then the write fails as a write does: "Cannot create file <path>".
+class FileLock
 {
-    enum Kind {
-        Add,      // `after` appended after the last complete record
-        Replace,  // the first record whose lines are `before` becomes `after`
-        Remove,   // the first record whose lines are `before` goes
-        SetHeader // the leading lines become `after`
-    };
-    Kind kind;
-    QStringList before;
-    QStringList after;
+public:
+    explicit FileLock(const QString &path);
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
 
-    static RecordChange add(const QStringList &record) { return {Add, {}, record}; }
-    static RecordChange replace(const QStringList &before, const QStringList &after)
-    {
-        return {Replace, before, after};
-    }
-    static RecordChange remove(const QStringList &record) { return {Remove, record, {}}; }
-    static RecordChange setHeader(const QStringList &header) { return {SetHeader, {}, header}; }
+    static QString lockPath(const QString &path);
+
+    static constexpr int WaitMs = 3000;
+    // A save takes milliseconds; a lock file this old belongs to a program that hangs.
+    static constexpr int StaleMs = 10000;
+
+private:
+    QLockFile m_lock;
 };
-
-// Makes the change on `lines`; false (and `lines` unchanged) when the record it names is not
-// there any more, or when the change does not name whole records.
-bool replay(QStringList &lines, RecordLayout layout, const RecordChange &change);
-
-enum class WriteOutcome {
-    Written, // the file was as last seen: `lines` written as they are
-    Merged,  // another program had changed it: the changes were made again on its contents,
-             // which were written and are now in `lines`
-    Gone     // another program had changed it and a record the changes name is gone: nothing
-             // written, `lines` now hold the file's contents
-};
-
-// What the user is told when a change was not written because what it names is gone.
-QString meldingVerdwenen(const QString &path);
-
-// Writes `lines`, which already hold `changes`, unless the file changed on disk since it was
-// last read or written: then the changes are made again on what is there now, `arrange` (a sort,
-// say) is applied to the result, and that is written. A file removed meanwhile is written anew
-// from `lines`, which hold all of it. Throws PlatformError when the file cannot be written.
-WriteOutcome writeChanges(TrackedFile &file, QStringList &lines, RecordLayout layout,
-                          const QList<RecordChange> &changes,
-                          const std::function<void(QStringList &)> &arrange = {});
 
 } // namespace Core

@@ -160,7 +160,9 @@ TEST_F(Actions, CopyingAllAppendsBehindWhatIsThere)
     EXPECT_TRUE(requests.isEmpty());
 }
 
-TEST_F(Actions, CopyingBehindAPartialRecordCompletesItFirst)
+// A record cut short at the end of a hand-edited file keeps its lines and stays last: the copy
+// goes before it, so every record starts on its own boundary.
+TEST_F(Actions, CopyingIntoAFileEndingInAPartialRecordKeepsThatRecordLast)
 {
     write(QStringLiteral("Planwacht.dat"), bron());
     write(QStringLiteral("b.bak"), QStringList{Kop} + afspraak("P") + afspraak("Q").mid(0, 3));
@@ -168,14 +170,14 @@ TEST_F(Actions, CopyingBehindAPartialRecordCompletesItFirst)
     kiesBackup(QStringLiteral("b.bak"));
     EXPECT_EQ(items(backupList()), (QStringList{"P", ""}));
     form->Toevoegen_BtnClick();
-    const QStringList expected = QStringList{Kop} + afspraak("P") + afspraak("Q").mid(0, 3) +
-                                 QStringList{"", ""} + afspraak("A");
+    const QStringList expected =
+        QStringList{Kop} + afspraak("P") + afspraak("A") + afspraak("Q").mid(0, 3);
     EXPECT_EQ(backupBytes(), bytes(expected));
     EXPECT_EQ(form->backupHList(), expected);
     // Read back, the file lists what the pane showed.
-    EXPECT_EQ(items(backupList()), (QStringList{"P", "", "A"}));
+    EXPECT_EQ(items(backupList()), (QStringList{"P", "A", ""}));
     form->File1Change();
-    EXPECT_EQ(items(backupList()), (QStringList{"P", "", "A"}));
+    EXPECT_EQ(items(backupList()), (QStringList{"P", "A", ""}));
 }
 
 TEST_F(Actions, DeletingSelectsTheItemThatTookItsPlace)
@@ -389,7 +391,9 @@ TEST_F(Actions, SortingOneRecordWritesItAgain)
     EXPECT_EQ(backupBytes(), backup + "\r\n");
 }
 
-TEST_F(Actions, FailedSortLeavesThePaneInItsOldOrder)
+// As after every failed write, the pane shows what it holds: the new order, in step with its
+// list, and written by its next write.
+TEST_F(Actions, FailedSortKeepsThePaneInStepWithItsLines)
 {
     const QStringList lines = Positie + afspraak("later", "0", "05-01-2002") + afspraak("eerder");
     write(QStringLiteral("Planwacht.dat"), lines);
@@ -398,8 +402,15 @@ TEST_F(Actions, FailedSortLeavesThePaneInItsOldOrder)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Planwacht.dat")));
     QTest::mouseClick(child<QToolButton>("Sorteer1_Btn"), Qt::LeftButton);
     EXPECT_EQ(errors.size(), 1);
-    EXPECT_EQ(form->bronHList(), lines);
-    EXPECT_EQ(items(bronList()), (QStringList{"later", "eerder"}));
+    const QStringList sorted = Positie + afspraak("eerder") + afspraak("later", "0", "05-01-2002");
+    EXPECT_EQ(form->bronHList(), sorted);
+    EXPECT_EQ(items(bronList()), (QStringList{"eerder", "later"}));
+
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("Planwacht.dat")));
+    bronList()->setCurrentRow(0);
+    answers = {true};
+    form->VerwijderBron_BtnClick();
+    EXPECT_EQ(bronBytes(), bytes(Positie + afspraak("later", "0", "05-01-2002")));
 }
 
 } // namespace

@@ -471,5 +471,5 @@ TEST_F(AfsprakenLijst, FailedSaveReportsAndKeepsTheListsOnTheRecords)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.at(0).startsWith("Cannot create file ")) << errors.at(0).toStdString();
     EXPECT_EQ(f.AfsprakenRegels->stringList().size(), 2);
-    EXPECT_EQ(f.AfsprakenData.size(), 12);
+    EXPECT_EQ(f.book().afspraken().size(), 12);
 }

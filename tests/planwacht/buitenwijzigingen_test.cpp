@@ -3,7 +3,6 @@
 #include "planwachtfixture.h"
 
 #include <QMessageBox>
-#include <QStringListModel>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -38,7 +37,7 @@ TEST_F(Buitenwijzigingen, AnotherProgramsWriteIsLoadedByItself)
     TPlanwachtForm &form = start();
     write(Afspraken, Kop + afspraak("08-03-2004", "Eigen") + afspraak("09-03-2004", "Van buiten"));
     QTRY_COMPARE_WITH_TIMEOUT(form.AfsprakenRegels->stringList().size(), 2, 5000);
-    EXPECT_EQ(beschrijvingen(form.AfsprakenData), QStringList({"Eigen", "Van buiten"}));
+    EXPECT_EQ(beschrijvingen(form.book().afspraken()), QStringList({"Eigen", "Van buiten"}));
     EXPECT_EQ(form.pos(), QPoint(192, 107));
 }
 
@@ -49,13 +48,13 @@ TEST_F(Buitenwijzigingen, NotWhileADialogIsOpen)
     QTimer::singleShot(0, [&] {
         write(Verjaardagen, {"07-03", "Anna"});
         QTest::qWait(1500); // the folder's change has long come in
-        geladenTijdensDialoog = !form.VerjaardagenData.isEmpty();
+        geladenTijdensDialoog = !form.book().verjaardagen().isEmpty();
         QApplication::activeModalWidget()->close();
     });
     QMessageBox open(QMessageBox::NoIcon, "Planwacht", "Een dialoog");
     open.exec();
     EXPECT_FALSE(geladenTijdensDialoog);
-    QTRY_COMPARE_WITH_TIMEOUT(form.VerjaardagenData, QStringList({"07-03", "Anna"}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.book().verjaardagen(), QStringList({"07-03", "Anna"}), 5000);
 }
 
 TEST_F(Buitenwijzigingen, OwnChangesAreMadeOnWhatTheOtherProgramWrote)
@@ -65,11 +64,9 @@ TEST_F(Buitenwijzigingen, OwnChangesAreMadeOnWhatTheOtherProgramWrote)
     // The watcher is not waited for: the write itself must see the change.
     write(Afspraken, Kop + afspraak("08-03-2004", "Eigen") + afspraak("09-03-2004", "Van buiten"));
 
-    const QStringList nieuw = afspraak("01-03-2004", "Nieuw");
-    form.AfsprakenData << nieuw;
-    EXPECT_TRUE(form.BewaarAfspraken({Core::RecordChange::add(nieuw)}));
+    EXPECT_TRUE(form.BewaarAfspraken(Core::RecordChange::add(afspraak("01-03-2004", "Nieuw"))));
     EXPECT_EQ(beschrijvingen(read(Afspraken)), QStringList({"Nieuw", "Eigen", "Van buiten"}));
-    EXPECT_EQ(form.AfsprakenData, read(Afspraken));
+    EXPECT_EQ(form.book().afspraken(), read(Afspraken));
     EXPECT_EQ(form.AfsprakenRegels->stringList().size(), 3);
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -83,13 +80,12 @@ TEST_F(Buitenwijzigingen, AChangeToARecordThatIsGoneWritesNothingAndSaysSo)
 
     const QStringList oud = afspraak("08-03-2004", "Eigen");
     const QStringList nieuw = afspraak("08-03-2004", "Eigen, later");
-    form.AfsprakenData.replace(5, "Eigen, later");
-    EXPECT_FALSE(form.BewaarAfspraken({Core::RecordChange::replace(oud, nieuw)}));
+    EXPECT_FALSE(form.BewaarAfspraken(Core::RecordChange::replace({oud, 0}, nieuw)));
     EXPECT_EQ(read(Afspraken), daar);
-    EXPECT_EQ(form.AfsprakenData, daar);
+    EXPECT_EQ(form.book().afspraken(), daar);
     EXPECT_EQ(form.AfsprakenRegels->stringList().size(), 1);
     EXPECT_EQ(messages, QStringList({"Een ander programma heeft 'Planwacht.dat' intussen "
-                                     "gewijzigd, en wat u wilde wijzigen of verwijderen staat er "
+                                     "gewijzigd, en wat je wilde wijzigen of verwijderen staat er "
                                      "niet meer in. Er is niets opgeslagen; de lijst toont nu wat "
                                      "er in het bestand staat."}));
 }
@@ -131,8 +127,7 @@ TEST_F(Buitenwijzigingen, AFileRemovedBetweenLoadAndSaveIsWrittenWholeAgain)
     write(Verjaardagen, {"07-03", "Anna"});
     TPlanwachtForm &form = start();
     QFile::remove(path(Verjaardagen));
-    form.VerjaardagenData << "01-01" << "Jan";
-    EXPECT_TRUE(form.BewaarVerjaardagen({Core::RecordChange::add({"01-01", "Jan"})}));
+    EXPECT_TRUE(form.BewaarVerjaardagen(Core::RecordChange::add({"01-01", "Jan"})));
     EXPECT_EQ(read(Verjaardagen), QStringList({"01-01", "Jan", "07-03", "Anna"}));
     EXPECT_TRUE(errors.isEmpty());
 }

@@ -1,6 +1,7 @@
 // A main window in a temporary folder with a set clock, a recording launcher and answered boxes.
 #pragma once
 
+#include "AfsprakenListModel.h"
 #include "FmxUtils.h"
 #include "PlanwachtProgramma.h"
 #include "TrayIcon.h"

@@ -87,8 +87,8 @@ TEST_F(PlanwachtStart, DamagedOrOffScreenPositionUsesTheDesignedPlace)
         const QByteArray before = bytes(Afspraken);
         TPlanwachtForm &form = start();
         EXPECT_EQ(form.pos(), QPoint(192, 107)) << lines.join('|').toStdString();
-        EXPECT_GE(form.AfsprakenData.size(), 2);
-        EXPECT_EQ(form.AfsprakenData.mid(2), lines.mid(2)); // every record line kept
+        EXPECT_GE(form.book().afspraken().size(), 2);
+        EXPECT_EQ(form.book().afspraken().mid(2), lines.mid(2)); // every record line kept
         EXPECT_EQ(bytes(Afspraken), before);                // nothing written
         EXPECT_TRUE(errors.isEmpty());
     }
@@ -101,7 +101,7 @@ TEST_F(PlanwachtStart, UnreadableFileIsReportedAndStartUpGoesOn)
     TPlanwachtForm &form = start();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().startsWith("Cannot open file ")) << errors.first().toStdString();
-    EXPECT_TRUE(form.HerhaaldData.isEmpty());
+    EXPECT_TRUE(form.book().herhaald().isEmpty());
     EXPECT_EQ(read(Alarm).last(), "Verjaardag Anna"); // the first check still ran
 }
 
@@ -212,7 +212,7 @@ TEST_F(PlanwachtWindow, ReloadPicksUpOutsideChangesButDoesNotMove)
     EXPECT_EQ(form.pos(), QPoint(192, 107));
     ASSERT_EQ(lijst(form).size(), 1);
     EXPECT_TRUE(lijst(form).first().startsWith("Van buiten"));
-    EXPECT_EQ(form.VerjaardagenData, QStringList({"07-03", "Anna"}));
+    EXPECT_EQ(form.book().verjaardagen(), QStringList({"07-03", "Anna"}));
     EXPECT_FALSE(QFile::exists(path(Alarm))); // birthdays only at the first check of the day
 }
 
@@ -256,7 +256,6 @@ TEST_F(PlanwachtAlarm, DueAppointmentIsHandedToBelmelderMarkedAndSaved)
     EXPECT_EQ(launcher.started[0].program, path("Belmelder"));
     EXPECT_TRUE(launcher.started[0].arguments.isEmpty());
     EXPECT_EQ(launcher.started[0].folder, dir.path());
-    EXPECT_TRUE(form.AlarmLijst.isEmpty());
 
     QFile::remove(path(Alarm));
     clock.moment = QDateTime(QDate(2004, 3, 7), QTime(9, 45, 1));
@@ -317,9 +316,8 @@ TEST_F(PlanwachtAlarm, FailedHandOffKeepsTheAppointmentsUnreported)
     TPlanwachtForm &form = start();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(), "Cannot create file " + QDir::toNativeSeparators(path(Alarm)) + ".");
-    EXPECT_EQ(form.AfsprakenData.at(6), "0");
+    EXPECT_EQ(form.book().afspraken().at(6), "0");
     EXPECT_EQ(read(Afspraken).at(6), "0");
-    EXPECT_TRUE(form.AlarmLijst.isEmpty());
     EXPECT_TRUE(launcher.started.isEmpty());
 
     QDir(dir.path()).rmdir(Alarm);

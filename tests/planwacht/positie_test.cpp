@@ -52,8 +52,6 @@ TEST_F(PositieTest, OpeningFitsTheSlidersToScreenAndWindowAndMovesNothing)
     EXPECT_EQ(box.Verticaal_TrackBar->value(), 150);
     EXPECT_EQ(box.H_Lbl->text(), "200");
     EXPECT_EQ(box.V_Lbl->text(), "150");
-    EXPECT_EQ(form->OudeLeft, 200);
-    EXPECT_EQ(form->OudeTop, 150);
 }
 
 TEST_F(PositieTest, SlidersMoveTheWindowLive)
@@ -82,7 +80,6 @@ TEST_F(PositieTest, CentreThenAnnulerenPutsTheWindowBackWithoutWriting)
     EXPECT_EQ(box.Verticaal_TrackBar->value(), midden.y());
     EXPECT_EQ(box.H_Lbl->text(), QString::number(midden.x()));
     EXPECT_EQ(box.V_Lbl->text(), QString::number(midden.y()));
-    EXPECT_EQ(form->OudeLeft, 200); // centring keeps the place to go back to
     QTest::mouseClick(box.Annuleren_Btn, Qt::LeftButton);
     EXPECT_EQ(form->pos(), QPoint(200, 150));
     EXPECT_FALSE(box.isVisible());
@@ -119,7 +116,7 @@ TEST_F(PositieTest, EnterOnASliderStoresLinesZeroAndOneOnly)
     QTest::keyClick(box.Verticaal_TrackBar, Qt::Key_Return);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(bytes(Afspraken), verwacht);
-    EXPECT_EQ(form->AfsprakenData.mid(0, 2), QStringList({"40", "40"}));
+    EXPECT_EQ(form->book().afspraken().mid(0, 2), QStringList({"40", "40"}));
 }
 
 TEST_F(PositieTest, EscOnASliderPutsTheWindowBackAndStoresNothing)

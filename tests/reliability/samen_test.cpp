@@ -78,13 +78,12 @@ TEST_F(Samen, TakingTurnsLosesAndDoublesNoRecord)
 
     for (int stap = 0; stap < 400; ++stap) {
         meldingen.clear();
-        const int pwAantal = a.completeRecordCount(pw.AfsprakenData.size());
+        const int pwAantal = a.completeRecordCount(pw.book().afspraken().size());
         const int bkAantal = bronList->count();
         switch (rng.bounded(9)) {
         case 0: { // Planwacht: a new appointment
             const QStringList r = nieuw();
-            pw.AfsprakenData << r;
-            if (pw.BewaarAfspraken({Core::RecordChange::add(r)}))
+            if (pw.BewaarAfspraken(Core::RecordChange::add(r)))
                 plus(r);
             gedaan << "pw+";
             break;
@@ -93,14 +92,12 @@ TEST_F(Samen, TakingTurnsLosesAndDoublesNoRecord)
             if (pwAantal == 0)
                 break;
             const int k = rng.bounded(pwAantal);
-            const QStringList oud = Core::recordLines(pw.AfsprakenData, a, k);
-            QStringList anders = oud;
-            anders[3] = oud[3] + "'";
+            const Core::RecordRef oud = Core::recordRef(pw.book().afspraken(), a, k);
+            QStringList anders = oud.lines;
+            anders[3] = anders[3] + "'";
             anders[4] = "0";
-            pw.AfsprakenData.replace(a.line(k, 3), anders[3]);
-            pw.AfsprakenData.replace(a.line(k, 4), "0");
-            if (pw.BewaarAfspraken({Core::RecordChange::replace(oud, anders)})) {
-                min(oud);
+            if (pw.BewaarAfspraken(Core::RecordChange::replace(oud, anders))) {
+                min(oud.lines);
                 plus(anders);
             }
             gedaan << "pw~";
@@ -110,10 +107,9 @@ TEST_F(Samen, TakingTurnsLosesAndDoublesNoRecord)
             if (pwAantal == 0)
                 break;
             const int k = rng.bounded(pwAantal);
-            const QStringList oud = Core::recordLines(pw.AfsprakenData, a, k);
-            pw.AfsprakenData.remove(a.line(k, 0), 5);
-            if (pw.BewaarAfspraken({Core::RecordChange::remove(oud)}))
-                min(oud);
+            const Core::RecordRef oud = Core::recordRef(pw.book().afspraken(), a, k);
+            if (pw.BewaarAfspraken(Core::RecordChange::remove(oud)))
+                min(oud.lines);
             gedaan << "pw-";
             break;
         }

@@ -86,8 +86,7 @@ TEST_F(Storingen, AFullDiskKeepsTheOldFileWholeAndTheChangeForLater)
     const QByteArray voor = bytes("Planwacht.dat");
     vul();
 
-    pw.AfsprakenData << afspraak("Tweede", "09-03-2004");
-    alsGebeurtenis([&] { return pw.BewaarAfspraken({Core::RecordChange::add(afspraak("Tweede", "09-03-2004"))}); });
+    alsGebeurtenis([&] { return pw.BewaarAfspraken(Core::RecordChange::add(afspraak("Tweede", "09-03-2004"))); });
     ASSERT_EQ(fouten.size(), 1);
     EXPECT_EQ(fouten.first(), "Cannot create file " + QDir(map).filePath("Planwacht.dat") + ".");
     EXPECT_EQ(bytes("Planwacht.dat"), voor);
@@ -96,8 +95,7 @@ TEST_F(Storingen, AFullDiskKeepsTheOldFileWholeAndTheChangeForLater)
     EXPECT_EQ(pw.AfsprakenRegels->stringList().size(), 2);
 
     maakRuimte();
-    pw.AfsprakenData << afspraak("Derde", "10-03-2004");
-    EXPECT_TRUE(pw.BewaarAfspraken({Core::RecordChange::add(afspraak("Derde", "10-03-2004"))}));
+    EXPECT_TRUE(pw.BewaarAfspraken(Core::RecordChange::add(afspraak("Derde", "10-03-2004"))));
     EXPECT_EQ(Core::LineFile::load(QDir(map).filePath("Planwacht.dat")),
               Kop + afspraak("Eerste") + afspraak("Tweede", "09-03-2004") +
                   afspraak("Derde", "10-03-2004"));
@@ -115,7 +113,7 @@ TEST_F(Storingen, AFullDiskLosesNoAlarm)
     ASSERT_EQ(fouten.size(), 1);
     EXPECT_TRUE(fouten.first().startsWith("Cannot create file ")) << fouten.first().toStdString();
     EXPECT_EQ(launch.started, 0);
-    EXPECT_EQ(pw.AfsprakenData.at(6), "0"); // reported at the next check that can hand it over
+    EXPECT_EQ(pw.book().afspraken().at(6), "0"); // reported at the next check that can hand it over
 
     maakRuimte();
     klok.moment = klok.moment.addSecs(60);
@@ -132,16 +130,14 @@ TEST_F(Storingen, AFileThatCannotBeReadBeforeASaveIsLeftAloneAndReported)
     QFile::remove(QDir(map).filePath("Planwacht.dat"));
     ASSERT_TRUE(QDir(map).mkdir("Planwacht.dat"));
 
-    pw.AfsprakenData << afspraak("Tweede");
-    alsGebeurtenis([&] { return pw.BewaarAfspraken({Core::RecordChange::add(afspraak("Tweede"))}); });
+    alsGebeurtenis([&] { return pw.BewaarAfspraken(Core::RecordChange::add(afspraak("Tweede"))); });
     ASSERT_EQ(fouten.size(), 1);
     EXPECT_EQ(fouten.first(), "Cannot open file " + QDir(map).filePath("Planwacht.dat") + ".");
     EXPECT_TRUE(QFileInfo(QDir(map).filePath("Planwacht.dat")).isDir());
     EXPECT_EQ(pw.AfsprakenRegels->stringList().size(), 2); // the change waits in memory
 
     QDir(map).rmdir("Planwacht.dat");
-    pw.AfsprakenData << afspraak("Derde");
-    EXPECT_TRUE(pw.BewaarAfspraken({Core::RecordChange::add(afspraak("Derde"))}));
+    EXPECT_TRUE(pw.BewaarAfspraken(Core::RecordChange::add(afspraak("Derde"))));
     EXPECT_EQ(Core::LineFile::load(QDir(map).filePath("Planwacht.dat")),
               Kop + afspraak("Eerste") + afspraak("Tweede") + afspraak("Derde"));
 }

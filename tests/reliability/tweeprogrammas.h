@@ -2,6 +2,7 @@
 // every question answered "Ja", and what the user was told kept.
 #pragma once
 
+#include "AfsprakenListModel.h"
 #include "BackupFrm.h"
 #include "FmxUtils.h"
 #include "PlanwachtProgramma.h"

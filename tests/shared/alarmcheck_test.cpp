@@ -80,14 +80,14 @@ TEST(ControleerAfspraken, OneOffAppointmentIsReportedOnceItsMomentHasCome)
     EXPECT_EQ(at0945.gemeld, QList<int>({0, 1}));
 }
 
-TEST(ControleerAfspraken, MarkingLeavesTheFlagsForTheCallerToSet)
+TEST(ControleerAfspraken, ChangesNothingAndNamesTheDueRecordsForTheirMarks)
 {
-    QStringList a = afspraken({{"07-03-2004", "09:45", "10:00", "Tandarts", "0"}});
-    const AlarmCheck c = check(a, {}, {}, "07-03-2004", "09:45", Zondag);
-    EXPECT_EQ(a.at(6), "0");
-    markeerGemeld(a, c.gemeld);
-    EXPECT_EQ(a.at(6), "1");
-    EXPECT_TRUE(check(a, {}, {}, "07-03-2004", "09:46", Zondag).alarmLijst.isEmpty());
+    const QStringList a = afspraken({{"06-03-2004", "09:45", "10:00", "Gisteren", "0"},
+                                     {"07-03-2004", "09:45", "10:00", "Gemeld", "1"},
+                                     {"07-03-2004", "09:45", "10:00", "Tandarts", "0"}});
+    const QStringList before = a;
+    EXPECT_EQ(check(a, {}, {}, "07-03-2004", "09:45", Zondag).gemeld, QList<int>({0, 2}));
+    EXPECT_EQ(a, before);
 }
 
 TEST(ControleerAfspraken, RecurringAppointmentOnlyInItsMinuteAndOnItsDays)

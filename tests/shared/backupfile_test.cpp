@@ -58,44 +58,6 @@ TEST(BackupFile, ListsEveryRecordUpToThePartialLastOne)
               (QStringList{"24-12-2001", "19:30", "", "", ""}));
 }
 
-TEST(BackupFile, AppendingBehindAPartialRecordKeepsRecordsOnTheirBoundaries)
-{
-    QStringList bron = QStringList{QStringLiteral("120"), QStringLiteral("640")} +
-                       afspraak(QStringLiteral("A")) + afspraak(QStringLiteral("B")).mid(0, 3);
-    voegToe(bron, Layouts::Afspraken, afspraak(QStringLiteral("C"), QStringLiteral("1")));
-    ASSERT_EQ(bron.size(), 2 + 15);
-    EXPECT_EQ(record(bron, Layouts::Afspraken, 1),
-              (QStringList{"24-12-2001", "19:30", "20:00", "", ""}));
-    EXPECT_EQ(record(bron, Layouts::Afspraken, 2),
-              afspraak(QStringLiteral("C"), QStringLiteral("1")));
-
-    // A source that lost its position lines gets empty ones, which Planwacht reads as no stored
-    // position; the record does not take their place.
-    QStringList kaal = {QStringLiteral("120")};
-    voegToe(kaal, Layouts::Afspraken, afspraak(QStringLiteral("D")));
-    EXPECT_EQ(kaal, QStringList({"120", ""}) + afspraak(QStringLiteral("D")));
-}
-
-TEST(BackupFile, ChangingAndDeletingRecords)
-{
-    const QStringList kop = {BackupKop};
-    QStringList lines = kop + afspraak("A") + afspraak("B") + afspraak("C");
-    vervang(lines, Layouts::Backup, 1, afspraak("B2", "1"));
-    EXPECT_EQ(lines, kop + afspraak("A") + afspraak("B2", "1") + afspraak("C"));
-    verwijder(lines, Layouts::Backup, 1);
-    EXPECT_EQ(lines, kop + afspraak("A") + afspraak("C"));
-
-    // The partial last record: changed, it is completed; deleted, only its own lines go.
-    QStringList partial = kop + afspraak("A") + afspraak("B").mid(0, 2);
-    vervang(partial, Layouts::Backup, 1, afspraak("B3"));
-    EXPECT_EQ(partial, kop + afspraak("A") + afspraak("B3"));
-    partial = kop + afspraak("A") + afspraak("B").mid(0, 2);
-    verwijder(partial, Layouts::Backup, 1);
-    EXPECT_EQ(partial, kop + afspraak("A"));
-    verwijder(partial, Layouts::Backup, 5);
-    EXPECT_EQ(partial, kop + afspraak("A"));
-}
-
 TEST(BackupFile, SelectionAfterDelete)
 {
     EXPECT_EQ(selectieNaVerwijderen(1, 2), 1); // the middle of three: the one that moved up

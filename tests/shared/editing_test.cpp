@@ -97,51 +97,6 @@ TEST(Soort, CodesToTextsAndIndexes)
     EXPECT_EQ(fout([] { soortIndex("x"); }), "'x' is not a valid integer value");
 }
 
-TEST(RecordChanges, AddReplaceRemoveInWholeFiles)
-{
-    QStringList data = QStringList{"1", "2"} + afspraak("07-03-2004", "A");
-    voegRecordToe(data, Layouts::Afspraken, afspraakRegels("08-03-2004", " 9:30", "10:00", "B"));
-    const QStringList verwacht = QStringList{"1", "2"} + afspraak("07-03-2004", "A") +
-                                 QStringList{"08-03-2004", " 9:30", "10:00", "B", "0"};
-    EXPECT_EQ(data, verwacht);
-
-    EXPECT_TRUE(vervangRecord(data, Layouts::Afspraken, 0,
-                              afspraakRegels("01-01-2004", "08:00", "08:15", "C")));
-    EXPECT_EQ(data.mid(2, 5), QStringList({"01-01-2004", "08:00", "08:15", "C", "0"}));
-    EXPECT_FALSE(vervangRecord(data, Layouts::Afspraken, 2, afspraakRegels("x", "x", "x", "x")));
-    EXPECT_FALSE(vervangRecord(data, Layouts::Afspraken, -1, afspraakRegels("x", "x", "x", "x")));
-
-    EXPECT_TRUE(verwijderRecord(data, Layouts::Afspraken, 0));
-    EXPECT_EQ(data, QStringList({"1", "2", "08-03-2004", " 9:30", "10:00", "B", "0"}));
-    EXPECT_TRUE(verwijderRecord(data, Layouts::Afspraken, 0));
-    EXPECT_EQ(data, QStringList({"1", "2"}));
-    EXPECT_FALSE(verwijderRecord(data, Layouts::Afspraken, 0));
-
-    QStringList verjaardagen;
-    voegRecordToe(verjaardagen, Layouts::Verjaardagen, {"31-01", ""});
-    EXPECT_EQ(verjaardagen, QStringList({"31-01", ""}));
-}
-
-// With a record cut short at the end, a new record goes before those lines instead of merging
-// with them; changing the short record completes it, deleting it removes only what exists.
-TEST(RecordChanges, PartialLastRecordStaysApartAndCanBeRepaired)
-{
-    const QStringList staart = {"12:00", "11:55"};
-    QStringList data = QStringList{"08:00", "07:45", "9", "Kerk"} + staart;
-
-    voegRecordToe(data, Layouts::Herhaald, {"13:00", "12:50", "1", "Werk"});
-    const QStringList metWerk = {"08:00", "07:45", "9", "Kerk", "13:00", "12:50", "1", "Werk"};
-    EXPECT_EQ(data, metWerk + staart);
-
-    QStringList hersteld = data;
-    EXPECT_TRUE(vervangRecord(hersteld, Layouts::Herhaald, 2, {"12:00", "11:55", "0", "Lunch"}));
-    EXPECT_EQ(hersteld.size(), 12);
-    EXPECT_EQ(hersteld.mid(8), QStringList({"12:00", "11:55", "0", "Lunch"}));
-
-    EXPECT_TRUE(verwijderRecord(data, Layouts::Herhaald, 2));
-    EXPECT_EQ(data, metWerk);
-}
-
 TEST(Kalender, MonthNames)
 {
     EXPECT_EQ(Kalender::maandNaam(1), "Januari");

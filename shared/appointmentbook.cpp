@@ -1,0 +1,157 @@
+// Planwacht's appointment book: the three data lists, their files and the alarm check's
+// bookkeeping, and the only place where a record is changed.
+#include "appointmentbook.h"
+
+#include "handoff.h"
+#include "programfolder.h"
+#include "sorting.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace Core {
+
+namespace {
+
+// The recurring appointments keep the order in which they were entered.
+RecordFile::Arrange orderOf(AppointmentBook::List list)
+{
+    switch (list) {
+    case AppointmentBook::Afspraken:
+        return [](QStringList &lines) { SorteerOpTijd(lines); };
+    case AppointmentBook::Verjaardagen:
+        return [](QStringList &lines) { SorteerVerjOpTijd(lines); };
+    case AppointmentBook::Herhaald:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+AppointmentBook::AppointmentBook(QObject *parent)
+    : QObject(parent)
+    , m_files{RecordFile(Layouts::Afspraken), RecordFile(Layouts::Herhaald),
+              RecordFile(Layouts::Verjaardagen)}
+{
+    // Another program saves by writing a new file under the name, which only the folder shows;
+    // a text editor may write the file itself.
+    for (auto signal : {&QFileSystemWatcher::directoryChanged, &QFileSystemWatcher::fileChanged}) {
+        connect(&m_watcher, signal, this, [this] {
+            followFiles();
+            Q_EMIT possiblyChangedOnDisk();
+        });
+    }
+}
+
+void AppointmentBook::setFolder(const QString &folder)
+{
+    m_files[Afspraken].setPath(ProgramFolder::pathIn(folder, Bestanden::Afspraken));
+    m_files[Herhaald].setPath(ProgramFolder::pathIn(folder, Bestanden::Herhaald));
+    m_files[Verjaardagen].setPath(ProgramFolder::pathIn(folder, Bestanden::Verjaardagen));
+    if (!m_watcher.directories().isEmpty())
+        m_watcher.removePaths(m_watcher.directories());
+    m_watcher.addPath(folder);
+    followFiles();
+}
+
+void AppointmentBook::followFiles()
+{
+    for (const RecordFile &file : m_files) {
+        if (QFileInfo::exists(file.path()) && !m_watcher.files().contains(file.path()))
+            m_watcher.addPath(file.path());
+    }
+}
+
+void AppointmentBook::setWindowPosition(int top, int left)
+{
+    m_files[Afspraken].setHeaderDefaults({QString::number(top), QString::number(left)});
+}
+
+std::optional<VensterPositie> AppointmentBook::windowPosition() const
+{
+    if (m_files[Afspraken].headerWasShort())
+        return std::nullopt;
+    return leesVensterPositie(afspraken());
+}
+
+void AppointmentBook::createIfMissing(List list, const QStringList &lines)
+{
+    m_files[list].createIfMissing(lines);
+    followFiles();
+}
+
+void AppointmentBook::load(List list)
+{
+    m_files[list].load();
+    Q_EMIT changed(list);
+}
+
+void AppointmentBook::reload(List list)
+{
+    m_files[list].reload();
+    Q_EMIT changed(list);
+}
+
+WriteResult AppointmentBook::apply(List list, const RecordChange &change, bool arrange)
+{
+    return write(list, {change}, arrange);
+}
+
+WriteResult AppointmentBook::arrangeAndSave(List list)
+{
+    return write(list, {}, true);
+}
+
+WriteResult AppointmentBook::write(List list, const QList<RecordChange> &changes, bool arrange)
+{
+    // The lists on the screen follow what is in memory, also when the write fails.
+    const auto announce = qScopeGuard([this, list] { Q_EMIT changed(list); });
+    const WriteResult result = m_files[list].apply(changes, arrange ? orderOf(list) : nullptr);
+    followFiles();
+    return result;
+}
+
+QList<AppointmentBook::List> AppointmentBook::changedOnDisk()
+{
+    QList<List> lists;
+    for (List list : {Afspraken, Herhaald, Verjaardagen}) {
+        if (m_files[list].changedOnDisk())
+            lists.append(list);
+    }
+    return lists;
+}
+
+AlarmCheck AppointmentBook::check(const Nu &nu)
+{
+    const bool newDay = nu.datum != m_checkedDay;
+    if (newDay) {
+        m_checkedDay = nu.datum;
+        m_minutesSeen.clear();
+    }
+    const bool minuteSeen = m_minutesSeen.contains(nu.tijd);
+    m_minutesSeen.insert(nu.tijd);
+    return ControleerAfspraken(afspraken(), minuteSeen ? QStringList() : herhaald(), verjaardagen(),
+                               nu, newDay);
+}
+
+void AppointmentBook::handOff(const AlarmCheck &check, const QString &handOffPath)
+{
+    const QList<RecordRef> due = recordRefs(afspraken(), layout(Afspraken), check.gemeld);
+    try {
+        HandOff::add(handOffPath, check.alarmLijst);
+    } catch (...) {
+        m_checkedDay.clear();
+        throw;
+    }
+    if (due.isEmpty())
+        return;
+    QList<RecordChange> marks;
+    marks.reserve(due.size());
+    for (const RecordRef &ref : due)
+        marks.append(RecordChange::setFlag(ref, Gemeld));
+    // Marks change no order: the records stay where they are.
+    write(Afspraken, marks, false);
+}
+
+} // namespace Core

@@ -1,0 +1,87 @@
+// Planwacht's appointment book: the three data lists, their files and the alarm check's
+// bookkeeping, and the only place where a record is changed.
+#pragma once
+
+#include "alarmcheck.h"
+#include "recordfile.h"
+#include "startup.h"
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QSet>
+
+namespace Core {
+
+class AppointmentBook : public QObject
+{
+    Q_OBJECT
+public:
+    enum List { Afspraken, Herhaald, Verjaardagen };
+    Q_ENUM(List)
+
+    explicit AppointmentBook(QObject *parent = nullptr);
+
+    // The files lie in this folder from now on; following them for outside changes starts.
+    void setFolder(const QString &folder);
+    QString path(List list) const { return m_files[list].path(); }
+    RecordLayout layout(List list) const { return m_files[list].layout(); }
+    const QStringList &lines(List list) const { return m_files[list].lines(); }
+    const QStringList &afspraken() const { return lines(Afspraken); }
+    const QStringList &herhaald() const { return lines(Herhaald); }
+    const QStringList &verjaardagen() const { return lines(Verjaardagen); }
+
+    // The window position an appointments file gets in memory when it lacks its two leading
+    // lines (a damaged file): every record line keeps its place behind them.
+    void setWindowPosition(int top, int left);
+
+    // The window position stored in the appointments file as last read; nothing when the file
+    // lacked a position line or a line is no whole number.
+    std::optional<VensterPositie> windowPosition() const;
+
+    // Writes `lines` as the file when there is none yet.
+    void createIfMissing(List list, const QStringList &lines);
+    // Reads a file whole; PlatformError when it cannot be read.
+    void load(List list);
+
+    // The one way to change a record: the change is made, the appointments and the birthdays are
+    // put in their order (unless `arrange` is off), and the file is written, under its lock. When another program changed
+    // the file meanwhile the change is made on what it wrote; a change whose record is gone from
+    // it is left out (WriteResult::gone). Throws PlatformError when the file cannot be written:
+    // the list keeps the change, and the next write of that file makes it again.
+    WriteResult apply(List list, const RecordChange &change, bool arrange = true);
+    // Puts a list in its order and writes it as it is.
+    WriteResult arrangeAndSave(List list);
+
+    // The files another program changed (or removed) since they were read or written here.
+    QList<List> changedOnDisk();
+    // Reads a file again; changes that could not be written yet are kept on top.
+    void reload(List list);
+
+    // The alarm check at the minute `nu`, with this run's bookkeeping: holidays and birthdays at
+    // the first check of each day, a recurring appointment once in its minute (also when a
+    // minute is checked again or comes twice, as when summer time ends). Changes nothing.
+    AlarmCheck check(const Nu &nu);
+    // Adds the check's entries to the hand-off file and only then marks its appointments
+    // reported, each that is still in the file: a merge with another program's write keeps every
+    // mark it can. Throws PlatformError when the hand-off file cannot be written: nothing is
+    // marked, and the day's holidays and birthdays come again at the next check.
+    void handOff(const AlarmCheck &check, const QString &handOffPath);
+
+Q_SIGNALS:
+    // The lines of `list` changed: a change, a merge, a mark or a reload.
+    void changed(Core::AppointmentBook::List list);
+    // Something in the folder or in one of the files changed on disk; changedOnDisk() tells
+    // whether it was another program's doing.
+    void possiblyChangedOnDisk();
+
+private:
+    WriteResult write(List list, const QList<RecordChange> &changes, bool arrange);
+    void followFiles();
+
+    RecordFile m_files[3];
+    QFileSystemWatcher m_watcher;
+    QString m_checkedDay;         // the day of the last check
+    QSet<QString> m_minutesSeen;  // minutes of that day whose recurring appointments were seen
+};
+
+} // namespace Core

@@ -1,0 +1,82 @@
+// The one way to change a record of a data file: a change names its record by identity, and one
+// apply() serves both the edit in memory and the same edit made again on another program's file.
+#pragma once
+
+#include "records.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace Core {
+
+// A record as a program last saw it. Its identity is its lines without the reported flag (date,
+// times and description of an appointment; every line of the other kinds): a flag another
+// program set meanwhile never makes the record a different one. Where several records share an
+// identity, `occurrence` says which one (0 = the first); they differ at most in their flags.
+struct RecordRef
+{
+    QStringList lines;
+    int occurrence = 0;
+
+    bool operator==(const RecordRef &other) const
+    {
+        return occurrence == other.occurrence && lines == other.lines;
+    }
+};
+
+// Whether two records (whole, or the partial last record of a damaged file) are the same one.
+bool sameIdentity(const QStringList &a, const QStringList &b, RecordLayout layout);
+
+// The reference to record `record` of `lines` (a partial last record included).
+RecordRef recordRef(const QStringList &lines, RecordLayout layout, int record);
+
+// References to the given whole records (in ascending order), found in one pass: a first check
+// after a long absence may find thousands of appointments due.
+QList<RecordRef> recordRefs(const QStringList &lines, RecordLayout layout,
+                            const QList<int> &records);
+
+// The record `ref` names in `lines`, or -1 when it is not there. With fewer records of its
+// identity than the reference counts, the last of them is taken.
+int findRecord(const QStringList &lines, RecordLayout layout, const RecordRef &ref);
+
+class RecordChange
+{
+public:
+    enum Kind {
+        Add,      // a whole record after the last whole one
+        Replace,  // the named record's lines, its flag included, become `lines`
+        Remove,   // the named record goes
+        SetFlag,  // the named record's flag becomes `lines`' only line
+        SetHeader // the leading lines become `lines`
+    };
+    enum class Result {
+        Applied,
+        Gone,   // the named record is not there (any more): nothing changed
+        Refused // the change would not leave whole records (a malformed change): nothing changed
+    };
+
+    static RecordChange add(const QStringList &record);
+    static RecordChange replace(const RecordRef &record, const QStringList &lines);
+    static RecordChange remove(const RecordRef &record);
+    static RecordChange setFlag(const RecordRef &record, const QString &flag);
+    static RecordChange setHeader(const QStringList &header);
+
+    // Makes the change on `lines`. The rule for a damaged file is the same everywhere: a file
+    // shorter than its header lines gets them as empty lines first; a partial last record keeps
+    // its lines exactly and stays last (a new record goes before it); it can be named, replaced
+    // by a whole record and removed like any other.
+    Result apply(QStringList &lines, RecordLayout layout) const;
+
+    Kind kind() const { return m_kind; }
+    const RecordRef &record() const { return m_record; }
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    RecordChange(Kind kind, RecordRef record, QStringList lines);
+
+    Kind m_kind;
+    RecordRef m_record;
+    QStringList m_lines;
+};
+
+} // namespace Core

@@ -1,0 +1,75 @@
+// A data file held as its lines, changed only through RecordChanges and written under its lock,
+// with what another program wrote meanwhile kept.
+#pragma once
+
+#include "recordchange.h"
+#include "trackedfile.h"
+
+#include <functional>
+
+namespace Core {
+
+// What became of the changes handed to RecordFile::apply.
+struct WriteResult
+{
+    bool merged = false; // another program had changed the file: the changes were made on
+                         // its contents, which the lines now hold
+    int gone = 0;        // changes whose record was not there (any more): left out
+    bool written = false;
+};
+
+// What the user is told when a change was not made because its record is gone from the file.
+QString meldingVerdwenen(const QString &path);
+
+class RecordFile
+{
+public:
+    using Arrange = std::function<void(QStringList &)>;
+
+    explicit RecordFile(RecordLayout layout);
+
+    const QString &path() const { return m_file.path(); }
+    // Another file: its lines are forgotten until it is loaded.
+    void setPath(const QString &path);
+    RecordLayout layout() const { return m_layout; }
+    const QStringList &lines() const { return m_lines; }
+    // The leading lines a damaged file that lacks them gets in memory when it is read; without
+    // them such a file is held as it is.
+    void setHeaderDefaults(const QStringList &header) { m_headerDefaults = header; }
+    // Whether the file as last read lacked some of its leading lines.
+    bool headerWasShort() const { return m_headerWasShort; }
+
+    // Reads the file whole. Throws PlatformError when it cannot be read; the lines stay as
+    // they were then.
+    void load();
+    // Writes `lines` as the file when there is none yet.
+    void createIfMissing(const QStringList &lines);
+    // Whether another program changed (or removed) the file since it was read or written here.
+    bool changedOnDisk() { return m_file.changedOnDisk(); }
+    // Reads the file again; changes that could not be written yet are made again on top.
+    void reload();
+
+    // Makes the changes, puts the result in order with `arrange` and writes it, all under the
+    // file's lock. When another program changed the file since it was read or written here, the
+    // changes (and any that could not be written before) are made on its contents instead. A
+    // change whose record is gone is left out and counted. With no changes the lines are put in
+    // order and written as they are. Throws PlatformError when the file cannot be written (or
+    // its lock cannot be had): the lines keep the changes, and the next write makes them again.
+    WriteResult apply(const QList<RecordChange> &changes, const Arrange &arrange = {});
+
+private:
+    void completeHeader(QStringList &lines);
+    // Makes the changes on the lines; returns how many were made, counting the others as gone.
+    int makeChanges(const QList<RecordChange> &changes, const Arrange &arrange,
+                    WriteResult &result);
+
+    RecordLayout m_layout;
+    TrackedFile m_file;
+    QStringList m_lines;
+    QStringList m_headerDefaults;
+    bool m_headerWasShort = false;
+    // Changes made in memory that are not yet in the file (its last write failed).
+    QList<RecordChange> m_unwritten;
+};
+
+} // namespace Core
