@@ -41,12 +41,17 @@ The API in brief:
     wait_until(predicate)       polls a condition with a generous timeout
     main()                      entry of a test file: ``test_x.py --bin BUILD/bin [test]``
 
+``WestonDesktop`` is the same with a Wayland session in place of Xvfb and jwm: weston's
+headless back end with XWayland, no tray and no keyboard or pointer; its ``views()`` and
+``screenshot()`` show what the compositor shows (see the class's text).
+
 Programs see no session bus (so nothing starts one, and a tray icon goes to jwm's dock) and
 LANG=C.UTF-8. Set E2E_KEEP_FILES=1 to keep the temporary folders (logs/ holds each
 program's output).
 
 Only the Python standard library is used; the Debian packages xvfb, jwm, xdotool, x11-utils,
-imagemagick and faketime (and x11-apps for ``xlogo``) provide the tools.
+imagemagick and faketime (and x11-apps for ``xlogo``) provide the tools; weston and xwayland
+the Wayland session.
 """
 
 from __future__ import annotations
