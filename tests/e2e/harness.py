@@ -41,12 +41,17 @@ The API in brief:
     wait_until(predicate)       polls a condition with a generous timeout
     main()                      entry of a test file: ``test_x.py --bin BUILD/bin [test]``
 
+``WestonDesktop`` is the same with a Wayland session in place of Xvfb and jwm: weston's
+headless back end with XWayland, no tray and no keyboard or pointer; its ``views()`` and
+``screenshot()`` show what the compositor shows (see the class's text).
+
 Programs see no session bus (so nothing starts one, and a tray icon goes to jwm's dock) and
 LANG=C.UTF-8. Set E2E_KEEP_FILES=1 to keep the temporary folders (logs/ holds each
 program's output).
 
 Only the Python standard library is used; the Debian packages xvfb, jwm, xdotool, x11-utils,
-imagemagick and faketime (and x11-apps for ``xlogo``) provide the tools.
+imagemagick and faketime (and x11-apps for ``xlogo``) provide the tools; weston and xwayland
+the Wayland session.
 """
 
 from __future__ import annotations
@@ -66,8 +71,8 @@ from dataclasses import dataclass
 from pathlib import Path
 from typing import Callable, Iterable, Optional, Sequence
 
-__all__ = ["Desktop", "Program", "Window", "Rect", "HarnessError", "wait_until", "bin_dir",
-           "main"]
+__all__ = ["Desktop", "WestonDesktop", "View", "Program", "Window", "Rect", "HarnessError",
+           "wait_until", "bin_dir", "main"]
 
 DEFAULT_TIMEOUT = 30.0
 _MARKER = "PLANWACHT_E2E_DESKTOP"
@@ -581,7 +586,7 @@ class Desktop:
         self.root_dir: Optional[Path] = None
         self.folder: Optional[Path] = None  # the program folder
         self.home: Optional[Path] = None
-        self._xvfb: Optional[subprocess.Popen] = None
+        self._server: Optional[subprocess.Popen] = None  # the display's server (Xvfb)
         self._programs: list[Program] = []
         self._x: Optional[_XConnection] = None
         self._old_handlers: dict[int, object] = {}
@@ -621,12 +626,20 @@ class Desktop:
         runtime = self.root_dir / "runtime"
         runtime.mkdir(mode=0o700)
         os.chmod(runtime, 0o700)
+        self._start_display()
+        self._rest_pointer()
 
+    def _rest_pointer(self) -> None:
+        # The pointer rests in a corner, off every window.
+        self.run(["xdotool", "mousemove", "0", "0"])
+
+    def _start_display(self) -> None:
+        """Starts Xvfb and, if asked for, jwm; sets `display` and the X connection."""
         width, height, depth = self.size
         read_fd, write_fd = os.pipe()
         try:
             with open(self.root_dir / "logs" / "Xvfb.log", "wb") as log:
-                self._xvfb = subprocess.Popen(
+                self._server = subprocess.Popen(
                     ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
                      f"{width}x{height}x{depth}", "-nolisten", "tcp", "-noreset"],
                     pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=log,
@@ -643,7 +656,7 @@ class Desktop:
                 if not chunk:
                     break
                 number += chunk
-            if self._xvfb.poll() is not None or time.monotonic() > deadline:
+            if self._server.poll() is not None or time.monotonic() > deadline:
                 break
         os.close(read_fd)
         if not number.strip().isdigit():
@@ -658,8 +671,6 @@ class Desktop:
             self.start_command(["jwm", "-f", str(config)], name="jwm")
             wait_until(lambda: self._x.cardinals(self._x.root, "_NET_SUPPORTING_WM_CHECK"),
                        message="the window manager")
-        # The pointer rests in a corner, off every window.
-        self.run(["xdotool", "mousemove", "0", "0"])
 
     def close(self) -> None:
         """Ends every process of the desktop, the display last, and removes the files."""
@@ -668,17 +679,21 @@ class Desktop:
                 # Grandchildren first (a program under faketime, one a program started), so
                 # that their parents are still there to collect them; then the harness's own.
                 own = {p.launcher_pid for p in self._programs}
-                if self._xvfb:
-                    own.add(self._xvfb.pid)
+                if self._server:
+                    own.add(self._server.pid)
                 _terminate([pid for pid in _marked_processes(self.token) if pid not in own], 3.0)
                 _terminate([p.launcher_pid for p in self._programs if p.running], 3.0)
             if self._x:
                 self._x.close()
                 self._x = None
-            if self._xvfb:
-                _terminate([self._xvfb.pid], 5.0)
-                self._xvfb.poll()
-                self._xvfb = None
+            if self._server:
+                _terminate([self._server.pid], 5.0)
+                self._server.poll()
+                self._server = None
+            if self.token:
+                # What the display's server started itself (a compositor's shell, XWayland)
+                # and started again while it was being ended.
+                _terminate(_marked_processes(self.token), 3.0)
         finally:
             for program in self._programs:
                 program.popen.poll()
@@ -927,6 +942,122 @@ class Desktop:
         path = Path(path).resolve()
         path.parent.mkdir(parents=True, exist_ok=True)
         self.run(["/usr/bin/import", "-display", self.display, "-window", "root", str(path)])
+        return path
+
+
+# --- A Wayland desktop ------------------------------------------------------------------------
+
+@dataclass(frozen=True)
+class View:
+    """A surface as the compositor shows it: `rect` is where it is drawn on the screen, the
+    window manager's frame and shadow included."""
+    title: Optional[str]  # an application window's title; None for the shell's own surfaces
+    description: str
+    layer: int  # the layer's position: higher layers lie above lower ones
+    rect: Rect
+
+
+class WestonDesktop(Desktop):
+    """A Wayland session instead of Xvfb with jwm: weston with its headless back end, its desktop
+    shell (a panel, no system tray) and XWayland, on a private Wayland socket.
+
+    Programs see WAYLAND_DISPLAY, DISPLAY (XWayland's) and no QT_QPA_PLATFORM, as in a desktop
+    session, so they choose their platform themselves; X windows appear on `display` and are
+    found with the same calls as on the X desktop.
+
+    What the headless back end cannot give: it has no seat, so there is no keyboard or pointer.
+    key(), type() and copied_text() are refused (XTEST input or pointer moves make XWayland end
+    itself), no window ever gets the keyboard, and _NET_ACTIVE_WINDOW stays empty. XWayland's X
+    coordinates need not match the screen (weston's X window manager moves its frames there only
+    now and then), and the root window has no picture of the screen. What the compositor really
+    shows comes from its debug interface instead: views() is its scene graph (place and stacking
+    of every surface), screenshot() its own screen capture.
+    """
+
+    SOCKET = "wayland-e2e"  # in the desktop's private XDG_RUNTIME_DIR, so no other session sees it
+
+    def _start_display(self) -> None:
+        width, height, _ = self.size
+        log = self.root_dir / "logs" / "weston.log"
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env.update({"XDG_RUNTIME_DIR": str(self.root_dir / "runtime"), _MARKER: self.token})
+        with open(self.root_dir / "logs" / "weston-output.log", "wb") as out:
+            self._server = subprocess.Popen(
+                ["weston", "--backend=headless-backend.so", "--xwayland", "--no-config",
+                 f"--socket={self.SOCKET}", f"--width={width}", f"--height={height}",
+                 # a real picture of the screen for screenshots; scene graph and screenshooter
+                 "--use-pixman", "--debug", "--idle-time=0", f"--log={log}"],
+                stdout=out, stderr=subprocess.STDOUT, env=env, cwd=self.root_dir,
+                start_new_session=True, preexec_fn=_die_with_parent)
+
+        def x_display():
+            if self._server.poll() is not None:
+                raise HarnessError("weston ended:\n" + log.read_text(errors="replace"))
+            text = log.read_text(errors="replace") if log.exists() else ""
+            match = re.search(r"xserver listening on display (:\d+)", text)
+            return match.group(1) if match else None
+
+        self.display = wait_until(x_display, message="weston's XWayland display")
+        # The first X connection starts XWayland, and weston's X window manager with it.
+        self._x = _XConnection(self.display)
+        wait_until(lambda: self._x.cardinals(self._x.root, "_NET_SUPPORTING_WM_CHECK"),
+                   message="weston's X window manager")
+        wait_until(lambda: any(v.description.startswith("panel") for v in self.views()),
+                   message="weston's desktop shell")
+
+    def _rest_pointer(self) -> None:
+        pass  # there is no pointer
+
+    def close(self) -> None:
+        # XWayland ends with the programs: a connection still open then would end this process.
+        if self._x:
+            self._x.close()
+            self._x = None
+        super().close()
+
+    def environment(self, extra: Optional[dict] = None) -> dict:
+        env = super().environment()
+        del env["QT_QPA_PLATFORM"]
+        env["WAYLAND_DISPLAY"] = self.SOCKET
+        if extra:
+            env.update(extra)
+        return env
+
+    def _no_seat(self, *args, **kwargs):
+        raise HarnessError("weston's headless back end has no keyboard or pointer")
+
+    key = type = copied_text = _no_seat
+
+    def views(self) -> list[View]:
+        """Every surface in the compositor's scene graph, the topmost first."""
+        out = self.run(["weston-debug", "scene-graph"], check=False)
+        views, layer, view = [], 0, None
+        for line in out.splitlines():
+            if match := re.match(r"Layer \d+ \(pos 0x([0-9a-f]+)\)", line):
+                layer = int(match.group(1), 16)
+            elif match := re.match(r"\s+View \d+ \(role [^,]*, PID \d+, surface ID \d+, (.*), 0x[0-9a-f]+\):$",
+                                   line):
+                view = match.group(1)
+            elif view is not None and (match := re.match(
+                    r"\s+position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)", line)):
+                x1, y1, x2, y2 = map(int, match.groups())
+                title = re.fullmatch(r"top-level window '(.*)'", view)
+                views.append(View(title.group(1) if title else None, view, layer,
+                                  Rect(x1, y1, x2 - x1, y2 - y1)))
+                view = None
+        return views
+
+    def screenshot(self, path: os.PathLike | str) -> Path:
+        """Saves the compositor's screen as a PNG image."""
+        path = Path(path).resolve()
+        path.parent.mkdir(parents=True, exist_ok=True)
+        with tempfile.TemporaryDirectory(dir=self.root_dir) as folder:
+            subprocess.run(["weston-screenshooter"], env=self.environment(), cwd=folder,
+                           check=True, capture_output=True, timeout=DEFAULT_TIMEOUT)
+            shot = next(Path(folder).glob("*.png"), None)
+            if shot is None:
+                raise HarnessError("weston-screenshooter saved no picture")
+            shutil.move(shot, path)
         return path
 
 
