@@ -164,12 +164,33 @@ void TPlanwachtForm::showEvent(QShowEvent *event)
     FormShow();
 }
 
+// The files are read and the window placed before it is first shown, and without a tray it is an
+// ordinary window from the start: a desktop that places a window only where it first appears
+// (a Wayland compositor running X programs) would otherwise keep it at its designed place.
 void TPlanwachtForm::Opstarten()
 {
-    if (leesSchakelaars(m_omgeving.parameters).minimaliseren && TTrayIcon::available())
+    laadBestanden();
+    const bool tray = TTrayIcon::available();
+    zetVensterSoort(tray ? Qt::Tool : Qt::Window);
+    if (leesSchakelaars(m_omgeving.parameters).minimaliseren && tray)
         FormShow();
     else
         show();
+}
+
+void TPlanwachtForm::laadBestanden()
+{
+    m_book.setFolder(m_omgeving.dataMap);
+    maakOntbrekendBestand(AppointmentBook::Afspraken, {QString::number(y()), QString::number(x())});
+    maakOntbrekendBestand(AppointmentBook::Verjaardagen, {});
+    maakOntbrekendBestand(AppointmentBook::Herhaald, {});
+
+    // A damaged file without its position lines gets the window's place in memory.
+    m_book.setWindowPosition(y(), x());
+    laad(AppointmentBook::Afspraken);
+    plaatsVenster();
+    laad(AppointmentBook::Verjaardagen);
+    laad(AppointmentBook::Herhaald);
 }
 
 void TPlanwachtForm::FormShow()
@@ -185,19 +206,6 @@ void TPlanwachtForm::FormShow()
     richtMinutenTimer(nu);
     vulKlokLabels(nu);
     m_getoond = true;
-
-    m_book.setFolder(m_omgeving.dataMap);
-    maakOntbrekendBestand(AppointmentBook::Afspraken, {QString::number(y()), QString::number(x())});
-    maakOntbrekendBestand(AppointmentBook::Verjaardagen, {});
-    maakOntbrekendBestand(AppointmentBook::Herhaald, {});
-
-    // A damaged file without its position lines gets the window's place in memory.
-    m_book.setWindowPosition(y(), x());
-    laad(AppointmentBook::Afspraken);
-    plaatsVenster();
-    laad(AppointmentBook::Verjaardagen);
-    laad(AppointmentBook::Herhaald);
-
     ControleerAfspraken();
 }
 

@@ -139,6 +139,7 @@ protected:
 
 private:
     void FormShow();
+    void laadBestanden();
     void verbindMenus();
     void vulKlokLabels(const QDateTime &nu);
     void richtMinutenTimer(const QDateTime &nu);

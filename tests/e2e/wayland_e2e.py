@@ -85,13 +85,9 @@ class WaylandTest(unittest.TestCase):
         self.assertEqual(self.desk.read_lines(APPOINTMENTS)[:2], ["300", "200"])
         self.assertTrue(program.running, program.output())
 
-    # Known fault: weston's X window manager takes a window's place only from where the X
-    # window was made, and ignores later moves. Planwacht makes its window at the designed
-    # place, moves it to the stored one only while it is being shown, and then turns it from a
-    # tool window into an ordinary one (no tray), which maps it anew: weston puts it in the top
-    # left corner. Remove this mark once Planwacht gives the window its stored place and its
-    # kind before it is first shown.
-    @unittest.expectedFailure
+    # Weston's X window manager takes a window's place only from where the X window was made and
+    # ignores later moves: Planwacht places its window, and gives it its kind, before it is
+    # first shown.
     def test_planwacht_comes_up_at_its_stored_place(self):
         self.desk.write_lines(APPOINTMENTS, ["300", "200"])
         program = self.desk.start("Planwacht")
