@@ -45,12 +45,14 @@ int lastLeapYear(int year)
     return year;
 }
 
-Alarm alarmFor(const QString &beschrijving, QTime tijd, QTime alarmTijd)
+// A trigger relative to the start counts real seconds: on the day the clocks change, an alarm
+// at 01:30 for 03:30 lies one hour before it, not two.
+Alarm alarmFor(const QString &beschrijving, qint64 offset)
 {
     Alarm alarm;
     alarm.action = QStringLiteral("DISPLAY");
     alarm.description = beschrijving;
-    alarm.offset = tijd.secsTo(alarmTijd);
+    alarm.offset = offset;
     return alarm;
 }
 
@@ -106,7 +108,8 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
                              {line(AfspraakRecord::Datum), line(AfspraakRecord::Tijd), beschrijving});
         event.summary = beschrijving;
         event.start = Moment::zoned(*datum, *tijd, tzid);
-        Alarm alarm = alarmFor(beschrijving, *tijd, *alarmTijd);
+        Alarm alarm = alarmFor(beschrijving, QDateTime(*datum, *tijd, zone)
+                                                 .secsTo(QDateTime(*datum, *alarmTijd, zone)));
         if (line(AfspraakRecord::Vlag) != NogNietGemeld) {
             const QDateTime given = QDateTime(*datum, *alarmTijd, zone).toUTC();
             alarm.acknowledged = Moment{Moment::Utc, given.date(), given.time(), {}, {}};
@@ -145,7 +148,8 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
                 rule.byDay.append({day, 0});
         }
         event.rules = {rule};
-        event.alarms = {alarmFor(beschrijving, *tijd, *alarmTijd)};
+        // The alarm at its time of day on ordinary days.
+        event.alarms = {alarmFor(beschrijving, tijd->secsTo(*alarmTijd))};
         calendar.events.append(event);
         ++result.written.herhaald;
     }

@@ -24,13 +24,12 @@ public:
     {
         auto it = m_zones.find(tzid);
         if (it == m_zones.end()) {
-            QTimeZone zone(tzid.toUtf8());
-            if (!zone.isValid()) {
-                const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(tzid.toUtf8());
-                if (!iana.isEmpty())
-                    zone = QTimeZone(iana);
-            }
-            it = m_zones.insert(tzid, zone);
+            // Only names from the list: the zone database would also take a text such as
+            // "Eigen" for a rule of its own, with an offset nobody meant.
+            QByteArray id = tzid.toUtf8();
+            if (!QTimeZone::isTimeZoneIdAvailable(id))
+                id = QTimeZone::windowsIdToDefaultIanaId(id);
+            it = m_zones.insert(tzid, id.isEmpty() ? QTimeZone() : QTimeZone(id));
         }
         return *it;
     }
@@ -313,7 +312,7 @@ void Importer::takeBirthday(const Event &event)
         return skip(SkipReason::YearlyNotChosen);
 
     QString naam = event.summary;
-    if (naam.startsWith(VerjaardagVoorvoegsel) && naam.size() > VerjaardagVoorvoegsel.size())
+    if (naam.startsWith(VerjaardagVoorvoegsel))
         naam.remove(0, VerjaardagVoorvoegsel.size());
     naam = text(naam);
     const QString dagMaand = dayMonthText(day, month);
