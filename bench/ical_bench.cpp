@@ -28,9 +28,12 @@ QDateTime now()
 QStringList afspraken(int count)
 {
     static const QStringList wat = {
-        QStringLiteral("Tandarts"), QStringLiteral("Vergadering met het team"),
-        QStringLiteral("Café met Anneké"), QStringLiteral("Rekening € 45 betalen"),
-        QStringLiteral("Fietsenmaker – band plakken"), QStringLiteral("Zwemles ‘s avonds"),
+        QStringLiteral("Tandarts"),
+        QStringLiteral("Vergadering met het team"),
+        QStringLiteral("Café met Anneké"),
+        QStringLiteral("Rekening € 45 betalen"),
+        QStringLiteral("Fietsenmaker – band plakken"),
+        QStringLiteral("Zwemles ‘s avonds"),
     };
     QRandomGenerator rng(15122026);
     QStringList lines = {QStringLiteral("107"), QStringLiteral("192")};
@@ -83,7 +86,8 @@ void BM_ImportAgain(benchmark::State &state)
     const QStringList lines = afspraken(int(state.range(0)));
     const QByteArray file = Ical::exportCalendar(lines, {}, {}, now(), zone()).data;
     for (auto _ : state) {
-        Ical::ImportResult result = Ical::importCalendar(file, lines, {}, {}, {false, now(), zone()});
+        Ical::ImportResult result =
+            Ical::importCalendar(file, lines, {}, {}, {false, now(), zone()});
         if (result.added().total() != 0)
             state.SkipWithError("an appointment was added twice");
         benchmark::DoNotOptimize(result);

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QTimeZone zone("Europe/Amsterdam");
     const ImportOptions options{true, QDateTime(QDate(2026, 12, 15), QTime(10, 53), zone), zone};
     const QStringList kop = {"107", "192"};
-    const QStringList afspraken = kop + QStringList{"07-03-2027", "09:45", "10:00", "Tandarts", "0"};
+    const QStringList afspraken =
+        kop + QStringList{"07-03-2027", "09:45", "10:00", "Tandarts", "0"};
     const QStringList herhaald = {"08:30", "08:20", "1", "Werk"};
     const QStringList verjaardagen = {"12-05", "Jan"};
 
@@ -63,10 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_ASSERT(fitsOneLine(r[1]));
     }
 
-    const ImportResult again = importCalendar(file, withRecords(afspraken, result.afspraken),
-                                              withRecords(herhaald, result.herhaald),
-                                              withRecords(verjaardagen, result.verjaardagen),
-                                              options);
+    const ImportResult again = importCalendar(
+        file, withRecords(afspraken, result.afspraken), withRecords(herhaald, result.herhaald),
+        withRecords(verjaardagen, result.verjaardagen), options);
     FUZZ_ASSERT(again.ok() && again.added().total() == 0);
     return 0;
 }

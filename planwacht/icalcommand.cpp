@@ -69,8 +69,8 @@ int exporteer(const QString &target, const QString &folder, const QDateTime &now
     return IcalCommand::Ok;
 }
 
-int importeer(const QString &source, bool verjaardagen, const QString &folder,
-              const QDateTime &now, const QTimeZone &zone, QTextStream &out, QTextStream &err)
+int importeer(const QString &source, bool verjaardagen, const QString &folder, const QDateTime &now,
+              const QTimeZone &zone, QTextStream &out, QTextStream &err)
 {
     QByteArray bytes;
     try {
@@ -116,15 +116,14 @@ int IcalCommand::run(int argc, char **argv)
                    QTimeZone::systemTimeZone(), out, err);
 }
 
-int IcalCommand::execute(const QStringList &arguments, const QString &folder,
-                         const QDateTime &now, const QTimeZone &zone, QTextStream &out,
-                         QTextStream &err)
+int IcalCommand::execute(const QStringList &arguments, const QString &folder, const QDateTime &now,
+                         const QTimeZone &zone, QTextStream &out, QTextStream &err)
 {
     const QString command = arguments.value(0);
     const bool exporting = command == Exporteer && arguments.size() == 2;
-    const bool importing = command == Importeer &&
-                           (arguments.size() == 2 ||
-                            (arguments.size() == 3 && arguments.at(2) == Verjaardagen));
+    const bool importing =
+        command == Importeer &&
+        (arguments.size() == 2 || (arguments.size() == 3 && arguments.at(2) == Verjaardagen));
     if (!exporting && !importing) {
         err << Gebruik << Qt::endl;
         return Usage;

@@ -180,10 +180,12 @@ Rule toRule(icalrecurrencetype r, bool &valid)
             rule.otherParts = true;
         rule.byMonth.append(icalrecurrencetype_month_month(r.by_month[i]));
     }
-    for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && r.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+    for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && r.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX;
+         ++i)
         rule.byMonthDay.append(r.by_month_day[i]);
-    if (r.by_second[0] != ICAL_RECURRENCE_ARRAY_MAX || r.by_minute[0] != ICAL_RECURRENCE_ARRAY_MAX ||
-        r.by_hour[0] != ICAL_RECURRENCE_ARRAY_MAX || r.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+    if (r.by_second[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+        r.by_minute[0] != ICAL_RECURRENCE_ARRAY_MAX || r.by_hour[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+        r.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX ||
         r.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX ||
         r.by_set_pos[0] != ICAL_RECURRENCE_ARRAY_MAX || (r.rscale && *r.rscale))
         rule.otherParts = true;
@@ -368,8 +370,8 @@ icalcomponent *timeZoneComponent(const TimeZoneDefinition &zone)
     icalcomponent *vtimezone = icalcomponent_new_vtimezone();
     icalcomponent_add_property(vtimezone, icalproperty_new_tzid(zone.tzid.toUtf8().constData()));
     for (const Observance &o : zone.observances) {
-        icalcomponent *part = o.daylight ? icalcomponent_new_xdaylight()
-                                         : icalcomponent_new_xstandard();
+        icalcomponent *part =
+            o.daylight ? icalcomponent_new_xdaylight() : icalcomponent_new_xstandard();
         Moment onset{Moment::Floating, o.onsetDate, o.onsetTime, {}, {}};
         icalcomponent_add_property(part, icalproperty_new_dtstart(libraryTime(onset)));
         icalcomponent_add_property(part, icalproperty_new_tzoffsetfrom(o.offsetFrom));
@@ -396,8 +398,8 @@ icalcomponent *alarmComponent(const Alarm &alarm)
 {
     icalcomponent *valarm = icalcomponent_new_valarm();
     icalcomponent_add_property(valarm, icalproperty_new_action(libraryAction(alarm.action)));
-    icalcomponent_add_property(valarm,
-                               icalproperty_new_description(alarm.description.toUtf8().constData()));
+    icalcomponent_add_property(
+        valarm, icalproperty_new_description(alarm.description.toUtf8().constData()));
     icaltriggertype trigger{icaltime_null_time(), icaldurationtype_null_duration()};
     if (alarm.at)
         trigger.time = libraryTime(*alarm.at);
@@ -408,8 +410,8 @@ icalcomponent *alarmComponent(const Alarm &alarm)
         icalproperty_add_parameter(p, icalparameter_new_related(ICAL_RELATED_END));
     icalcomponent_add_property(valarm, p);
     if (alarm.acknowledged)
-        icalcomponent_add_property(valarm, icalproperty_new_acknowledged(
-                                               libraryTime(*alarm.acknowledged)));
+        icalcomponent_add_property(valarm,
+                                   icalproperty_new_acknowledged(libraryTime(*alarm.acknowledged)));
     return valarm;
 }
 
@@ -431,7 +433,8 @@ icalcomponent *eventComponent(const Event &event, const icaltimetype &stamp)
             vevent, icalproperty_new_duration(icaldurationtype_from_int(int(*event.duration))));
     for (const Rule &rule : event.rules)
         icalcomponent_add_property(vevent, icalproperty_new_rrule(libraryRule(rule)));
-    icalcomponent_add_property(vevent, icalproperty_new_summary(event.summary.toUtf8().constData()));
+    icalcomponent_add_property(vevent,
+                               icalproperty_new_summary(event.summary.toUtf8().constData()));
     if (event.transparent)
         icalcomponent_add_property(vevent, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     for (const Alarm &alarm : event.alarms)
@@ -470,7 +473,8 @@ ReadResult read(const QByteArray &bytes)
     if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
         calendars.append(root.get());
     } else {
-        for (icalcomponent *c = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
+        for (icalcomponent *c =
+                 icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
              c; c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
             calendars.append(c);
     }

@@ -12,6 +12,9 @@
 
 namespace Core::Ical {
 
+// The library writes no date after this year.
+constexpr int LastWritableYear = 3000;
+
 // A DATE or DATE-TIME value as the file writes it.
 struct Moment
 {
@@ -124,12 +127,12 @@ struct ReadResult
 {
     enum Error {
         None,
-        Empty,          // nothing in the file
-        NotCalendar,    // no iCalendar text
-        Truncated,      // the calendar does not end
-        BadLine,        // a line that is no iCalendar line
-        InvalidValue,   // a date, time, rule, duration or trigger that cannot be read
-        MissingStart    // an event without DTSTART
+        Empty,        // nothing in the file
+        NotCalendar,  // no iCalendar text
+        Truncated,    // the calendar does not end
+        BadLine,      // a line that is no iCalendar line
+        InvalidValue, // a date, time, rule, duration or trigger that cannot be read
+        MissingStart  // an event without DTSTART
     };
     Error error = None;
     // What the error concerns: the property and the event's summary, or the line.

@@ -75,7 +75,8 @@ QString aantalTekst(const RecordCounts &counts)
     if (parts.isEmpty())
         return QStringLiteral("niets");
     const QString last = parts.takeLast();
-    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" en ") + last;
+    return parts.isEmpty() ? last
+                           : parts.join(QStringLiteral(", ")) + QStringLiteral(" en ") + last;
 }
 
 ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList &herhaaldData,
@@ -94,22 +95,26 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
     const int afspraken = a.completeRecordCount(afsprakenData.size());
     result.unreadable.afspraken = a.recordCount(afsprakenData.size()) - afspraken;
     for (int i = 0; i < afspraken; ++i) {
-        auto line = [&](int offset) { return afsprakenData.at(a.line(i, offset)); };
+        auto line = [&](int offset) {
+            return afsprakenData.at(a.line(i, offset));
+        };
         const auto datum = readDate(line(AfspraakRecord::Datum));
         const auto tijd = readTime(line(AfspraakRecord::Tijd));
         const auto alarmTijd = readTime(line(AfspraakRecord::AlarmTijd));
-        if (!datum || !tijd || !alarmTijd) {
+        if (!datum || !tijd || !alarmTijd || datum->year() > LastWritableYear) {
             ++result.unreadable.afspraken;
             continue;
         }
         const QString &beschrijving = line(AfspraakRecord::Beschrijving);
         Event event;
-        event.uid = uids.uid(QStringLiteral("afspraak"),
-                             {line(AfspraakRecord::Datum), line(AfspraakRecord::Tijd), beschrijving});
+        event.uid =
+            uids.uid(QStringLiteral("afspraak"),
+                     {line(AfspraakRecord::Datum), line(AfspraakRecord::Tijd), beschrijving});
         event.summary = beschrijving;
         event.start = Moment::zoned(*datum, *tijd, tzid);
-        Alarm alarm = alarmFor(beschrijving, QDateTime(*datum, *tijd, zone)
-                                                 .secsTo(QDateTime(*datum, *alarmTijd, zone)));
+        Alarm alarm =
+            alarmFor(beschrijving,
+                     QDateTime(*datum, *tijd, zone).secsTo(QDateTime(*datum, *alarmTijd, zone)));
         if (line(AfspraakRecord::Vlag) != NogNietGemeld) {
             const QDateTime given = QDateTime(*datum, *alarmTijd, zone).toUTC();
             alarm.acknowledged = Moment{Moment::Utc, given.date(), given.time(), {}, {}};
@@ -125,7 +130,9 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
     const int herhaald = h.completeRecordCount(herhaaldData.size());
     result.unreadable.herhaald = h.recordCount(herhaaldData.size()) - herhaald;
     for (int i = 0; i < herhaald; ++i) {
-        auto line = [&](int offset) { return herhaaldData.at(h.line(i, offset)); };
+        auto line = [&](int offset) {
+            return herhaaldData.at(h.line(i, offset));
+        };
         const auto tijd = readTime(line(HerhRecord::Tijd));
         const auto alarmTijd = readTime(line(HerhRecord::AlarmTijd));
         const QList<int> days = kindWeekdays(line(HerhRecord::Soort));
@@ -135,8 +142,8 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
         }
         const QString &beschrijving = line(HerhRecord::Beschrijving);
         Event event;
-        event.uid = uids.uid(QStringLiteral("herhaald"), {line(HerhRecord::Tijd),
-                                                          line(HerhRecord::Soort), beschrijving});
+        event.uid = uids.uid(QStringLiteral("herhaald"),
+                             {line(HerhRecord::Tijd), line(HerhRecord::Soort), beschrijving});
         event.summary = beschrijving;
         event.start = Moment::zoned(firstDayOfKind(today, days), *tijd, tzid);
         Rule rule;
@@ -158,7 +165,9 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
     const int verjaardagen = v.completeRecordCount(verjaardagenData.size());
     result.unreadable.verjaardagen = v.recordCount(verjaardagenData.size()) - verjaardagen;
     for (int i = 0; i < verjaardagen; ++i) {
-        auto line = [&](int offset) { return verjaardagenData.at(v.line(i, offset)); };
+        auto line = [&](int offset) {
+            return verjaardagenData.at(v.line(i, offset));
+        };
         const auto dayMonth = readDayMonth(line(VerjaardagRecord::DagMaand));
         if (!dayMonth) {
             ++result.unreadable.verjaardagen;
@@ -167,7 +176,8 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
         const QString &naam = line(VerjaardagRecord::Naam);
         const auto [day, month] = *dayMonth;
         Event event;
-        event.uid = uids.uid(QStringLiteral("verjaardag"), {line(VerjaardagRecord::DagMaand), naam});
+        event.uid =
+            uids.uid(QStringLiteral("verjaardag"), {line(VerjaardagRecord::DagMaand), naam});
         event.summary = QStringLiteral("Verjaardag ") + naam;
         Rule rule;
         rule.frequency = Rule::Yearly;
@@ -197,8 +207,8 @@ QString exportMelding(const ExportResult &result, const QString &path)
     QString melding = QStringLiteral("Geëxporteerd naar '%1': %2.")
                           .arg(QDir::toNativeSeparators(path), aantalTekst(result.written));
     if (result.unreadable.total() > 0) {
-        melding += QStringLiteral("\nNiet geëxporteerd omdat een datum, tijd of soort niet te "
-                                  "lezen is: %1.")
+        melding += QStringLiteral("\nNiet geëxporteerd omdat een datum, tijd of soort niet "
+                                  "klopt: %1.")
                        .arg(aantalTekst(result.unreadable));
     }
     return melding;

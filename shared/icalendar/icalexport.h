@@ -23,7 +23,7 @@ struct ExportResult
     QByteArray data;
     RecordCounts written;
     // Records left out because a date, time, kind or day is no real one (a file edited by
-    // hand), a record cut short at the end of a file included.
+    // hand) or lies after LastWritableYear, a record cut short at the end of a file included.
     RecordCounts unreadable;
 };
 

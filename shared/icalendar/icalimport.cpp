@@ -168,9 +168,10 @@ bool Importer::longPastSeries(const Rule &rule, const QDateTime &start)
         const auto until = toLocal(*rule.until);
         return until && *until < m_longAgo;
     }
-    static const qint64 longestPeriod[] = {1, 60, 3600, 86400, 7 * 86400, 31 * 86400, 366 * 86400};
-    const qint64 span = longestPeriod[rule.frequency] * rule.interval * qint64(rule.count);
-    return start.addSecs(span) < m_longAgo;
+    // In floating point: a count and interval from a file can be as large as their fields.
+    static const double longestPeriod[] = {1, 60, 3600, 86400, 7 * 86400, 31 * 86400, 366 * 86400};
+    const double span = longestPeriod[rule.frequency] * std::max(rule.interval, 1) * rule.count;
+    return span < double(start.secsTo(m_longAgo));
 }
 
 QString Importer::text(const QString &from)
@@ -220,9 +221,8 @@ void Importer::takeOnce(const Event &event, const QDateTime &start)
         return skip(SkipReason::AlreadyPresent);
     const AlarmTime alarm = alarmTime(event, start, endOf(event, start));
     // An alarm in the current minute is still to come: the next check gives it.
-    const bool given =
-        alarm.acknowledged ||
-        QDateTime(start.date(), *readTime(alarm.tijd), m_options.zone) < m_currentMinute;
+    const bool given = alarm.acknowledged || QDateTime(start.date(), *readTime(alarm.tijd),
+                                                       m_options.zone) < m_currentMinute;
     m_afspraken.insert(key({datum, tijd, beschrijving}));
     result.afspraken.append(
         {datum, alarm.tijd, tijd, beschrijving, given ? Gemeld : NogNietGemeld});
@@ -260,9 +260,9 @@ void Importer::takeSeries(const Event &event, const QDateTime &start)
     // holds now. Where the days differ, the weekdays move along.
     QDateTime local = start;
     qint64 shift = start.date().toJulianDay() - first.date.toJulianDay();
-    const QTimeZone zone = first.kind == Moment::Utc      ? QTimeZone::utc()
+    const QTimeZone zone = first.kind == Moment::Utc     ? QTimeZone::utc()
                            : first.kind == Moment::Zoned ? m_zones.zone(first.tzid)
-                                                          : QTimeZone();
+                                                         : QTimeZone();
     if (zone.isValid()) {
         const QDate day = std::max(first.date, m_now.toTimeZone(zone).date());
         local = QDateTime(day, first.time, zone).toTimeZone(m_options.zone);
@@ -419,8 +419,8 @@ QString importMelding(const ImportResult &result, const QString &path)
 {
     const QString bestand = QDir::toNativeSeparators(path);
     // What the error concerns, cut so that a line of junk cannot flood the message.
-    const QString where = result.errorWhere.size() > 80 ? result.errorWhere.left(80) + u'…'
-                                                        : result.errorWhere;
+    const QString where =
+        result.errorWhere.size() > 80 ? result.errorWhere.left(80) + u'…' : result.errorWhere;
     QString fout;
     switch (result.error) {
     case ReadResult::None:
@@ -455,7 +455,8 @@ QString importMelding(const ImportResult &result, const QString &path)
         return fout + QStringLiteral(" Er is niets geïmporteerd.");
 
     QStringList regels;
-    regels << QStringLiteral("Geïmporteerd uit '%1': %2.").arg(bestand, aantalTekst(result.added()));
+    regels
+        << QStringLiteral("Geïmporteerd uit '%1': %2.").arg(bestand, aantalTekst(result.added()));
     if (const int n = result.skippedCount()) {
         regels << QStringLiteral("Overgeslagen: %1, namelijk:").arg(n);
         for (const auto &[reason, count] : result.skipped)

@@ -138,6 +138,10 @@ TimeZoneDefinition zoneDefinition(const QTimeZone &zone, int firstYear, int rule
 {
     TimeZoneDefinition definition;
     definition.tzid = zoneId(zone);
+    // The zone database is only sure of offsets from 1970 on, and a date typed as year 1 or
+    // 9999 must not make the definition useless or endless.
+    firstYear = std::min(std::max(firstYear, 1971), ruleYear);
+    lastYear = std::max(std::min(lastYear, ruleYear + 30), ruleYear);
     // At least the year before the rules start is written out, so that every time from the
     // first year on lies after some observance's start.
     const int explicitFrom = std::min(firstYear, ruleYear) - 1;

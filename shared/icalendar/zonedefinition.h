@@ -12,9 +12,9 @@ namespace Core::Ical {
 // written one by one, as they were; from `ruleYear` on the zone's changes are written as yearly
 // rules ("last Sunday of March") when the zone's data show the same rule for ten years, so that
 // recurring events stay right in any later year; a zone whose changes follow no such rule has
-// them written one by one up to `lastYear`. A zone without changes gets its one offset.
-TimeZoneDefinition zoneDefinition(const QTimeZone &zone, int firstYear, int ruleYear,
-                                  int lastYear);
+// them written one by one up to `lastYear`. A zone without changes gets its one offset. Years
+// are kept between 1971 and thirty years after `ruleYear`.
+TimeZoneDefinition zoneDefinition(const QTimeZone &zone, int firstYear, int ruleYear, int lastYear);
 
 // The name a zone is written under: its IANA id, which receiving calendars know.
 QString zoneId(const QTimeZone &zone);

@@ -83,8 +83,16 @@ TEST(IcalExport, EachKindRepeatsByItsRuleFromItsFirstDayOnOrAfterToday)
 TEST(IcalExport, AppointmentsAtTheirLocalTimeWithAnAlarmThatIsMarkedAcknowledgedOnceGiven)
 {
     const Calendar calendar = exported(Kop + QStringList{
-                                                 "07-03-2027", "09:45", "10:00", "Tandarts", "0",
-                                                 "01-07-2026", "14:00", "13:30", "Na afloop", "1",
+                                                 "07-03-2027",
+                                                 "09:45",
+                                                 "10:00",
+                                                 "Tandarts",
+                                                 "0",
+                                                 "01-07-2026",
+                                                 "14:00",
+                                                 "13:30",
+                                                 "Na afloop",
+                                                 "1",
                                              });
     ASSERT_EQ(calendar.events.size(), 2);
     const Event &tandarts = calendar.events.at(0);
@@ -132,19 +140,19 @@ TEST(IcalExport, BirthdaysAreYearlyAllDayEventsAndTheTwentyNinthOfFebruaryIsFebr
 TEST(IcalExport, DamagedRecordsAreLeftOutAndCountedPerList)
 {
     const QStringList afspraken = Kop + QStringList{
-                                            "07-03-2027", "09:45", "10:00", "Goed", "0",      //
-                                            "31-02-2027", "09:45", "10:00", "Geen dag", "0",  //
-                                            "xx-03-2027", "09:45", "10:00", "Letters", "0",   //
-                                            "07-03-2027", "09:45", "24:00", "Geen tijd", "0", //
-                                            "07-03-2027", "", "10:00", "Geen alarm", "0",     //
-                                            " 7-03-2027", " 9:45", "10:00", "Spatie", "0",    //
+                                            "07-03-2027", "09:45", "10:00", "Goed",       "0", //
+                                            "31-02-2027", "09:45", "10:00", "Geen dag",   "0", //
+                                            "xx-03-2027", "09:45", "10:00", "Letters",    "0", //
+                                            "07-03-2027", "09:45", "24:00", "Geen tijd",  "0", //
+                                            "07-03-2027", "",      "10:00", "Geen alarm", "0", //
+                                            " 7-03-2027", " 9:45", "10:00", "Spatie",     "0", //
                                             "08-03-2027", "09:45", // cut short
                                         };
     const QStringList herhaald = {
-        "08:00", "07:55", "1", "Goed",      //
-        "08:00", "07:55", "x", "Soort x",   //
+        "08:00", "07:55", "1",  "Goed",     //
+        "08:00", "07:55", "x",  "Soort x",  //
         "08:00", "07:55", "10", "Soort 10", //
-        "8:0",   "07:55", "1", "Tijd",      //
+        "8:0",   "07:55", "1",  "Tijd",     //
     };
     const QStringList verjaardagen = {"30-02", "Niemand", "05-12", "Sint", "", "Leeg", "13-13"};
     const ExportResult result =
@@ -158,7 +166,7 @@ TEST(IcalExport, DamagedRecordsAreLeftOutAndCountedPerList)
     EXPECT_EQ(Core::Ical::read(result.data).calendar.events.size(), 4);
     EXPECT_EQ(exportMelding(result, "/tmp/uit.ics"),
               "Geëxporteerd naar '/tmp/uit.ics': 2 afspraken, 1 herhaalde afspraak en "
-              "1 verjaardag.\nNiet geëxporteerd omdat een datum, tijd of soort niet te lezen is: "
+              "1 verjaardag.\nNiet geëxporteerd omdat een datum, tijd of soort niet klopt: "
               "5 afspraken, 3 herhaalde afspraken en 3 verjaardagen.");
 }
 
@@ -167,7 +175,7 @@ TEST(IcalExport, UidsFollowTheRecordSoASecondExportUpdatesInsteadOfDoubling)
     const QStringList afspraken = Kop + QStringList{
                                             "07-03-2027", "09:45", "10:00", "Tandarts", "0", //
                                             "07-03-2027", "09:30", "10:00", "Tandarts", "1", //
-                                            "07-03-2027", "09:45", "10:00", "Kapper", "0",   //
+                                            "07-03-2027", "09:45", "10:00", "Kapper",   "0", //
                                         };
     const QStringList herhaald = {"08:00", "07:55", "1", "Tandarts"};
     const QStringList verjaardagen = {"07-03", "Tandarts"};
@@ -189,9 +197,9 @@ TEST(IcalExport, UidsFollowTheRecordSoASecondExportUpdatesInsteadOfDoubling)
 TEST(IcalExport, TextsLeaveAsUtf8FoldedByTheLibraryWithoutSplittingACharacter)
 {
     const QString beschrijving = QString("Café € ‘citaat’; komma, backslash \\ ").repeated(6) + "!";
-    const ExportResult result = exportCalendar(
-        Kop + QStringList{"07-03-2027", "09:45", "10:00", beschrijving, "0"}, {}, {}, now(),
-        amsterdam());
+    const ExportResult result =
+        exportCalendar(Kop + QStringList{"07-03-2027", "09:45", "10:00", beschrijving, "0"}, {}, {},
+                       now(), amsterdam());
     EXPECT_TRUE(result.data.contains("Caf\xC3\xA9 \xE2\x82\xAC"));
     EXPECT_TRUE(result.data.contains("citaat\xE2\x80\x99\\; komma\\, backslash \\\\"));
     for (const QByteArray &line : result.data.split('\n')) {
@@ -220,7 +228,8 @@ TEST(IcalExport, TheZoneDefinitionGivesEveryTimeItsOffsetInAnyYear)
                         const QDateTime moment(QDate(year, month, day), time, zone);
                         moments.append(moment);
                         afspraken << moment.toString("dd-MM-yyyy") << "08:00"
-                                  << moment.toString("HH:mm") << "Afspraak" << "0";
+                                  << moment.toString("HH:mm") << "Afspraak"
+                                  << "0";
                     }
                 }
             }
@@ -237,4 +246,22 @@ TEST(IcalExport, TheZoneDefinitionGivesEveryTimeItsOffsetInAnyYear)
                 << moments.at(i).toString(Qt::ISODate).toStdString();
         }
     }
+}
+
+TEST(IcalExport, DatesTypedFarOffDoNotSpoilTheZoneForTheOthers)
+{
+    const QStringList afspraken =
+        Kop + QStringList{"01-01-0001", "09:00", "09:00", "Jaar een",  "0", //
+                          "01-07-2027", "09:00", "09:00", "Zomer",     "0", //
+                          "31-12-9999", "09:00", "09:00", "Jaar 9999", "0"};
+    const ExportResult result = exportCalendar(afspraken, {}, {}, now(), amsterdam());
+    EXPECT_EQ(result.written.afspraken, 2); // no calendar date after 3000
+    EXPECT_EQ(result.unreadable.afspraken, 1);
+    EXPECT_LT(result.data.size(), 60000);
+    QByteArray data = result.data;
+    data.replace("Europe/Amsterdam", "Test/Eigen");
+    const ReadResult read = Core::Ical::read(data);
+    ASSERT_EQ(read.calendar.events.size(), 2);
+    EXPECT_EQ(read.calendar.events.at(1).start->utc,
+              QDateTime(QDate(2027, 7, 1), QTime(9, 0), amsterdam()).toSecsSinceEpoch());
 }

@@ -49,8 +49,7 @@ struct Case
 void check(const Case &c, QList<QStringList> ImportResult::*list, bool verjaardagen = false)
 {
     SCOPED_TRACE(c.what);
-    const QString body =
-        c.properties.startsWith("BEGIN") ? c.properties : vevent(c.properties);
+    const QString body = c.properties.startsWith("BEGIN") ? c.properties : vevent(c.properties);
     const ImportResult result = importeer(ics(body), c.when, verjaardagen);
     ASSERT_TRUE(result.ok()) << importMelding(result, "x.ics").toStdString();
     if (c.record.isEmpty()) {
@@ -71,13 +70,17 @@ TEST(IcalImport, SingleEventsBecomeAppointmentsAtTheirLocalTime)
                               "DTSTART:19700101T000000\nTZOFFSETFROM:+0300\nTZOFFSETTO:+0300\n"
                               "END:STANDARD\nEND:VTIMEZONE\n";
     const Case cases[] = {
-        {"floating: as written", "DTSTART:20270307T100000\nSUMMARY:Tandarts",
+        {"floating: as written",
+         "DTSTART:20270307T100000\nSUMMARY:Tandarts",
          {"07-03-2027", "10:00", "10:00", "Tandarts", "0"}},
-        {"UTC in winter", "DTSTART:20270307T090000Z\nSUMMARY:A",
+        {"UTC in winter",
+         "DTSTART:20270307T090000Z\nSUMMARY:A",
          {"07-03-2027", "10:00", "10:00", "A", "0"}},
-        {"UTC in summer", "DTSTART:20270707T090000Z\nSUMMARY:A",
+        {"UTC in summer",
+         "DTSTART:20270707T090000Z\nSUMMARY:A",
          {"07-07-2027", "11:00", "11:00", "A", "0"}},
-        {"UTC across midnight", "DTSTART:20270707T230000Z\nSUMMARY:A",
+        {"UTC across midnight",
+         "DTSTART:20270707T230000Z\nSUMMARY:A",
          {"08-07-2027", "01:00", "01:00", "A", "0"}},
         {"New York in summer time, Amsterdam not yet",
          "DTSTART;TZID=America/New_York:20270320T090000\nSUMMARY:A",
@@ -85,15 +88,19 @@ TEST(IcalImport, SingleEventsBecomeAppointmentsAtTheirLocalTime)
         {"New York and Amsterdam both in summer time",
          "DTSTART;TZID=America/New_York:20270410T090000\nSUMMARY:A",
          {"10-04-2027", "15:00", "15:00", "A", "0"}},
-        {"the other desktop's zone names", "DTSTART;TZID=W. Europe Standard Time:20270307T100000\n"
-                                           "SUMMARY:A",
+        {"the other desktop's zone names",
+         "DTSTART;TZID=W. Europe Standard Time:20270307T100000\n"
+         "SUMMARY:A",
          {"07-03-2027", "10:00", "10:00", "A", "0"}},
         {"a zone only the file defines",
          eigenZone + vevent("DTSTART;TZID=Eigen:20270307T100000\nSUMMARY:A"),
          {"07-03-2027", "08:00", "08:00", "A", "0"}},
-        {"a zone nobody defines", "DTSTART;TZID=Nergens/Niemand:20270307T100000\nSUMMARY:A",
-         {}, SkipReason::UnknownZone},
-        {"seconds are dropped", "DTSTART:20270307T100059\nSUMMARY:A",
+        {"a zone nobody defines",
+         "DTSTART;TZID=Nergens/Niemand:20270307T100000\nSUMMARY:A",
+         {},
+         SkipReason::UnknownZone},
+        {"seconds are dropped",
+         "DTSTART:20270307T100059\nSUMMARY:A",
          {"07-03-2027", "10:00", "10:00", "A", "0"}},
     };
     for (const Case &c : cases)
@@ -108,29 +115,41 @@ TEST(IcalImport, TheAlarmComesFromTheFirstDisplayOrAudioAlarmAndItsFlagFromTheCl
     };
     const Case cases[] = {
         {"no alarm: at the start", tien.trimmed(), {"07-03-2027", "10:00", "10:00", "A", "0"}},
-        {"before the start", alarm("ACTION:DISPLAY\nDESCRIPTION:A\nTRIGGER:-PT15M"),
+        {"before the start",
+         alarm("ACTION:DISPLAY\nDESCRIPTION:A\nTRIGGER:-PT15M"),
          {"07-03-2027", "09:45", "10:00", "A", "0"}},
-        {"sound", alarm("ACTION:AUDIO\nTRIGGER:-PT1H30M"),
+        {"sound",
+         alarm("ACTION:AUDIO\nTRIGGER:-PT1H30M"),
          {"07-03-2027", "08:30", "10:00", "A", "0"}},
-        {"before the end", alarm("ACTION:DISPLAY\nTRIGGER;RELATED=END:-PT5M"),
+        {"before the end",
+         alarm("ACTION:DISPLAY\nTRIGGER;RELATED=END:-PT5M"),
          {"07-03-2027", "10:55", "10:00", "A", "0"}},
-        {"at a moment in UTC", alarm("ACTION:DISPLAY\nTRIGGER;VALUE=DATE-TIME:20270307T083000Z"),
+        {"at a moment in UTC",
+         alarm("ACTION:DISPLAY\nTRIGGER;VALUE=DATE-TIME:20270307T083000Z"),
          {"07-03-2027", "09:30", "10:00", "A", "0"}},
         {"a mail is no alarm here",
          alarm("ACTION:EMAIL\nTRIGGER:-PT2H\nEND:VALARM\nBEGIN:VALARM\nACTION:DISPLAY\n"
                "TRIGGER:-PT10M"),
          {"07-03-2027", "09:50", "10:00", "A", "0"}},
-        {"a day before: as early as that day allows", alarm("ACTION:DISPLAY\nTRIGGER:-P1D"),
+        {"a day before: as early as that day allows",
+         alarm("ACTION:DISPLAY\nTRIGGER:-P1D"),
          {"07-03-2027", "00:00", "10:00", "A", "0"}},
-        {"after midnight: as late as that day allows", alarm("ACTION:DISPLAY\nTRIGGER:PT15H"),
+        {"after midnight: as late as that day allows",
+         alarm("ACTION:DISPLAY\nTRIGGER:PT15H"),
          {"07-03-2027", "23:59", "10:00", "A", "0"}},
         {"dismissed in the other calendar",
          alarm("ACTION:DISPLAY\nTRIGGER:-PT15M\nACKNOWLEDGED:20270301T000000Z"),
          {"07-03-2027", "09:45", "10:00", "A", "1"}},
-        {"alarm before this minute: given", alarm("ACTION:DISPLAY\nTRIGGER:-PT15M"),
-         {"07-03-2027", "09:45", "10:00", "A", "1"}, {}, at("2027-03-07T09:46:00")},
-        {"alarm in this minute: still to come", alarm("ACTION:DISPLAY\nTRIGGER:-PT15M"),
-         {"07-03-2027", "09:45", "10:00", "A", "0"}, {}, at("2027-03-07T09:45:59")},
+        {"alarm before this minute: given",
+         alarm("ACTION:DISPLAY\nTRIGGER:-PT15M"),
+         {"07-03-2027", "09:45", "10:00", "A", "1"},
+         {},
+         at("2027-03-07T09:46:00")},
+        {"alarm in this minute: still to come",
+         alarm("ACTION:DISPLAY\nTRIGGER:-PT15M"),
+         {"07-03-2027", "09:45", "10:00", "A", "0"},
+         {},
+         at("2027-03-07T09:45:59")},
     };
     for (const Case &c : cases)
         check(c, &ImportResult::afspraken);
@@ -139,9 +158,12 @@ TEST(IcalImport, TheAlarmComesFromTheFirstDisplayOrAudioAlarmAndItsFlagFromTheCl
 TEST(IcalImport, EventsThatCannotBeAnAppointmentAreLeftOutWithTheirReason)
 {
     const Case cases[] = {
-        {"ended more than a year ago", "DTSTART:20251214T100000\nSUMMARY:A", {},
+        {"ended more than a year ago",
+         "DTSTART:20251214T100000\nSUMMARY:A",
+         {},
          SkipReason::LongPast},
-        {"less than a year ago: kept, its alarm given", "DTSTART:20251216T100000\nSUMMARY:A",
+        {"less than a year ago: kept, its alarm given",
+         "DTSTART:20251216T100000\nSUMMARY:A",
          {"16-12-2025", "10:00", "10:00", "A", "1"}},
         {"started long ago but ended lately",
          "DTSTART:20251201T100000\nDTEND:20251220T100000\nSUMMARY:A",
@@ -150,19 +172,26 @@ TEST(IcalImport, EventsThatCannotBeAnAppointmentAreLeftOutWithTheirReason)
          "DTSTART:20251201T100000\nDURATION:P30D\nSUMMARY:A",
          {"01-12-2025", "10:00", "10:00", "A", "1"}},
         {"all day", "DTSTART;VALUE=DATE:20270307\nSUMMARY:A", {}, SkipReason::AllDay},
-        {"all day, weekly", "DTSTART;VALUE=DATE:20270307\nRRULE:FREQ=WEEKLY\nSUMMARY:A", {},
+        {"all day, weekly",
+         "DTSTART;VALUE=DATE:20270307\nRRULE:FREQ=WEEKLY\nSUMMARY:A",
+         {},
          SkipReason::AllDay},
-        {"all day, long ago", "DTSTART;VALUE=DATE:20200307\nSUMMARY:A", {},
-         SkipReason::LongPast},
-        {"cancelled", "DTSTART:20270307T100000\nSTATUS:CANCELLED\nSUMMARY:A", {},
+        {"all day, long ago", "DTSTART;VALUE=DATE:20200307\nSUMMARY:A", {}, SkipReason::LongPast},
+        {"cancelled",
+         "DTSTART:20270307T100000\nSTATUS:CANCELLED\nSUMMARY:A",
+         {},
          SkipReason::Cancelled},
         {"one changed occurrence",
-         "DTSTART:20270307T100000\nRECURRENCE-ID:20270307T090000\nSUMMARY:A", {},
+         "DTSTART:20270307T100000\nRECURRENCE-ID:20270307T090000\nSUMMARY:A",
+         {},
          SkipReason::ChangedOccurrence},
-        {"a to-do", "BEGIN:VTODO\nUID:t\nDTSTAMP:20260101T000000Z\nSUMMARY:Doen\nEND:VTODO", {},
+        {"a to-do",
+         "BEGIN:VTODO\nUID:t\nDTSTAMP:20260101T000000Z\nSUMMARY:Doen\nEND:VTODO",
+         {},
          SkipReason::NotAnEvent},
         {"a yearly day without birthdays chosen",
-         "DTSTART;VALUE=DATE:20240512\nRRULE:FREQ=YEARLY\nSUMMARY:Verjaardag Jan", {},
+         "DTSTART;VALUE=DATE:20240512\nRRULE:FREQ=YEARLY\nSUMMARY:Verjaardag Jan",
+         {},
          SkipReason::YearlyNotChosen},
     };
     for (const Case &c : cases)
@@ -175,11 +204,14 @@ TEST(IcalImport, SeriesOfPlanwachtsKindsBecomeRecurringAppointments)
     const QString start = "DTSTART:20270303T083000\nSUMMARY:Werk\n";
     const Case cases[] = {
         {"daily", start + "RRULE:FREQ=DAILY", {"08:30", "08:30", "0", "Werk"}},
-        {"all days of the week", start + "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR,SA,SU",
+        {"all days of the week",
+         start + "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR,SA,SU",
          {"08:30", "08:30", "0", "Werk"}},
-        {"working days, weekly", start + "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR",
+        {"working days, weekly",
+         start + "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR",
          {"08:30", "08:30", "1", "Werk"}},
-        {"working days, daily", start + "RRULE:FREQ=DAILY;BYDAY=FR,TH,WE,TU,MO;WKST=SU",
+        {"working days, daily",
+         start + "RRULE:FREQ=DAILY;BYDAY=FR,TH,WE,TU,MO;WKST=SU",
          {"08:30", "08:30", "1", "Werk"}},
         {"weekend", start + "RRULE:FREQ=WEEKLY;BYDAY=SA,SU", {"08:30", "08:30", "2", "Werk"}},
         {"weekly on its start's day", start + "RRULE:FREQ=WEEKLY", {"08:30", "08:30", "5", "Werk"}},
@@ -189,7 +221,8 @@ TEST(IcalImport, SeriesOfPlanwachtsKindsBecomeRecurringAppointments)
         {"with its alarm",
          start + "RRULE:FREQ=DAILY\nBEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT10M\nEND:VALARM",
          {"08:30", "08:20", "0", "Werk"}},
-        {"in UTC", "DTSTART:20270303T073000Z\nSUMMARY:Werk\nRRULE:FREQ=DAILY",
+        {"in UTC",
+         "DTSTART:20270303T073000Z\nSUMMARY:Werk\nRRULE:FREQ=DAILY",
          {"08:30", "08:30", "0", "Werk"}},
         {"in New York, Monday evening there is Tuesday night here",
          "DTSTART;TZID=America/New_York:20270301T200000\nSUMMARY:Werk\n"
@@ -197,10 +230,14 @@ TEST(IcalImport, SeriesOfPlanwachtsKindsBecomeRecurringAppointments)
          {"02:00", "02:00", "4", "Werk"}},
         {"in New York, at the time of today rather than of its start",
          "DTSTART;TZID=America/New_York:20270104T090000\nSUMMARY:Werk\nRRULE:FREQ=DAILY",
-         {"14:00", "14:00", "0", "Werk"}, {}, at("2027-03-22T08:00:00")},
+         {"14:00", "14:00", "0", "Werk"},
+         {},
+         at("2027-03-22T08:00:00")},
         {"in New York, after both zones changed",
          "DTSTART;TZID=America/New_York:20270104T090000\nSUMMARY:Werk\nRRULE:FREQ=DAILY",
-         {"15:00", "15:00", "0", "Werk"}, {}, at("2027-05-01T08:00:00")},
+         {"15:00", "15:00", "0", "Werk"},
+         {},
+         at("2027-05-01T08:00:00")},
     };
     for (const Case &c : cases)
         check(c, &ImportResult::herhaald);
@@ -217,21 +254,31 @@ TEST(IcalImport, SeriesOfOtherKindsAreLeftOutWithTheirReason)
         {"first Monday", start + "RRULE:FREQ=MONTHLY;BYDAY=1MO", {}, SkipReason::UnknownRule},
         {"at two hours", start + "RRULE:FREQ=DAILY;BYHOUR=8,9", {}, SkipReason::UnknownRule},
         {"hourly", start + "RRULE:FREQ=HOURLY", {}, SkipReason::UnknownRule},
-        {"two rules", start + "RRULE:FREQ=WEEKLY;BYDAY=MO\nRRULE:FREQ=WEEKLY;BYDAY=FR", {},
+        {"two rules",
+         start + "RRULE:FREQ=WEEKLY;BYDAY=MO\nRRULE:FREQ=WEEKLY;BYDAY=FR",
+         {},
          SkipReason::UnknownRule},
         {"working days in New York are Tuesday to Saturday here",
          "DTSTART;TZID=America/New_York:20261130T200000\nSUMMARY:Werk\n"
          "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR",
-         {}, SkipReason::UnknownRule},
+         {},
+         SkipReason::UnknownRule},
         {"a count", start + "RRULE:FREQ=DAILY;COUNT=30", {}, SkipReason::RuleWithEnd},
-        {"an end ahead", start + "RRULE:FREQ=DAILY;UNTIL=20270601T000000Z", {},
+        {"an end ahead",
+         start + "RRULE:FREQ=DAILY;UNTIL=20270601T000000Z",
+         {},
          SkipReason::RuleWithEnd},
-        {"ended long ago", start + "RRULE:FREQ=DAILY;UNTIL=20200101T000000Z", {},
+        {"ended long ago",
+         start + "RRULE:FREQ=DAILY;UNTIL=20200101T000000Z",
+         {},
          SkipReason::LongPast},
         {"a count that ran out long ago",
-         "DTSTART:20200101T083000\nSUMMARY:Werk\nRRULE:FREQ=WEEKLY;COUNT=10", {},
+         "DTSTART:20200101T083000\nSUMMARY:Werk\nRRULE:FREQ=WEEKLY;COUNT=10",
+         {},
          SkipReason::LongPast},
-        {"exceptions", start + "RRULE:FREQ=DAILY\nEXDATE:20261210T083000", {},
+        {"exceptions",
+         start + "RRULE:FREQ=DAILY\nEXDATE:20261210T083000",
+         {},
          SkipReason::RuleWithExceptions},
     };
     for (const Case &c : cases)
@@ -242,22 +289,30 @@ TEST(IcalImport, YearlyAllDayEventsBecomeBirthdaysWhenChosen)
 {
     const Case cases[] = {
         {"the word before the name goes",
-         "DTSTART;VALUE=DATE:19800512\nRRULE:FREQ=YEARLY\nSUMMARY:Verjaardag Jan", {"12-05", "Jan"}},
-        {"a name alone", "DTSTART;VALUE=DATE:20270101\nRRULE:FREQ=YEARLY;BYMONTH=1\nSUMMARY:Oma",
+         "DTSTART;VALUE=DATE:19800512\nRRULE:FREQ=YEARLY\nSUMMARY:Verjaardag Jan",
+         {"12-05", "Jan"}},
+        {"a name alone",
+         "DTSTART;VALUE=DATE:20270101\nRRULE:FREQ=YEARLY;BYMONTH=1\nSUMMARY:Oma",
          {"01-01", "Oma"}},
         {"the last day of February",
          "DTSTART;VALUE=DATE:20240229\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1\nSUMMARY:S",
          {"29-02", "S"}},
-        {"29 February itself", "DTSTART;VALUE=DATE:20240229\nRRULE:FREQ=YEARLY\nSUMMARY:S",
+        {"29 February itself",
+         "DTSTART;VALUE=DATE:20240229\nRRULE:FREQ=YEARLY\nSUMMARY:S",
          {"29-02", "S"}},
-        {"every other year", "DTSTART;VALUE=DATE:20240512\nRRULE:FREQ=YEARLY;INTERVAL=2\n"
-                             "SUMMARY:Jan",
-         {}, SkipReason::AllDay},
-        {"yearly on another day than its start",
-         "DTSTART;VALUE=DATE:20240512\nRRULE:FREQ=YEARLY;BYMONTH=6\nSUMMARY:Jan", {},
+        {"every other year",
+         "DTSTART;VALUE=DATE:20240512\nRRULE:FREQ=YEARLY;INTERVAL=2\n"
+         "SUMMARY:Jan",
+         {},
          SkipReason::AllDay},
-        {"yearly, ending", "DTSTART;VALUE=DATE:20240512\nRRULE:FREQ=YEARLY;COUNT=80\nSUMMARY:Jan",
-         {}, SkipReason::RuleWithEnd},
+        {"yearly on another day than its start",
+         "DTSTART;VALUE=DATE:20240512\nRRULE:FREQ=YEARLY;BYMONTH=6\nSUMMARY:Jan",
+         {},
+         SkipReason::AllDay},
+        {"yearly, ending",
+         "DTSTART;VALUE=DATE:20240512\nRRULE:FREQ=YEARLY;COUNT=80\nSUMMARY:Jan",
+         {},
+         SkipReason::RuleWithEnd},
     };
     for (const Case &c : cases)
         check(c, &ImportResult::verjaardagen, true);
@@ -265,18 +320,20 @@ TEST(IcalImport, YearlyAllDayEventsBecomeBirthdaysWhenChosen)
 
 TEST(IcalImport, NothingAlreadyThereIsAddedTwice)
 {
-    const QStringList afspraken = Kop + QStringList{"07-03-2027", "09:00", " 9:30", "Tandarts", "1"};
+    const QStringList afspraken =
+        Kop + QStringList{"07-03-2027", "09:00", " 9:30", "Tandarts", "1"};
     const QStringList herhaald = {"08:30", "08:00", "1", "Werk"};
     const QStringList verjaardagen = {"12-05", "Jan"};
     const QByteArray file =
-        ics(vevent("DTSTART:20270307T093000\nSUMMARY:Tandarts") + "\n" +  // there, time by value
-            vevent("DTSTART:20270307T093000\nSUMMARY:Tandarts") + "\n" +  // and again
-            vevent("DTSTART:20270307T093000\nSUMMARY:tandarts") + "\n" +  // another text
-            vevent("DTSTART:20270307T103000\nSUMMARY:Tandarts") + "\n" +  // another time
-            vevent("DTSTART:20270308T093000\nSUMMARY:Kapper") + "\n" +    // new
-            vevent("DTSTART:20270308T093000\nSUMMARY:Kapper") + "\n" +    // the new one again
+        ics(vevent("DTSTART:20270307T093000\nSUMMARY:Tandarts") + "\n" + // there, time by value
+            vevent("DTSTART:20270307T093000\nSUMMARY:Tandarts") + "\n" + // and again
+            vevent("DTSTART:20270307T093000\nSUMMARY:tandarts") + "\n" + // another text
+            vevent("DTSTART:20270307T103000\nSUMMARY:Tandarts") + "\n" + // another time
+            vevent("DTSTART:20270308T093000\nSUMMARY:Kapper") + "\n" +   // new
+            vevent("DTSTART:20270308T093000\nSUMMARY:Kapper") + "\n" +   // the new one again
             vevent("DTSTART:20270303T083000\nRRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR\n"
-                   "SUMMARY:Werk") + "\n" +                                 // there
+                   "SUMMARY:Werk") +
+            "\n" +                                                                     // there
             vevent("DTSTART:20270303T083000\nRRULE:FREQ=DAILY\nSUMMARY:Werk") + "\n" + // new
             vevent("DTSTART;VALUE=DATE:20000512\nRRULE:FREQ=YEARLY\nSUMMARY:Verjaardag Jan"));
     const ImportResult result = importeer(file, now(), true, afspraken, herhaald, verjaardagen);
@@ -305,8 +362,8 @@ TEST(IcalImport, TextsAreMadeFitForOneLineOfTheFiles)
         {"others become one ? each", "会议 😀 ok", "?? ? ok", true, false},
         {"line breaks become blanks", "een\\ntwee\\, drie\\; vier", "een twee, drie; vier", false,
          false},
-        {"cut to the files' length", QString("x").repeated(300), QString("x").repeated(250),
-         false, true},
+        {"cut to the files' length", QString("x").repeated(300), QString("x").repeated(250), false,
+         true},
         {"a replaced character at the cut counts once", QString("x").repeated(249) + "😀😀",
          QString("x").repeated(249) + "?", true, true},
     };
@@ -418,13 +475,13 @@ TEST(IcalImport, FiftyMegabytesOfJunkAreRefused)
 
 TEST(IcalImport, TheSummaryGroupsWhatWasLeftOutByReason)
 {
-    const QByteArray file = ics(
-        vevent("DTSTART:20270307T100000\nSUMMARY:Nieuw") + "\n" +
-        vevent("DTSTART:20200307T100000\nSUMMARY:Oud") + "\n" +
-        vevent("DTSTART:20200308T100000\nSUMMARY:Ouder") + "\n" +
-        vevent("DTSTART:20270307T100000\nRRULE:FREQ=MONTHLY\nSUMMARY:Maandelijks") + "\n" +
-        vevent("DTSTART:20270307T100000\nSUMMARY:" + QString("x").repeated(260)) + "\n" +
-        vevent("DTSTART;VALUE=DATE:20000512\nRRULE:FREQ=YEARLY\nSUMMARY:Verjaardag Jan"));
+    const QByteArray file =
+        ics(vevent("DTSTART:20270307T100000\nSUMMARY:Nieuw") + "\n" +
+            vevent("DTSTART:20200307T100000\nSUMMARY:Oud") + "\n" +
+            vevent("DTSTART:20200308T100000\nSUMMARY:Ouder") + "\n" +
+            vevent("DTSTART:20270307T100000\nRRULE:FREQ=MONTHLY\nSUMMARY:Maandelijks") + "\n" +
+            vevent("DTSTART:20270307T100000\nSUMMARY:" + QString("x").repeated(260)) + "\n" +
+            vevent("DTSTART;VALUE=DATE:20000512\nRRULE:FREQ=YEARLY\nSUMMARY:Verjaardag Jan"));
     const ImportResult result = importeer(file);
     EXPECT_EQ(importMelding(result, "/tmp/agenda.ics"),
               "Geïmporteerd uit '/tmp/agenda.ics': 2 afspraken.\n"
