@@ -98,6 +98,11 @@ WriteResult AppointmentBook::apply(List list, const RecordChange &change, bool a
     return write(list, {change}, arrange);
 }
 
+WriteResult AppointmentBook::apply(List list, const QList<RecordChange> &changes, bool arrange)
+{
+    return write(list, changes, arrange);
+}
+
 WriteResult AppointmentBook::arrangeAndSave(List list)
 {
     return write(list, {}, true);

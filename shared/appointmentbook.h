@@ -49,6 +49,8 @@ public:
     // it is left out (WriteResult::gone). Throws PlatformError when the file cannot be written:
     // the list keeps the change, and the next write of that file makes it again.
     WriteResult apply(List list, const RecordChange &change, bool arrange = true);
+    // Several changes at once, written once.
+    WriteResult apply(List list, const QList<RecordChange> &changes, bool arrange = true);
     // Puts a list in its order and writes it as it is.
     WriteResult arrangeAndSave(List list);
 

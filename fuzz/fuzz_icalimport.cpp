@@ -1,0 +1,72 @@
+// The iCalendar import on any bytes: never a crash; a file that cannot be used gives no
+// records, any other gives only whole records in the forms the data files hold, and importing
+// the same file again on what it gave adds nothing.
+#include "fuzzinput.h"
+#include "icalimport.h"
+#include "linefile.h"
+#include "recordfields.h"
+
+namespace {
+
+bool fitsOneLine(const QString &text)
+{
+    if (text.size() > Core::Ical::MaxTextLength || !Core::LineFile::isEncodable(text))
+        return false;
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+QStringList withRecords(QStringList lines, const QList<QStringList> &records)
+{
+    for (const QStringList &record : records)
+        lines += record;
+    return lines;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    using namespace Core::Ical;
+    const QByteArray file(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QTimeZone zone("Europe/Amsterdam");
+    const ImportOptions options{true, QDateTime(QDate(2026, 12, 15), QTime(10, 53), zone), zone};
+    const QStringList kop = {"107", "192"};
+    const QStringList afspraken =
+        kop + QStringList{"07-03-2027", "09:45", "10:00", "Tandarts", "0"};
+    const QStringList herhaald = {"08:30", "08:20", "1", "Werk"};
+    const QStringList verjaardagen = {"12-05", "Jan"};
+
+    const ImportResult result = importCalendar(file, afspraken, herhaald, verjaardagen, options);
+    FUZZ_ASSERT(!importMelding(result, QStringLiteral("x.ics")).isEmpty());
+    if (!result.ok()) {
+        FUZZ_ASSERT(result.added().total() == 0);
+        return 0;
+    }
+    for (const QStringList &r : result.afspraken) {
+        FUZZ_ASSERT(r.size() == 5);
+        FUZZ_ASSERT(readDate(r[0]) && readTime(r[1]) && readTime(r[2]));
+        FUZZ_ASSERT(fitsOneLine(r[3]));
+        FUZZ_ASSERT(r[4] == QLatin1String("0") || r[4] == QLatin1String("1"));
+    }
+    for (const QStringList &r : result.herhaald) {
+        FUZZ_ASSERT(r.size() == 4);
+        FUZZ_ASSERT(readTime(r[0]) && readTime(r[1]));
+        FUZZ_ASSERT(!kindWeekdays(r[2]).isEmpty());
+        FUZZ_ASSERT(fitsOneLine(r[3]));
+    }
+    for (const QStringList &r : result.verjaardagen) {
+        FUZZ_ASSERT(r.size() == 2);
+        FUZZ_ASSERT(readDayMonth(r[0]));
+        FUZZ_ASSERT(fitsOneLine(r[1]));
+    }
+
+    const ImportResult again = importCalendar(
+        file, withRecords(afspraken, result.afspraken), withRecords(herhaald, result.herhaald),
+        withRecords(verjaardagen, result.verjaardagen), options);
+    FUZZ_ASSERT(again.ok() && again.added().total() == 0);
+    return 0;
+}

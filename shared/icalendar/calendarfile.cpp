@@ -1,0 +1,538 @@
+// The one door to the iCalendar library: a calendar file read into plain values, and plain
+// values written as a calendar file. No other file includes the library.
+#include "calendarfile.h"
+
+#include <libical/ical.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace Core::Ical {
+
+namespace {
+
+struct ComponentDeleter
+{
+    void operator()(icalcomponent *component) const { icalcomponent_free(component); }
+};
+using ComponentPtr = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+// The library reports some errors by aborting unless told otherwise; every call starts here.
+void prepareLibrary()
+{
+    icalerror_set_errors_are_fatal(0);
+}
+
+QString text(const char *utf8)
+{
+    return utf8 ? QString::fromUtf8(utf8) : QString();
+}
+
+// The library counts weekdays from Sunday = 1; Qt and our rules from Monday = 1.
+int qtWeekday(int libraryWeekday)
+{
+    return (libraryWeekday + 5) % 7 + 1;
+}
+int libraryWeekday(int qtWeekday)
+{
+    return qtWeekday % 7 + 1;
+}
+
+// ---- reading ----
+
+// The properties whose values the conversion uses: a value of these that the library could not
+// read makes the file unusable, while a damaged value of any other property is left aside.
+bool isUsedProperty(const QString &name)
+{
+    static const QStringList used = {
+        QStringLiteral("DTSTART"), QStringLiteral("DTEND"),   QStringLiteral("DURATION"),
+        QStringLiteral("RRULE"),   QStringLiteral("TRIGGER"), QStringLiteral("RECURRENCE-ID"),
+    };
+    return used.contains(name);
+}
+
+struct ErrorFound
+{
+    ReadResult::Error error;
+    QString property;
+    QString where;
+};
+
+// The parser keeps what it could not read as X-LIC-ERROR properties of the component where it
+// met it.
+std::optional<ErrorFound> parseError(icalcomponent *component, const QString &summary)
+{
+    for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
+        icalparameter *type = icalproperty_get_first_parameter(p, ICAL_XLICERRORTYPE_PARAMETER);
+        const QString message = text(icalproperty_get_xlicerror(p));
+        const auto kind = type ? icalparameter_get_xlicerrortype(type) : ICAL_XLICERRORTYPE_NONE;
+        if (kind == ICAL_XLICERRORTYPE_COMPONENTPARSEERROR) {
+            const qsizetype colon = message.indexOf(QStringLiteral(": "));
+            return ErrorFound{ReadResult::BadLine, {}, message.mid(colon < 0 ? 0 : colon + 2)};
+        }
+        if (kind == ICAL_XLICERRORTYPE_VALUEPARSEERROR) {
+            // "Can't parse as DATE-TIME value in DTSTART property. Removing entire property: x"
+            const qsizetype in = message.indexOf(QStringLiteral(" in "));
+            const qsizetype end = message.indexOf(QStringLiteral(" property"), in);
+            const QString name = in < 0 || end < 0 ? QString() : message.mid(in + 4, end - in - 4);
+            if (isUsedProperty(name))
+                return ErrorFound{ReadResult::InvalidValue, name, summary};
+        }
+    }
+    return std::nullopt;
+}
+
+bool validTime(const icaltimetype &t)
+{
+    return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 &&
+           t.second <= 60;
+}
+
+// A date or date-time value; nothing when the library gave none or it is no real date.
+std::optional<Moment> toMoment(icaltimetype t, const char *tzid)
+{
+    if (icaltime_is_null_time(t))
+        return std::nullopt;
+    Moment m;
+    m.date = QDate(t.year, t.month, t.day);
+    if (!m.date.isValid())
+        return std::nullopt;
+    if (t.is_date) {
+        m.kind = Moment::Date;
+        return m;
+    }
+    if (!validTime(t))
+        return std::nullopt;
+    m.time = QTime(t.hour, t.minute, std::min(t.second, 59)); // a leap second counts as :59
+    if (icaltime_is_utc(t)) {
+        m.kind = Moment::Utc;
+        m.utc = icaltime_as_timet_with_zone(t, icaltimezone_get_utc_timezone());
+    } else if (tzid) {
+        m.kind = Moment::Zoned;
+        m.tzid = text(tzid);
+        if (t.zone)
+            m.utc = icaltime_as_timet_with_zone(t, const_cast<icaltimezone *>(t.zone));
+    }
+    return m;
+}
+
+const char *tzidOf(icalproperty *p)
+{
+    icalparameter *param = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+    return param ? icalparameter_get_tzid(param) : nullptr;
+}
+
+// The value of a date or date-time property, its zone taken from the calendar's VTIMEZONEs or
+// else the library's own zone database. `valid` turns false for a value that is no real date.
+std::optional<Moment> propertyMoment(icalproperty *p, icalcomponent *calendar, bool &valid)
+{
+    if (!p)
+        return std::nullopt;
+    const icaltimetype t = icalproperty_get_datetime_with_component(p, calendar);
+    auto m = toMoment(t, tzidOf(p));
+    if (!m)
+        valid = false;
+    return m;
+}
+
+Rule toRule(icalrecurrencetype r, bool &valid)
+{
+    Rule rule;
+    switch (r.freq) {
+    case ICAL_SECONDLY_RECURRENCE:
+        rule.frequency = Rule::Secondly;
+        break;
+    case ICAL_MINUTELY_RECURRENCE:
+        rule.frequency = Rule::Minutely;
+        break;
+    case ICAL_HOURLY_RECURRENCE:
+        rule.frequency = Rule::Hourly;
+        break;
+    case ICAL_DAILY_RECURRENCE:
+        rule.frequency = Rule::Daily;
+        break;
+    case ICAL_WEEKLY_RECURRENCE:
+        rule.frequency = Rule::Weekly;
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+        rule.frequency = Rule::Monthly;
+        break;
+    case ICAL_YEARLY_RECURRENCE:
+        rule.frequency = Rule::Yearly;
+        break;
+    case ICAL_NO_RECURRENCE:
+        rule.otherParts = true;
+        break;
+    }
+    rule.interval = r.interval;
+    rule.count = r.count;
+    if (!icaltime_is_null_time(r.until)) {
+        rule.until = toMoment(r.until, nullptr);
+        valid = valid && rule.until.has_value();
+    }
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && r.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        rule.byDay.append({qtWeekday(icalrecurrencetype_day_day_of_week(r.by_day[i])),
+                           icalrecurrencetype_day_position(r.by_day[i])});
+    }
+    for (int i = 0; i < ICAL_BY_MONTH_SIZE && r.by_month[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (icalrecurrencetype_month_is_leap(r.by_month[i]))
+            rule.otherParts = true;
+        rule.byMonth.append(icalrecurrencetype_month_month(r.by_month[i]));
+    }
+    for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && r.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX;
+         ++i)
+        rule.byMonthDay.append(r.by_month_day[i]);
+    if (r.by_second[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+        r.by_minute[0] != ICAL_RECURRENCE_ARRAY_MAX || r.by_hour[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+        r.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+        r.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+        r.by_set_pos[0] != ICAL_RECURRENCE_ARRAY_MAX || (r.rscale && *r.rscale))
+        rule.otherParts = true;
+    if (char *written = icalrecurrencetype_as_string_r(&r)) {
+        rule.text = text(written);
+        icalmemory_free_buffer(written);
+    }
+    return rule;
+}
+
+Alarm toAlarm(icalcomponent *valarm, icalcomponent *calendar, bool &valid)
+{
+    Alarm alarm;
+    if (icalproperty *p = icalcomponent_get_first_property(valarm, ICAL_ACTION_PROPERTY))
+        alarm.action = text(icalproperty_get_value_as_string(p)).toUpper();
+    else
+        alarm.action.clear();
+    if (icalproperty *p = icalcomponent_get_first_property(valarm, ICAL_DESCRIPTION_PROPERTY))
+        alarm.description = text(icalproperty_get_description(p));
+    if (icalproperty *p = icalcomponent_get_first_property(valarm, ICAL_TRIGGER_PROPERTY)) {
+        const icaltriggertype trigger = icalproperty_get_trigger(p);
+        if (!icaltime_is_null_time(trigger.time)) {
+            alarm.at = toMoment(trigger.time, tzidOf(p));
+            valid = valid && alarm.at.has_value();
+        } else {
+            alarm.offset = icaldurationtype_as_int(trigger.duration);
+            icalparameter *related = icalproperty_get_first_parameter(p, ICAL_RELATED_PARAMETER);
+            alarm.relativeToEnd = related && icalparameter_get_related(related) == ICAL_RELATED_END;
+        }
+    }
+    if (icalproperty *p = icalcomponent_get_first_property(valarm, ICAL_ACKNOWLEDGED_PROPERTY)) {
+        bool ignored = true;
+        alarm.acknowledged = propertyMoment(p, calendar, ignored);
+    }
+    return alarm;
+}
+
+std::optional<ErrorFound> readEvent(icalcomponent *vevent, icalcomponent *calendar, Event &event)
+{
+    if (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_UID_PROPERTY))
+        event.uid = text(icalproperty_get_uid(p));
+    if (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_SUMMARY_PROPERTY))
+        event.summary = text(icalproperty_get_summary(p));
+    const QString named = event.summary.isEmpty() ? event.uid : event.summary;
+    if (auto error = parseError(vevent, named))
+        return error;
+
+    icalproperty *start = icalcomponent_get_first_property(vevent, ICAL_DTSTART_PROPERTY);
+    if (!start)
+        return ErrorFound{ReadResult::MissingStart, QStringLiteral("DTSTART"), named};
+    bool valid = true;
+    event.start = propertyMoment(start, calendar, valid);
+    if (!valid)
+        return ErrorFound{ReadResult::InvalidValue, QStringLiteral("DTSTART"), named};
+    event.end = propertyMoment(icalcomponent_get_first_property(vevent, ICAL_DTEND_PROPERTY),
+                               calendar, valid);
+    if (!valid)
+        return ErrorFound{ReadResult::InvalidValue, QStringLiteral("DTEND"), named};
+    if (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_DURATION_PROPERTY))
+        event.duration = icaldurationtype_as_int(icalproperty_get_duration(p));
+
+    for (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY); p;
+         p = icalcomponent_get_next_property(vevent, ICAL_RRULE_PROPERTY)) {
+        event.rules.append(toRule(icalproperty_get_rrule(p), valid));
+        if (!valid)
+            return ErrorFound{ReadResult::InvalidValue, QStringLiteral("RRULE"), named};
+    }
+    event.hasExtraDates = icalcomponent_get_first_property(vevent, ICAL_RDATE_PROPERTY) ||
+                          icalcomponent_get_first_property(vevent, ICAL_EXDATE_PROPERTY);
+    event.replacesOccurrence =
+        icalcomponent_get_first_property(vevent, ICAL_RECURRENCEID_PROPERTY) != nullptr;
+    if (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_STATUS_PROPERTY))
+        event.cancelled = icalproperty_get_status(p) == ICAL_STATUS_CANCELLED;
+    if (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_TRANSP_PROPERTY))
+        event.transparent = icalproperty_get_transp(p) == ICAL_TRANSP_TRANSPARENT;
+
+    for (icalcomponent *a = icalcomponent_get_first_component(vevent, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(vevent, ICAL_VALARM_COMPONENT)) {
+        if (auto error = parseError(a, named))
+            return error;
+        event.alarms.append(toAlarm(a, calendar, valid));
+        if (!valid)
+            return ErrorFound{ReadResult::InvalidValue, QStringLiteral("TRIGGER"), named};
+    }
+    return std::nullopt;
+}
+
+// The first and last lines that hold more than blanks.
+QByteArray firstLine(const QByteArray &bytes)
+{
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArray line = bytes.mid(from, end - from).trimmed();
+        if (!line.isEmpty())
+            return line;
+        from = end + 1;
+    }
+    return {};
+}
+
+QByteArray lastLine(const QByteArray &bytes)
+{
+    qsizetype end = bytes.size();
+    while (end > 0) {
+        const qsizetype start = bytes.lastIndexOf('\n', end - 1) + 1;
+        const QByteArray line = bytes.mid(start, end - start).trimmed();
+        if (!line.isEmpty())
+            return line;
+        end = start - 1;
+    }
+    return {};
+}
+
+// ---- writing ----
+
+icaltimetype libraryTime(const Moment &m)
+{
+    icaltimetype t = m.kind == Moment::Date ? icaltime_null_date() : icaltime_null_time();
+    t.year = m.date.year();
+    t.month = m.date.month();
+    t.day = m.date.day();
+    if (m.kind != Moment::Date) {
+        t.hour = m.time.hour();
+        t.minute = m.time.minute();
+        t.second = m.time.second();
+        if (m.kind == Moment::Utc)
+            t.zone = icaltimezone_get_utc_timezone();
+    }
+    return t;
+}
+
+icaltimetype utcTime(const QDateTime &moment)
+{
+    return icaltime_from_timet_with_zone(moment.toSecsSinceEpoch(), 0,
+                                         icaltimezone_get_utc_timezone());
+}
+
+// A date or date-time property, with its zone named where it has one.
+icalproperty *withZone(icalproperty *p, const Moment &m)
+{
+    if (m.kind == Moment::Zoned)
+        icalproperty_add_parameter(p, icalparameter_new_tzid(m.tzid.toUtf8().constData()));
+    return p;
+}
+
+icalrecurrencetype libraryRule(const Rule &rule)
+{
+    icalrecurrencetype r;
+    icalrecurrencetype_clear(&r);
+    static const icalrecurrencetype_frequency frequencies[] = {
+        ICAL_SECONDLY_RECURRENCE, ICAL_MINUTELY_RECURRENCE, ICAL_HOURLY_RECURRENCE,
+        ICAL_DAILY_RECURRENCE,    ICAL_WEEKLY_RECURRENCE,   ICAL_MONTHLY_RECURRENCE,
+        ICAL_YEARLY_RECURRENCE};
+    r.freq = frequencies[rule.frequency];
+    r.interval = short(rule.interval);
+    r.count = rule.count;
+    if (rule.until)
+        r.until = libraryTime(*rule.until);
+    // A day and its place are kept in one number: the place times 8 plus the day, signed.
+    for (int i = 0; i < rule.byDay.size() && i < ICAL_BY_DAY_SIZE - 1; ++i) {
+        const RuleDay &day = rule.byDay.at(i);
+        const int encoded = std::abs(day.position) * 8 + libraryWeekday(day.weekday);
+        r.by_day[i] = short(day.position < 0 ? -encoded : encoded);
+        r.by_day[i + 1] = ICAL_RECURRENCE_ARRAY_MAX;
+    }
+    for (int i = 0; i < rule.byMonth.size() && i < ICAL_BY_MONTH_SIZE - 1; ++i) {
+        r.by_month[i] = short(rule.byMonth.at(i));
+        r.by_month[i + 1] = ICAL_RECURRENCE_ARRAY_MAX;
+    }
+    for (int i = 0; i < rule.byMonthDay.size() && i < ICAL_BY_MONTHDAY_SIZE - 1; ++i) {
+        r.by_month_day[i] = short(rule.byMonthDay.at(i));
+        r.by_month_day[i + 1] = ICAL_RECURRENCE_ARRAY_MAX;
+    }
+    return r;
+}
+
+icalcomponent *timeZoneComponent(const TimeZoneDefinition &zone)
+{
+    icalcomponent *vtimezone = icalcomponent_new_vtimezone();
+    icalcomponent_add_property(vtimezone, icalproperty_new_tzid(zone.tzid.toUtf8().constData()));
+    for (const Observance &o : zone.observances) {
+        icalcomponent *part =
+            o.daylight ? icalcomponent_new_xdaylight() : icalcomponent_new_xstandard();
+        Moment onset{Moment::Floating, o.onsetDate, o.onsetTime, {}, {}};
+        icalcomponent_add_property(part, icalproperty_new_dtstart(libraryTime(onset)));
+        icalcomponent_add_property(part, icalproperty_new_tzoffsetfrom(o.offsetFrom));
+        icalcomponent_add_property(part, icalproperty_new_tzoffsetto(o.offsetTo));
+        if (!o.name.isEmpty())
+            icalcomponent_add_property(part, icalproperty_new_tzname(o.name.toUtf8().constData()));
+        if (o.rule)
+            icalcomponent_add_property(part, icalproperty_new_rrule(libraryRule(*o.rule)));
+        icalcomponent_add_component(vtimezone, part);
+    }
+    return vtimezone;
+}
+
+icalproperty_action libraryAction(const QString &action)
+{
+    if (action == QLatin1String("AUDIO"))
+        return ICAL_ACTION_AUDIO;
+    if (action == QLatin1String("EMAIL"))
+        return ICAL_ACTION_EMAIL;
+    return ICAL_ACTION_DISPLAY;
+}
+
+icalcomponent *alarmComponent(const Alarm &alarm)
+{
+    icalcomponent *valarm = icalcomponent_new_valarm();
+    icalcomponent_add_property(valarm, icalproperty_new_action(libraryAction(alarm.action)));
+    icalcomponent_add_property(
+        valarm, icalproperty_new_description(alarm.description.toUtf8().constData()));
+    icaltriggertype trigger{icaltime_null_time(), icaldurationtype_null_duration()};
+    if (alarm.at)
+        trigger.time = libraryTime(*alarm.at);
+    else
+        trigger.duration = icaldurationtype_from_int(int(alarm.offset.value_or(0)));
+    icalproperty *p = icalproperty_new_trigger(trigger);
+    if (alarm.relativeToEnd && !alarm.at)
+        icalproperty_add_parameter(p, icalparameter_new_related(ICAL_RELATED_END));
+    icalcomponent_add_property(valarm, p);
+    if (alarm.acknowledged)
+        icalcomponent_add_property(valarm,
+                                   icalproperty_new_acknowledged(libraryTime(*alarm.acknowledged)));
+    return valarm;
+}
+
+icalcomponent *eventComponent(const Event &event, const icaltimetype &stamp)
+{
+    icalcomponent *vevent = icalcomponent_new_vevent();
+    icalcomponent_add_property(vevent, icalproperty_new_uid(event.uid.toUtf8().constData()));
+    icalcomponent_add_property(vevent, icalproperty_new_dtstamp(stamp));
+    if (event.start) {
+        icalcomponent_add_property(
+            vevent, withZone(icalproperty_new_dtstart(libraryTime(*event.start)), *event.start));
+    }
+    if (event.end) {
+        icalcomponent_add_property(
+            vevent, withZone(icalproperty_new_dtend(libraryTime(*event.end)), *event.end));
+    }
+    if (event.duration)
+        icalcomponent_add_property(
+            vevent, icalproperty_new_duration(icaldurationtype_from_int(int(*event.duration))));
+    for (const Rule &rule : event.rules)
+        icalcomponent_add_property(vevent, icalproperty_new_rrule(libraryRule(rule)));
+    icalcomponent_add_property(vevent,
+                               icalproperty_new_summary(event.summary.toUtf8().constData()));
+    if (event.transparent)
+        icalcomponent_add_property(vevent, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    for (const Alarm &alarm : event.alarms)
+        icalcomponent_add_component(vevent, alarmComponent(alarm));
+    return vevent;
+}
+
+} // namespace
+
+ReadResult read(const QByteArray &bytes)
+{
+    prepareLibrary();
+    ReadResult result;
+    QByteArray data = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const QByteArray first = firstLine(data);
+    if (first.isEmpty()) {
+        result.error = ReadResult::Empty;
+        return result;
+    }
+    // A calendar is text: a NUL would end it early for the library, and tell us it is not one.
+    if (data.contains('\0') || first.toUpper() != "BEGIN:VCALENDAR") {
+        result.error = ReadResult::NotCalendar;
+        return result;
+    }
+    if (lastLine(data).toUpper() != "END:VCALENDAR") {
+        result.error = ReadResult::Truncated;
+        return result;
+    }
+    ComponentPtr root(icalparser_parse_string(data.constData()));
+    if (!root) {
+        result.error = ReadResult::Truncated;
+        return result;
+    }
+
+    QList<icalcomponent *> calendars;
+    if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
+        calendars.append(root.get());
+    } else {
+        for (icalcomponent *c =
+                 icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
+             c; c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
+            calendars.append(c);
+    }
+    if (calendars.isEmpty()) {
+        result.error = ReadResult::NotCalendar;
+        return result;
+    }
+
+    auto fail = [&result](const ErrorFound &error) {
+        result.error = error.error;
+        result.property = error.property;
+        result.where = error.where;
+        result.calendar = {};
+        return result;
+    };
+    if (auto error = parseError(root.get(), {}))
+        return fail(*error);
+    for (icalcomponent *calendar : calendars) {
+        if (auto error = parseError(calendar, {}))
+            return fail(*error);
+        for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
+             c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+            switch (icalcomponent_isa(c)) {
+            case ICAL_VEVENT_COMPONENT: {
+                Event event;
+                if (auto error = readEvent(c, calendar, event))
+                    return fail(*error);
+                result.calendar.events.append(std::move(event));
+                break;
+            }
+            case ICAL_VTODO_COMPONENT:
+            case ICAL_VJOURNAL_COMPONENT:
+                ++result.calendar.otherEntries;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+QByteArray write(const Calendar &calendar, const QString &productId, const QDateTime &stamp)
+{
+    prepareLibrary();
+    ComponentPtr root(icalcomponent_new_vcalendar());
+    icalcomponent_add_property(root.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(root.get(), icalproperty_new_prodid(productId.toUtf8().constData()));
+    icalcomponent_add_property(root.get(), icalproperty_new_calscale("GREGORIAN"));
+    for (const TimeZoneDefinition &zone : calendar.timeZones)
+        icalcomponent_add_component(root.get(), timeZoneComponent(zone));
+    const icaltimetype dtstamp = utcTime(stamp);
+    for (const Event &event : calendar.events)
+        icalcomponent_add_component(root.get(), eventComponent(event, dtstamp));
+    char *written = icalcomponent_as_ical_string_r(root.get());
+    QByteArray bytes(written);
+    icalmemory_free_buffer(written);
+    return bytes;
+}
+
+} // namespace Core::Ical

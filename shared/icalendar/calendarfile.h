@@ -1,0 +1,151 @@
+// The one door to the iCalendar library: a calendar file read into plain values, and plain
+// values written as a calendar file. No other file includes the library.
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+namespace Core::Ical {
+
+// The library writes no date after this year.
+constexpr int LastWritableYear = 3000;
+
+// A DATE or DATE-TIME value as the file writes it.
+struct Moment
+{
+    enum Kind {
+        Date,     // a whole day, no time
+        Floating, // a wall-clock time in whatever zone the reader is in
+        Utc,      // ends in "Z"
+        Zoned     // a wall-clock time in the zone named by `tzid`
+    };
+    Kind kind = Floating;
+    QDate date;
+    QTime time; // not for Date
+    QString tzid;
+    // On reading: the moment as seconds since the epoch, for Utc, and for Zoned when the file's
+    // own VTIMEZONE or the library's zone database knows the zone.
+    std::optional<qint64> utc;
+
+    static Moment day(QDate date) { return {Date, date, {}, {}, {}}; }
+    static Moment zoned(QDate date, QTime time, const QString &tzid)
+    {
+        return {Zoned, date, time, tzid, {}};
+    }
+};
+
+// A weekday in a rule: 1 = Monday ... 7 = Sunday (as Qt counts), and its place in the month or
+// year (1 = first, -1 = last), 0 for every one.
+struct RuleDay
+{
+    int weekday = 1;
+    int position = 0;
+    bool operator==(const RuleDay &other) const
+    {
+        return weekday == other.weekday && position == other.position;
+    }
+};
+
+// A recurrence rule (RRULE).
+struct Rule
+{
+    enum Frequency { Secondly, Minutely, Hourly, Daily, Weekly, Monthly, Yearly };
+    Frequency frequency = Daily;
+    int interval = 1;
+    int count = 0; // 0: no COUNT
+    std::optional<Moment> until;
+    QList<RuleDay> byDay;
+    QList<int> byMonth;
+    QList<int> byMonthDay;
+    // BYSECOND, BYMINUTE, BYHOUR, BYYEARDAY, BYWEEKNO, BYSETPOS or another calendar scale.
+    bool otherParts = false;
+    // On reading: the rule as written, for messages.
+    QString text;
+};
+
+struct Alarm
+{
+    QString action = QStringLiteral("DISPLAY"); // DISPLAY, AUDIO, EMAIL, ...
+    QString description;
+    // A trigger relative to the start (or, with `relativeToEnd`, to the end), in seconds...
+    std::optional<qint64> offset;
+    bool relativeToEnd = false;
+    // ... or at an absolute moment.
+    std::optional<Moment> at;
+    // The moment the alarm was dismissed (ACKNOWLEDGED).
+    std::optional<Moment> acknowledged;
+};
+
+struct Event
+{
+    QString uid;
+    QString summary;
+    std::optional<Moment> start;
+    std::optional<Moment> end;
+    std::optional<qint64> duration; // seconds
+    QList<Rule> rules;
+    bool transparent = false; // does not make the user busy (TRANSP)
+    QList<Alarm> alarms;
+    // Read only:
+    bool hasExtraDates = false;      // RDATE or EXDATE
+    bool replacesOccurrence = false; // RECURRENCE-ID: one changed occurrence of a series
+    bool cancelled = false;          // STATUS:CANCELLED
+};
+
+// One period of a time zone's offset, from `onset` (a wall-clock time under `offsetFrom`) on;
+// with a rule it comes back every year.
+struct Observance
+{
+    bool daylight = false;
+    QDate onsetDate;
+    QTime onsetTime;
+    int offsetFrom = 0; // seconds east of UTC
+    int offsetTo = 0;
+    QString name;
+    std::optional<Rule> rule;
+};
+
+struct TimeZoneDefinition
+{
+    QString tzid;
+    QList<Observance> observances;
+};
+
+struct Calendar
+{
+    QList<TimeZoneDefinition> timeZones; // written only
+    QList<Event> events;
+    int otherEntries = 0; // read only: to-dos and journal entries
+};
+
+struct ReadResult
+{
+    enum Error {
+        None,
+        Empty,        // nothing in the file
+        NotCalendar,  // no iCalendar text
+        Truncated,    // the calendar does not end
+        BadLine,      // a line that is no iCalendar line
+        InvalidValue, // a date, time, rule, duration or trigger that cannot be read
+        MissingStart  // an event without DTSTART
+    };
+    Error error = None;
+    // What the error concerns: the property and the event's summary, or the line.
+    QString property;
+    QString where;
+    Calendar calendar;
+};
+
+// Reads an iCalendar file. A file with an error gives no events.
+ReadResult read(const QByteArray &bytes);
+
+// Writes one VCALENDAR (UTF-8, lines folded and texts escaped by the library, CR LF line ends).
+// Every event gets `stamp` (UTC) as DTSTAMP.
+QByteArray write(const Calendar &calendar, const QString &productId, const QDateTime &stamp);
+
+} // namespace Core::Ical

@@ -1,0 +1,52 @@
+// Planwacht's appointments, recurring appointments and birthdays as one iCalendar file for
+// any other calendar.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
+#include <QTimeZone>
+
+namespace Core::Ical {
+
+// How many records of each list.
+struct RecordCounts
+{
+    int afspraken = 0;
+    int herhaald = 0;
+    int verjaardagen = 0;
+    int total() const { return afspraken + herhaald + verjaardagen; }
+};
+
+struct ExportResult
+{
+    QByteArray data;
+    RecordCounts written;
+    // Records left out because a date, time, kind or day is no real one (a file edited by
+    // hand) or lies after LastWritableYear, a record cut short at the end of a file included.
+    RecordCounts unreadable;
+};
+
+// The three lists as loaded (the appointments with their two position lines) as one VCALENDAR:
+// - each appointment an event at its date and time in `zone`, the desktop's zone (written as
+//   a VTIMEZONE), with an alarm at its alarm time; an alarm already given is marked
+//   acknowledged, so a receiving calendar does not give it again;
+// - each recurring appointment an event repeating by its kind, from its first day on or after
+//   today, with its alarm;
+// - each birthday a yearly all-day event "Verjaardag <name>" from this year on; a birthday on
+//   29 February falls on the last day of February, so calendars show it in common years too
+//   rather than skipping it (as a plain yearly rule on a 29th does);
+// - holidays are not written: every calendar has its own.
+// UIDs follow from the records, so exporting again updates the events a calendar already has.
+// `now` dates the export.
+ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList &herhaaldData,
+                            const QStringList &verjaardagenData, const QDateTime &now,
+                            const QTimeZone &zone);
+
+// What the user is told after the export to `path`.
+QString exportMelding(const ExportResult &result, const QString &path);
+
+// "1 afspraak", "3 herhaalde afspraken", "2 verjaardagen".
+QString aantalTekst(const RecordCounts &counts);
+
+} // namespace Core::Ical

@@ -1,0 +1,49 @@
+// The fields of the data files' records as calendar values, and calendar texts as the files can
+// hold them: both directions of the iCalendar conversion read and write fields through here.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <optional>
+
+namespace Core::Ical {
+
+// A description or name from another calendar is cut to this many characters: one line of a
+// data file, and more than any list or alarm window shows.
+constexpr int MaxTextLength = 250;
+
+// The date of a DD-MM-YYYY line, read by value at its fixed places as the alarm check reads it
+// (so " 7-03-2004" counts as 7 March); nothing when the digits make no real date.
+std::optional<QDate> readDate(const QString &line);
+// The time of a HH:MM line, read the same way.
+std::optional<QTime> readTime(const QString &line);
+// Day and month of a DD-MM line; 29-02 is a day and month too.
+std::optional<std::pair<int, int>> readDayMonth(const QString &line);
+// "DD-MM" for a day and month.
+QString dayMonthText(int day, int month);
+
+// A text from another calendar as one line of a data file: line breaks and other control
+// characters become blanks, each character the code page lacks becomes "?" (one per character,
+// also outside the basic plane), and the whole is cut to MaxTextLength characters.
+struct FileText
+{
+    QString text;
+    bool replaced = false; // characters were replaced
+    bool cut = false;      // the text was longer
+};
+FileText fileText(const QString &text);
+
+// The weekdays (1 = Monday ... 7 = Sunday, ascending) on which a recurring appointment of kind
+// `code` ("0" to "9") is due; empty for any other code.
+QList<int> kindWeekdays(const QString &code);
+// The kind code for a set of weekdays, or nothing when no kind has exactly those days.
+std::optional<QString> kindForWeekdays(QList<int> weekdays);
+
+// A UID that depends only on `fields` and `occurrence` (the how-manieth record with the same
+// fields), so that exporting the same record again gives the same UID.
+QString stableUid(const QString &kind, const QStringList &fields, int occurrence);
+
+} // namespace Core::Ical
