@@ -28,13 +28,6 @@ public:
 
 Launcher *g_launcher = nullptr;
 
-bool isDocument(const QFileInfo &info)
-{
-    static const QStringList documentSuffixes = {QStringLiteral("htm"), QStringLiteral("html")};
-    return info.isDir() || !info.isExecutable() ||
-           documentSuffixes.contains(info.suffix(), Qt::CaseInsensitive);
-}
-
 } // namespace
 
 Launcher &Launcher::instance()
@@ -48,11 +41,17 @@ void Launcher::setInstance(Launcher *launcher)
     g_launcher = launcher;
 }
 
-bool ShellOpen(const QString &fileName, const QStringList &parameters, const QString &workingFolder)
+bool ShellOpen(const QString &fileName)
 {
-    const QFileInfo info(fileName);
-    if (isDocument(info))
-        return Launcher::instance().openDocument(info.absoluteFilePath());
+    return Launcher::instance().openDocument(QFileInfo(fileName).absoluteFilePath());
+}
+
+bool StartProgram(const QString &program, const QStringList &parameters,
+                  const QString &workingFolder)
+{
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable())
+        return false;
     return Launcher::instance().startProgram(info.absoluteFilePath(), parameters, workingFolder);
 }
 
@@ -72,11 +71,13 @@ void StartProgramIn(QWidget *parent, const QString &folder, const QString &name,
 {
     const QString program =
         Core::ProgramFolder::pathIn(folder, Core::ProgramFolder::executableName(name));
+    const QString fileName = QFileInfo(program).fileName();
     if (!QFileInfo::exists(program)) {
-        Ui::Messages::informatie(parent, u"LET OP!  Het programma '" +
-                                             QFileInfo(program).fileName() +
+        Ui::Messages::informatie(parent, u"LET OP!  Het programma '" + fileName +
                                              u"' is niet gevonden!");
         return;
     }
-    ShellOpen(program, {}, workingFolder);
+    if (!StartProgram(program, {}, workingFolder))
+        Ui::Messages::informatie(parent, u"LET OP!  Het programma '" + fileName +
+                                             u"' kan niet worden gestart!");
 }

@@ -18,12 +18,16 @@ public:
     static void setInstance(Launcher *launcher);
 };
 
-// Starts `fileName` when it is a program, with `parameters` as its arguments (never through a
-// shell) and `workingFolder` as its working folder; otherwise opens it as a document with the
-// desktop's default application. Returns what the desktop answered; no caller needs it, since
-// each checks beforehand that the file exists.
-bool ShellOpen(const QString &fileName, const QStringList &parameters = {},
-               const QString &workingFolder = {});
+// Opens the document `fileName` with the desktop's default application for it. Returns what the
+// desktop answered.
+bool ShellOpen(const QString &fileName);
+
+// Starts the program `program` with `parameters` as its arguments (never through a shell) and
+// `workingFolder` as its working folder. A program is only ever started as a program: a program
+// file that cannot be started is never handed to the desktop as a document. False when it could
+// not be started.
+bool StartProgram(const QString &program, const QStringList &parameters,
+                  const QString &workingFolder);
 
 class QWidget;
 
@@ -32,6 +36,7 @@ class QWidget;
 void OpenDocumentIn(QWidget *parent, const QString &folder, const QString &relativeName);
 
 // Starts the program `name` of `folder` (the program folder) in `workingFolder`. A missing
-// program is reported, "LET OP!  Het programma '<file name>' is niet gevonden!", and not started.
+// program is reported, "LET OP!  Het programma '<file name>' is niet gevonden!", and not started;
+// one that cannot be started is reported as well.
 void StartProgramIn(QWidget *parent, const QString &folder, const QString &name,
                     const QString &workingFolder);

@@ -17,6 +17,8 @@
 #include "clock.h"
 #include "editing.h"
 #include "errors.h"
+#include "filestamp.h"
+#include "handoff.h"
 #include "inputchecks.h"
 #include "messages.h"
 #include "programfolder.h"
@@ -317,11 +319,33 @@ void TPlanwachtForm::ControleerAfspraken()
     const AlarmCheck check = m_book.check(Nu{Datum->text(), Tijd->text(), m_weekdag});
     if (check.alarmLijst.isEmpty())
         return;
-    m_book.handOff(check, ProgramFolder::pathIn(m_omgeving.dataMap, Bestanden::Alarm));
+    const QString overdracht = ProgramFolder::pathIn(m_omgeving.dataMap, Bestanden::Alarm);
+    m_book.handOff(check, overdracht);
+    const FileStamp::Stamp geschreven = FileStamp::of(overdracht);
 
     if (!QFileInfo::exists(belmelder))
         waarschuw(letOpAfspraakZonderBelmelder(belmelderNaam));
-    ShellOpen(belmelder, {}, m_omgeving.dataMap);
+    // The appointments are marked reported now, so they must be seen: when the alarm program
+    // cannot be started, or ends without having taken the file, Planwacht shows them itself.
+    if (!StartProgram(belmelder, {}, m_omgeving.dataMap)) {
+        toonZelf(overdracht, geschreven);
+        return;
+    }
+    QTimer::singleShot(m_omgeving.belmelderWachttijd, this,
+                       [this, overdracht, geschreven] { toonZelf(overdracht, geschreven); });
+}
+
+// The hand-off file as this check wrote it, still waiting: no alarm window took it. A later
+// check that added to it watches it from then on.
+void TPlanwachtForm::toonZelf(const QString &overdracht, const FileStamp::Stamp &geschreven)
+{
+    if (FileStamp::of(overdracht) != geschreven)
+        return;
+    const std::optional<QStringList> entries = HandOff::take(overdracht);
+    if (!entries)
+        return;
+    const QString naam = QFileInfo(belmelderPad()).fileName();
+    Ui::Messages::informatie(this, notShownMessage(naam, *entries));
 }
 
 void TPlanwachtForm::Sorteer()

@@ -8,6 +8,7 @@
 
 #include "PlanwachtFrmUi.h"
 #include "appointmentbook.h"
+#include "filestamp.h"
 
 class AfsprakenListModel;
 class QTimer;
@@ -35,6 +36,9 @@ struct PlanwachtOmgeving
     QString programmaMap;   // the folder of the executables and the documents
     QString dataMap;        // the folder of the data files
     QStringList parameters; // the command-line switches
+    // How long an alarm program that started has to take the hand-off file before Planwacht
+    // shows the entries itself; a machine under load takes a fraction of this.
+    int belmelderWachttijd = 10000;
 
     static PlanwachtOmgeving vanDezeComputer(const QStringList &parameters);
 };
@@ -154,6 +158,7 @@ private:
     bool herlaadBuitenwijzigingen();
     void volgBuitenwijzigingen();
     QString belmelderPad() const;
+    void toonZelf(const QString &overdracht, const Core::FileStamp::Stamp &geschreven);
 
     PlanwachtOmgeving m_omgeving;
     Core::AppointmentBook m_book;

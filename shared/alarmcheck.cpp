@@ -148,4 +148,18 @@ QString letOpAfspraakZonderBelmelder(const QString &naam)
         .arg(naam);
 }
 
+QString notShownMessage(const QString &naam, const QStringList &alarmLijst)
+{
+    QString text = QStringLiteral("LET OP!  Het programma '%1' kon deze afspraken niet tonen:")
+                       .arg(naam);
+    const RecordLayout a = Layouts::Alarm;
+    for (int i = 0; i < a.completeRecordCount(alarmLijst.size()); ++i) {
+        auto regel = [&](int offset) { return alarmLijst.at(a.line(i, offset)); };
+        text += u"\r\r" + regel(AlarmRecord::Beschrijving) + u"\rDatum: " +
+                regel(AlarmRecord::Datum) + u"   Alarmtijd: " + regel(AlarmRecord::AlarmTijd) +
+                u"   Tijd: " + regel(AlarmRecord::Tijd);
+    }
+    return text;
+}
+
 } // namespace Core

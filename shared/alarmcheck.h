@@ -41,5 +41,8 @@ AlarmCheck ControleerAfspraken(const QStringList &afsprakenData, const QStringLi
 // was due.
 QString letOpBelmelderOntbreekt(const QString &naam);
 QString letOpAfspraakZonderBelmelder(const QString &naam);
+// What Planwacht shows itself when the alarm program `naam` could not show the entries of a
+// hand-off file (`alarmLijst`): each entry's description with its date, alarm time and time.
+QString notShownMessage(const QString &naam, const QStringList &alarmLijst);
 
 } // namespace Core

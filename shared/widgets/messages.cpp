@@ -3,7 +3,10 @@
 
 #include "application.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +21,14 @@ void plainBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
     QMessageBox box(icon, Application::title(), Messages::toDisplayText(text), QMessageBox::Ok,
                     parent);
     Messages::fitTitle(box);
+    // Ctrl+C copies the box's title and text, as message boxes do on the desktop the programs
+    // come from, so a message can be passed on whole.
+    QAction copy(&box);
+    copy.setShortcut(QKeySequence::Copy);
+    QObject::connect(&copy, &QAction::triggered, &box, [&box] {
+        QGuiApplication::clipboard()->setText(box.windowTitle() + u'\n' + box.text());
+    });
+    box.addAction(&copy);
     box.exec();
 }
 } // namespace

@@ -120,6 +120,31 @@ class PlanwachtTest(unittest.TestCase):
         self.desk.run(["xdotool", "mousemove", str(int(x)), str(int(y)), "click", "3"])
         self.screenshot("planwacht-tray-menu")
 
+    def test_an_alarm_program_that_cannot_show_the_entries_leaves_no_alarm_unseen(self):
+        """Belmelder is there but without its run bit, or it ends at once with an error: the
+        user sees the due entries in Planwacht's own box, and the hand-off file is not left."""
+        broken = {"without its run bit": (STAND_IN, 0o644),
+                  "ending at once": ("#!/bin/sh\necho 'kan niet' >&2\nexit 3\n", 0o755)}
+        for case, (content, mode) in broken.items():
+            with self.subTest(case):
+                self.desk.write_bytes("Belmelder", content.encode()).chmod(mode)
+                self.desk.write_lines(APPOINTMENTS, [
+                    "107", "192", "06-03-2004", "17:00", "17:30", "Tandarts", "0"])
+                program = self.start()
+                box = self.desk.wait_for_window(
+                    name="Planwacht", pid=program.pid, timeout=30,
+                    accept=lambda w: "_NET_WM_WINDOW_TYPE_DIALOG"
+                    in w.property("_NET_WM_WINDOW_TYPE"))
+                text = box.copy("ctrl+c")
+                self.assertIn("LET OP!  Het programma 'Belmelder' kon deze afspraken niet tonen:",
+                              text)
+                self.assertIn("Tandarts", text)
+                self.assertIn("Datum: 06-03-2004   Alarmtijd: 17:00   Tijd: 17:30", text)
+                self.screenshot(f"planwacht-alarm-{case.replace(' ', '-')}")
+                self.assertFalse(self.desk.path(HAND_OFF).exists())
+                self.assertEqual(self.desk.read_lines(APPOINTMENTS)[6], "1")
+                program.stop()
+
     def test_an_alarm_end_to_end_with_the_real_belmelder(self):
         self.desk.install("Belmelder")
         self.desk.write_lines(APPOINTMENTS, [

@@ -82,6 +82,18 @@ TEST_F(InfoTest, PlanwachtBackupStartsInTheDataFolderOrIsReportedMissing)
     EXPECT_EQ(launcher.started[0].program, QDir(programmaMap).filePath("PlanwachtBackup"));
     EXPECT_TRUE(launcher.started[0].arguments.isEmpty());
     EXPECT_EQ(launcher.started[0].folder, dataMap);
+
+    // A program that cannot be started is said so; it is never opened as a document.
+    messages.clear();
+    launcher.starts = false;
+    form->StartPlanwachtBackup_MnuClick();
+    EXPECT_EQ(messages,
+              QStringList{"LET OP!  Het programma 'PlanwachtBackup' kan niet worden gestart!"});
+    QFile::setPermissions(QDir(programmaMap).filePath("PlanwachtBackup"), QFile::ReadOwner);
+    form->StartPlanwachtBackup_MnuClick();
+    EXPECT_EQ(launcher.started.size(), 2); // the file without its run bit is not even tried
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_TRUE(launcher.opened.isEmpty());
 }
 
 TEST_F(InfoTest, TheAboutBoxShowsWithoutBlockingAndStaysPutWhenAskedAgain)

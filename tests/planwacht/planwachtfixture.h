@@ -33,11 +33,12 @@ struct RecordingLauncher : Launcher
     };
     QList<Start> started;
     QStringList opened;
+    bool starts = true; // false: the program fails to start
     bool startProgram(const QString &program, const QStringList &arguments,
                       const QString &workingFolder) override
     {
         started.append({program, arguments, workingFolder});
-        return true;
+        return starts;
     }
     bool openDocument(const QString &path) override
     {
@@ -108,7 +109,7 @@ protected:
     {
         programma.reset();
         programma = std::make_unique<PlanwachtProgramma>(
-            PlanwachtOmgeving{&clock, dir.path(), dir.path(), parameters});
+            PlanwachtOmgeving{&clock, dir.path(), dir.path(), parameters, belmelderWachttijd});
         form = &programma->PlanwachtForm;
         form->Opstarten();
         // The program does these as soon as the window is up.
@@ -121,6 +122,7 @@ protected:
     SetClock clock;
     RecordingLauncher launcher;
     bool trayAvailable = true;
+    int belmelderWachttijd = 10000;
     QStringList messages;
     QStringList errors;
     std::function<void(const Ui::MessageRequest &)> onMessage;

@@ -1,11 +1,11 @@
 // The main window: start-up, switches, hiding, the list, its menus and the alarm check's effects.
+#include "handoff.h"
 #include "planwachtfixture.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QStringListModel>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -286,13 +286,61 @@ TEST_F(PlanwachtAlarm, MissingBelmelderIsReportedButTheAlarmStillGoesOut)
                            "gevonden. Hierdoor kan er geen alarm worden gegeven als er een "
                            "afspraak is!",
                            "LET OP!  Er is een afspraak of er zijn meerdere afspraken, maar het "
-                           "programma 'Belmelder' is niet gevonden!"}));
-    EXPECT_EQ(read(Afspraken).at(6), "1");
-    EXPECT_EQ(launcher.opened.size() + launcher.started.size(), 1); // attempted all the same
+                           "programma 'Belmelder' is niet gevonden!",
+                           "LET OP!  Het programma 'Belmelder' kon deze afspraken niet tonen:\r\r"
+                           "Gisteren\rDatum: 06-03-2004   Alarmtijd: 17:00   Tijd: 17:30"}));
+    EXPECT_EQ(read(Afspraken).at(6), "1"); // shown, so reported
+    EXPECT_TRUE(launcher.opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(path(Alarm)));
 
     messages.clear();
     form.Minuten_TimerTimer();
     EXPECT_EQ(messages.size(), 1); // the first warning at every check
+}
+
+// An alarm program that is there but cannot be started, or starts and ends without taking the
+// hand-off file: Planwacht shows the entries itself, so no appointment is marked reported
+// without having been shown.
+TEST_F(PlanwachtAlarm, AnAlarmProgramThatDoesNotShowTheEntriesLeavesNoAlarmUnseen)
+{
+    const QString getoond = "LET OP!  Het programma 'Belmelder' kon deze afspraken niet tonen:\r\r"
+                            "Gisteren\rDatum: 06-03-2004   Alarmtijd: 17:00   Tijd: 17:30";
+    const struct
+    {
+        const char *name;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"without its run bit",
+         [this] { QFile::setPermissions(path("Belmelder"), QFile::ReadOwner | QFile::WriteOwner); }},
+        {"refused by the desktop", [this] { launcher.starts = false; }},
+        {"ends without taking the file", [this] { belmelderWachttijd = 20; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write(Afspraken, QStringList{"107", "192"} +
+                             afspraak("06-03-2004", "17:00", "17:30", "Gisteren"));
+        messages.clear();
+        launcher = {};
+        belmelderWachttijd = 10000;
+        setBelmelderPresent(true);
+        c.prepare();
+        start();
+        QTRY_COMPARE_WITH_TIMEOUT(messages, QStringList{getoond}, 2000);
+        EXPECT_FALSE(QFile::exists(path(Alarm)));
+        EXPECT_EQ(read(Afspraken).at(6), "1");
+        EXPECT_TRUE(launcher.opened.isEmpty());
+    }
+}
+
+TEST_F(PlanwachtAlarm, AnAlarmProgramThatTookTheFileIsLeftToShowIt)
+{
+    belmelderWachttijd = 20;
+    write(Afspraken, QStringList{"107", "192"} + afspraak("06-03-2004", "17:00", "17:30", "Gisteren"));
+    start();
+    ASSERT_EQ(launcher.started.size(), 1);
+    EXPECT_EQ(Core::HandOff::take(path(Alarm))->last(), "Gisteren"); // as Belmelder does
+    QTest::qWait(100);
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(PlanwachtAlarm, WarningsNeverPileUp)
