@@ -9,6 +9,7 @@
 #include "InfoBx.h"
 #include "PlanwachtInstellenFrm.h"
 #include "PositieFrm.h"
+#include "SoundOnAlarmOption.h"
 #include "TrayIcon.h"
 #include "VerjaardagFrm.h"
 #include "alarmcheck.h"
@@ -70,6 +71,7 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *paren
 
     setupUi(this);
     verbindMenus();
+    new SoundOnAlarmOption(GeluidBijAlarm_Mnu, m_omgeving.dataMap, this);
     toonVerborgen(false);
     move(DesignLeft, DesignTop);
 
