@@ -5,6 +5,9 @@ PACKAGES_BUILD="cmake make g++ pkg-config qt6-base-dev qt6-multimedia-dev libgl-
 # A virtual display with a window manager whose dock is also the system tray, and fonts for it.
 PACKAGES_DISPLAY="xvfb xauth jwm fonts-dejavu-core imagemagick x11-utils"
 PACKAGES_TEST="libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-apps faketime python3 clang libclang-rt-dev libglib2.0-bin desktop-file-utils"
+# A sound server of the tests' own with a sink that plays into nothing, its recorder (parec)
+# and sox to measure what was recorded (sox also makes resources/sound/chime.wav).
+PACKAGES_TEST="$PACKAGES_TEST pulseaudio pulseaudio-utils sox"
 
 ensure_packages() {
     local missing=() pkg
