@@ -19,7 +19,7 @@ from pathlib import Path
 import harness
 from harness import Desktop, HarnessError, wait_until
 
-SOUND_MODULE = "libbelmelder_sound.so"
+SOUND_MODULE = "belmelder_sound.so"
 HAND_OFF = "~Afspraken.tmp"
 SETTINGS = "Planwacht.ini"
 ENTRIES = ["07-03-2004", "09:45", "10:00", "Tandarts"]
