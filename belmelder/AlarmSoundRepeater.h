@@ -13,6 +13,8 @@ class AlarmSoundRepeater : public QObject
 {
     Q_OBJECT
 public:
+    // Once a minute, ten times in all counting the first: enough to be heard by someone who
+    // stepped away, without ringing on for an hour over an empty room.
     static constexpr int IntervalMs = 60'000;
     static constexpr int MaxPlays = 10;
 
@@ -20,7 +22,8 @@ public:
     ~AlarmSoundRepeater() override;
 
     // Where the player comes from: the sound module, unless a test gives its own. Returns
-    // nullptr when there is no sound to play; a player it returns outlives this object.
+    // nullptr when there is no sound to play. The player must live as long as this object;
+    // the sound module's is made its child (`owner`).
     using Loader = std::function<AlarmSound *(QObject *owner)>;
     void setLoader(Loader loader);
 
