@@ -1,6 +1,8 @@
-// The alarm window: beeps, lists the due entries of the hand-off file and removes the file.
+// The alarm window: beeps, lists the due entries of the hand-off file and removes the file, and
+// plays the alarm sound once it is on the screen.
 #include "BelmelderFrm.h"
 
+#include "AlarmSoundRepeater.h"
 #include "application.h"
 #include "errors.h"
 #include "handoff.h"
@@ -46,6 +48,7 @@ TBelmelderForm::TBelmelderForm(const QString &programFolder, QWidget *parent)
     : QWidget(parent)
     , m_programFolder(programFolder)
     , m_beeper([] { QApplication::beep(); })
+    , m_alarmSound(new AlarmSoundRepeater(this))
 {
     FormCreate();
 }
@@ -258,14 +261,25 @@ void TBelmelderForm::changeEvent(QEvent *event)
 
 bool TBelmelderForm::event(QEvent *event)
 {
-    // The frame the window manager adds is known only once the window is on the screen; the
-    // first placement counted without it, so the window is centred once more with it.
-    if (event->type() == QEvent::Paint && !m_centreChecked) {
-        m_centreChecked = true;
+    if (event->type() == QEvent::Paint && !m_firstPaintSeen) {
+        m_firstPaintSeen = true;
+        // The frame the window manager adds is known only once the window is on the screen;
+        // the first placement counted without it, so the window is centred once more with it.
         if (frameGeometry() != geometry())
             QTimer::singleShot(0, this, [this] { centreOnScreen(); });
+        // The sound follows once the alarm can be seen: loading it never holds the window up.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                m_alarmSound->start(m_programFolder);
+        });
     }
     return QWidget::event(event);
+}
+
+void TBelmelderForm::closeEvent(QCloseEvent *event)
+{
+    m_alarmSound->stop();
+    QWidget::closeEvent(event);
 }
 
 void TBelmelderForm::setValue(QLabel *label, const QString &text)

@@ -1,4 +1,5 @@
-// The alarm window: beeps, lists the due entries of the hand-off file and removes the file.
+// The alarm window: beeps, lists the due entries of the hand-off file and removes the file, and
+// plays the alarm sound once it is on the screen.
 #pragma once
 
 #include <QElapsedTimer>
@@ -6,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+class AlarmSoundRepeater;
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -34,6 +36,10 @@ public:
     using Beeper = std::function<void()>;
     void setBeeper(Beeper beeper);
 
+    // The alarm sound after the beep: it starts once the window has been drawn, repeats while
+    // the window stays open and ends when it closes. Tests give it their own player.
+    AlarmSoundRepeater *alarmSound() const { return m_alarmSound; }
+
     // The first showing reads the hand-off file before the window appears, so the details are
     // filled before the first paint, and "Geen afspraken" stands alone when there is no file.
     void setVisible(bool visible) override;
@@ -42,6 +48,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
@@ -59,10 +66,11 @@ private:
 
     QString m_programFolder;
     Beeper m_beeper;
+    AlarmSoundRepeater *m_alarmSound = nullptr;
     int m_closeKeyDelay = DefaultCloseKeyDelayMs;
     QElapsedTimer m_activeSince;
     bool m_formShown = false;
-    bool m_centreChecked = false;
+    bool m_firstPaintSeen = false;
     int m_maxValueWidth = 0;
 
     QFrame *Afspraken_Bevel = nullptr;

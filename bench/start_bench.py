@@ -172,7 +172,9 @@ def main():
     for name in args.cases or CASES:
         print(f"{name}:")
         with Desktop(build / "bin") as desk:
-            desk.install("Planwacht", "Belmelder")
+            # Belmelder as installed, with its sound module (which it loads once its window
+            # is up); no sound server runs here, so it stays silent.
+            desk.install("Planwacht", "Belmelder", "belmelder_sound.so")
             bare = desk.folder / "bare_window"
             bare.write_bytes((build / "bench" / "bare_window").read_bytes())
             bare.chmod(0o755)

@@ -10,6 +10,7 @@
 #include "InfoBx.h"
 #include "PlanwachtInstellenFrm.h"
 #include "PositieFrm.h"
+#include "SoundOnAlarmOption.h"
 #include "TrayIcon.h"
 #include "VerjaardagFrm.h"
 #include "alarmcheck.h"
@@ -74,6 +75,7 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *paren
     AfsprakenRegels = new AfsprakenListModel(m_book, this);
     AfsprakenList->setModel(AfsprakenRegels);
     verbindMenus();
+    new SoundOnAlarmOption(GeluidBijAlarm_Mnu, m_omgeving.dataMap, this);
     toonVerborgen(false);
     move(DesignLeft, DesignTop);
 

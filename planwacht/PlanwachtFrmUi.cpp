@@ -148,6 +148,9 @@ void PlanwachtFrmUi::setupMenus(QWidget *form)
     opties->setObjectName(QStringLiteral("Opties_HMnu"));
     item(opties, "PlanwachtInstellen_Mnu", QStringLiteral("&Planwacht instellen"));
     item(opties, "Positie_Mnu", QStringLiteral("&Positie"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    GeluidBijAlarm_Mnu = item(opties, "GeluidBijAlarm_Mnu", QStringLiteral("&Geluid bij alarm"));
+    GeluidBijAlarm_Mnu->setCheckable(true);
+    GeluidBijAlarm_Mnu->setChecked(true);
     separator(opties, "NO_1");
     item(opties, "StartPlanwachtBackup_Mnu", QStringLiteral("Start Planwacht&Backup"), QKeySequence(Qt::CTRL | Qt::Key_S));
     item(opties, "HerlaadAlleLijsten_Mnu", QStringLiteral("&Herlaad alle lijsten"), QKeySequence(Qt::CTRL | Qt::Key_R));

@@ -34,6 +34,8 @@ public:
     QMenu *Icon_PopupMenu = nullptr;
     QAction *Minimaliseervenster_Mnu = nullptr;
     QAction *Laatvensterweerzien_Mnu = nullptr;
+    // Opties, "Geluid bij alarm": checked while Belmelder plays its sound.
+    QAction *GeluidBijAlarm_Mnu = nullptr;
 
 private:
     void setupMenus(QWidget *form);

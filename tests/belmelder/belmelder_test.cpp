@@ -1,10 +1,13 @@
 // The alarm window offscreen: what it lists from the hand-off file, what it shows for the
-// selection, and which keys close it.
+// selection, which keys close it, and when it plays its sound.
+#include "AlarmSound.h"
+#include "AlarmSoundRepeater.h"
 #include "BelmelderFrm.h"
 
 #include "application.h"
 #include "linefile.h"
 #include "messages.h"
+#include "settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +18,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -62,11 +66,15 @@ protected:
     QString handOffPath() const { return folder.filePath("~Afspraken.tmp"); }
     void writeHandOff(const QStringList &lines) { Core::LineFile::save(handOffPath(), lines); }
 
-    // A shown window whose Enter and Esc work at once unless a test wants the wait.
-    TBelmelderForm &open(int closeKeyDelay = 0)
+    // A shown window whose Enter and Esc work at once unless a test wants the wait. It has no
+    // sound unless a test gives it a loader.
+    TBelmelderForm &open(
+        int closeKeyDelay = 0,
+        AlarmSoundRepeater::Loader soundLoader = [](QObject *) { return nullptr; })
     {
         form = std::make_unique<TBelmelderForm>(folder.path());
         form->setBeeper([this] { events << "beep"; });
+        form->alarmSound()->setLoader(std::move(soundLoader));
         form->setCloseKeyDelay(closeKeyDelay);
         form->show();
         return *form;
@@ -321,6 +329,131 @@ TEST_F(BelmelderTest, AValueTooLongForTheScreenIsShortenedWithItsWholeTextAsHint
     EXPECT_TRUE(datum->text().endsWith(QChar(0x2026)));
     EXPECT_EQ(datum->toolTip(), longDate);
     EXPECT_LE(form->frameGeometry().width(), form->screen()->availableGeometry().width());
+}
+
+// The player in place of the sound module: it notes what it is asked into the window's events.
+class FakeSound : public AlarmSound
+{
+public:
+    explicit FakeSound(QStringList &events)
+        : m_events(events)
+    {}
+    void play() override { m_events << "play"; }
+    void stop() override { m_events << "stop"; }
+
+private:
+    QStringList &m_events;
+};
+
+class BelmelderSoundTest : public BelmelderTest
+{
+protected:
+    // Opens the alarm window with the fake player; the loader notes whether the window was
+    // already on the screen when the player was asked for.
+    TBelmelderForm &openWithSound(int closeKeyDelay = 0)
+    {
+        writeHandOff(ThreeEntries);
+        return open(closeKeyDelay, [this](QObject *) -> AlarmSound * {
+            events << (form->isVisible() && form->windowHandle()->isExposed() ? "load on screen"
+                                                                              : "load unseen");
+            return &sound;
+        });
+    }
+    AlarmSoundRepeater *repeater() const { return form->alarmSound(); }
+    bool waitForStart() const
+    {
+        return QTest::qWaitFor([this] { return repeater()->isStarted(); }, 10'000);
+    }
+
+    FakeSound sound{events};
+};
+
+TEST_F(BelmelderSoundTest, PlaysAfterTheBeepOnceOnTheScreenThenEveryMinuteAtMostTenTimes)
+{
+    openWithSound();
+    EXPECT_EQ(events, QStringList({"beep"})) << "nothing is loaded before the window is up";
+    ASSERT_TRUE(waitForStart());
+    EXPECT_EQ(events, QStringList({"beep", "load on screen", "play"}));
+
+    QTimer *timer = repeater()->timer();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 60'000);
+    for (int minute = 1; minute < 12; ++minute)
+        repeater()->repeat(); // as the timer would, each minute
+    EXPECT_EQ(events.count("play"), 10);
+    EXPECT_EQ(repeater()->plays(), 10);
+    EXPECT_FALSE(timer->isActive()) << "no repeats after the tenth";
+    EXPECT_TRUE(form->isVisible()) << "the window stays, silent";
+}
+
+TEST_F(BelmelderSoundTest, ClosingTheWindowStopsTheSoundAndItsRepeats)
+{
+    struct Way
+    {
+        const char *name;
+        std::function<void()> close;
+    };
+    const Way ways[] = {
+        {"Sluiten",
+         [this] {
+             QTest::mouseClick(child<QToolButton>("Sluiten_Btn"), Qt::LeftButton);
+         }},
+        {"Esc",
+         [this] {
+             QTest::keyClick(list(), Qt::Key_Escape);
+         }},
+        {"the window's close box",
+         [this] {
+             form->close();
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        events.clear();
+        openWithSound();
+        ASSERT_TRUE(waitForStart());
+        repeater()->repeat();
+        way.close();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(events.mid(1), QStringList({"load on screen", "play", "play", "stop"}));
+        EXPECT_FALSE(repeater()->timer()->isActive());
+        repeater()->repeat();
+        EXPECT_EQ(events.count("play"), 2) << "a minute that was already due plays no more";
+    }
+}
+
+TEST_F(BelmelderSoundTest, WithTheSettingOffOrWithoutSoundTheWindowWorksAsBefore)
+{
+    // The setting off: the player is never even loaded.
+    ASSERT_TRUE(Core::Settings::setSoundOnAlarm(folder.path(), false).ok);
+    openWithSound();
+    ASSERT_TRUE(waitForStart());
+    EXPECT_EQ(events, QStringList({"beep"}));
+    EXPECT_FALSE(repeater()->timer()->isActive());
+    repeater()->repeat();
+    EXPECT_EQ(events, QStringList({"beep"}));
+    form->close();
+
+    // No sound to be had (no module, no device): the beep alone, and no message.
+    ASSERT_TRUE(Core::Settings::setSoundOnAlarm(folder.path(), true).ok);
+    events.clear();
+    writeHandOff(ThreeEntries);
+    open();
+    ASSERT_TRUE(waitForStart());
+    repeater()->repeat();
+    EXPECT_EQ(events, QStringList({"beep"}));
+    EXPECT_FALSE(repeater()->timer()->isActive());
+    QTest::keyClick(list(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(BelmelderSoundTest, NoSoundWhenThereIsNothingToShow)
+{
+    // Without a hand-off file the window never opens: "Geen afspraken", and no sound.
+    open(0, [this](QObject *) -> AlarmSound * { return &sound; });
+    QTest::qWait(50);
+    EXPECT_EQ(events, QStringList({"beep", "message:Geen afspraken"}));
+    EXPECT_FALSE(repeater()->isStarted());
 }
 
 } // namespace

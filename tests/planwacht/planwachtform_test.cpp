@@ -226,7 +226,7 @@ TEST_F(PlanwachtWindow, MenusHoldTheirItemsInOrderWithShortcuts)
                            "Lijst met &verjaardagen bewerken Ctrl+V", "-", "&Opties",
                            "Ver&berg afspraken Ctrl+B", "-", "M&inimaliseer venster Ctrl+M"}));
     EXPECT_EQ(items(form.PopupMenu1->findChild<QMenu *>("Opties_HMnu")),
-              QStringList({"&Planwacht instellen", "&Positie Ctrl+P", "-",
+              QStringList({"&Planwacht instellen", "&Positie Ctrl+P", "&Geluid bij alarm", "-",
                            "Start Planwacht&Backup Ctrl+S", "&Herlaad alle lijsten Ctrl+R"}));
     EXPECT_EQ(items(form.Icon_PopupMenu),
               QStringList({"Planwacht...", "-", "Minimaliseer venster", "-", "Planwacht instellen",

@@ -1,0 +1,42 @@
+// The programs' own settings: a small INI file beside the data files, never in them.
+#include "settings.h"
+
+#include "programfolder.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace Core::Settings {
+
+namespace {
+
+const QString SoundKey = QStringLiteral("Alarm/Sound");
+
+} // namespace
+
+QString filePath(const QString &dataFolder)
+{
+    return ProgramFolder::pathIn(dataFolder, FileName);
+}
+
+bool soundOnAlarm(const QString &dataFolder)
+{
+    const QSettings settings(filePath(dataFolder), QSettings::IniFormat);
+    const QString value = settings.value(SoundKey).toString().trimmed().toLower();
+    return value != u"false" && value != u"0";
+}
+
+Controle setSoundOnAlarm(const QString &dataFolder, bool on)
+{
+    // QSettings writes a new file and renames it into place, under a lock beside it.
+    QSettings settings(filePath(dataFolder), QSettings::IniFormat);
+    settings.setValue(SoundKey, on);
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return {};
+    return {false, u"De instelling \"Geluid bij alarm\" kon niet worden bewaard: het bestand " +
+                       QDir::toNativeSeparators(filePath(dataFolder)) +
+                       u" kan niet worden geschreven. Controleer of je in die map mag schrijven."};
+}
+
+} // namespace Core::Settings

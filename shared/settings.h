@@ -1,0 +1,21 @@
+// The programs' own settings: a small INI file beside the data files, never in them.
+#pragma once
+
+#include "inputchecks.h"
+
+#include <QString>
+
+namespace Core::Settings {
+
+// The settings file in the data folder, where every program looks for it.
+inline const QString FileName = QStringLiteral("Planwacht.ini");
+QString filePath(const QString &dataFolder);
+
+// "Geluid bij alarm": whether Belmelder plays its sound with the beep. On unless the user
+// turned it off; a missing or unreadable file, or a value that is no yes or no, leaves it on,
+// since an alarm is better heard once too often than missed.
+bool soundOnAlarm(const QString &dataFolder);
+// Stores the choice. A file that cannot be written stays as it was, and the message says so.
+Controle setSoundOnAlarm(const QString &dataFolder, bool on);
+
+} // namespace Core::Settings

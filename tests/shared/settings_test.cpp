@@ -1,0 +1,83 @@
+// The settings file: where it lies, what "Geluid bij alarm" reads from it and how it is stored.
+#include "settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Core;
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(Settings, TheFileIsAnIniFileBesideTheDataFiles)
+{
+    QTemporaryDir data;
+    EXPECT_EQ(Settings::filePath(data.path()), data.filePath("Planwacht.ini"));
+
+    EXPECT_TRUE(Settings::setSoundOnAlarm(data.path(), false).ok);
+    EXPECT_EQ(contents(data.filePath("Planwacht.ini")), "[Alarm]\nSound=false\n");
+    EXPECT_FALSE(Settings::soundOnAlarm(data.path()));
+    EXPECT_TRUE(Settings::setSoundOnAlarm(data.path(), true).ok);
+    EXPECT_TRUE(Settings::soundOnAlarm(data.path()));
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files), QStringList({"Planwacht.ini"}))
+        << "nothing else is written, and no lock is left behind";
+}
+
+TEST(Settings, SoundStaysOnUnlessTheFileSaysOff)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray file; // nothing: no file at all
+        bool sound;
+    };
+    const Case cases[] = {
+        {"no file", {}, true},
+        {"empty file", "", true},
+        {"other keys only", "[Venster]\nLinks=3\n", true},
+        {"off", "[Alarm]\nSound=false\n", false},
+        {"off as a number", "[Alarm]\nSound=0\n", false},
+        {"off with capitals and blanks, as typed by hand", "[Alarm]\nSound = False \n", false},
+        {"on", "[Alarm]\nSound=true\n", true},
+        {"a value that is no yes or no", "[Alarm]\nSound=misschien\n", true},
+        {"damaged bytes", QByteArray("\xff\xfe[Al\0arm\nSound", 15), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir data;
+        if (!c.file.isNull())
+            writeFile(data.filePath("Planwacht.ini"), c.file);
+        EXPECT_EQ(Settings::soundOnAlarm(data.path()), c.sound);
+    }
+}
+
+TEST(Settings, AFileThatCannotBeWrittenGivesADutchMessageNamingIt)
+{
+    QTemporaryDir data;
+    // A folder in the file's place cannot be replaced by a file, even by the superuser.
+    ASSERT_TRUE(QDir(data.path()).mkdir("Planwacht.ini"));
+    const Controle saved = Settings::setSoundOnAlarm(data.path(), false);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.melding.toStdString(),
+              "De instelling \"Geluid bij alarm\" kon niet worden bewaard: het bestand " +
+                  QDir::toNativeSeparators(data.filePath("Planwacht.ini")).toStdString() +
+                  " kan niet worden geschreven. Controleer of je in die map mag schrijven.");
+    EXPECT_TRUE(Settings::soundOnAlarm(data.path())) << "what holds is still on";
+}
