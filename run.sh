@@ -19,10 +19,19 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR
 fi
 
-# No display: a virtual screen with a window manager whose dock holds the tray icon.
+# No display: a virtual screen with a window manager whose dock holds the tray icon. Every
+# process started here is stopped on every way out, also when a step before fails.
+xvfb="" jwm="" planwacht=""
+stop_all() {
+    local pid
+    for pid in $planwacht $jwm $xvfb; do
+        kill "$pid" 2>/dev/null || true
+    done
+}
+trap stop_all EXIT
+trap 'exit 130' INT TERM
 Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>build/.xvfb-display 2>/dev/null &
 xvfb=$!
-trap 'kill $planwacht $jwm $xvfb 2>/dev/null || true' EXIT INT TERM
 for _ in $(seq 50); do [ -s build/.xvfb-display ] && break; sleep 0.1; done
 export DISPLAY=":$(cat build/.xvfb-display)"
 echo "No display found: Planwacht runs on the virtual display $DISPLAY (Xvfb)."

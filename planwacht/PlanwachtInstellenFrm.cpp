@@ -15,8 +15,10 @@
 
 namespace {
 
-const QString Opstarten =
-    QStringLiteral("Planwacht zal vanaf nu automatisch worden opgestart als Windows opstart.");
+QString opstarten()
+{
+    return u"Planwacht zal vanaf nu automatisch worden opgestart " + autostartWords().moment + u'.';
+}
 
 // A flat button that never takes the focus, so Enter and Esc always reach the dialog.
 QToolButton *knop(QWidget *parent, const char *name, const QString &caption, const QString &hint,
@@ -61,28 +63,28 @@ TPlanwachtInstellenForm::TPlanwachtInstellenForm(TPlanwachtForm &planwacht, QWid
     setWindowTitle(QStringLiteral("Planwacht Instellen"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    InstalleerLbl = new QLabel(QStringLiteral("Planwacht opstarten als Windows opstart..."), this);
+    const AutostartWords &woorden = autostartWords();
+    InstalleerLbl = new QLabel(u"Planwacht opstarten " + woorden.moment + u"...", this);
     InstalleerLbl->setObjectName(QStringLiteral("InstalleerLbl"));
     WelOpstarten_Btn = knop(this, "WelOpstarten_Btn", QStringLiteral("&Normaal"),
-                            QStringLiteral("Planwacht opstarten als Windows opstart"), 105);
+                            u"Planwacht opstarten " + woorden.moment, 105);
     WelOpstartenMetMinimaliseer_Btn =
         knop(this, "WelOpstartenMetMinimaliseer_Btn", QStringLiteral("Ge&minimaliseerd"),
-             QStringLiteral("Planwacht geminimaliseerd opstarten als Windows opstart"), 105);
+             u"Planwacht geminimaliseerd opstarten " + woorden.moment, 105);
     WelOpstartenMetVerberg_Btn =
         knop(this, "WelOpstartenMetVerberg_Btn", QStringLiteral("Afspraken &verborgen"),
-             QStringLiteral("Planwacht opstarten als Windows opstart. Verberg tevens de afspraken"),
-             201);
+             u"Planwacht opstarten " + woorden.moment + u". Verberg tevens de afspraken", 201);
     WelOpstartenMetMinimaliseerEnVerberg_Btn =
         knop(this, "WelOpstartenMetMinimaliseerEnVerberg_Btn",
              QStringLiteral("Geminimaliseerd &en afspraken verborgen"),
-             QStringLiteral("Planwacht geminimaliseerd opstarten als Windows opstart. Verberg "
-                            "tevens de afspraken"),
+             u"Planwacht geminimaliseerd opstarten " + woorden.moment +
+                 u". Verberg tevens de afspraken",
              201);
     DeInstalleerLbl = new QLabel(QStringLiteral("De-installeer:"), this);
     DeInstalleerLbl->setObjectName(QStringLiteral("DeInstalleerLbl"));
     NietOpstarten_Btn = knop(this, "NietOpstarten_Btn",
-                             QStringLiteral("Planwacht niet opstarten als &Windows opstart"),
-                             QStringLiteral("Verwijder opstartcommando uit Register"), 329);
+                             u"Planwacht niet opstarten " + woorden.momentWithKey,
+                             woorden.removeHint, 329);
     Sluiten_Btn =
         knop(this, "Sluiten_Btn", QStringLiteral("&Sluiten"), QStringLiteral("Sluit venster"), 73);
     Sluiten_Btn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -153,33 +155,34 @@ void TPlanwachtInstellenForm::zetAutoStart(const QStringList &schakelaars,
 
 void TPlanwachtInstellenForm::VoerAutoStartIn()
 {
-    zetAutoStart({}, Opstarten);
+    zetAutoStart({}, opstarten());
 }
 
 void TPlanwachtInstellenForm::WelOpstartenMetMinimaliseer_BtnClick()
 {
     zetAutoStart({QStringLiteral("/m")},
-                 Opstarten + QStringLiteral(" Het venster zal worden geminimaliseerd."));
+                 opstarten() + QStringLiteral(" Het venster zal worden geminimaliseerd."));
 }
 
 void TPlanwachtInstellenForm::WelOpstartenMetVerberg_BtnClick()
 {
     zetAutoStart({QStringLiteral("/v")},
-                 Opstarten + QStringLiteral(" De afspraken zullen worden verborgen."));
+                 opstarten() + QStringLiteral(" De afspraken zullen worden verborgen."));
 }
 
 void TPlanwachtInstellenForm::WelOpstartenMetMinimaliseerEnVerberg_BtnClick()
 {
     zetAutoStart({QStringLiteral("/m"), QStringLiteral("/v")},
-                 Opstarten + QStringLiteral(" Het venster zal worden geminimaliseerd en de "
+                 opstarten() + QStringLiteral(" Het venster zal worden geminimaliseerd en de "
                                             "afspraken zullen worden verborgen."));
 }
 
 void TPlanwachtInstellenForm::HaalAutoStartWeg()
 {
     Autostart::instance().haalWeg();
-    Ui::Messages::informatie(this, QStringLiteral("Planwacht zal vanaf nu NIET meer automatisch "
-                                                  "worden opgestart als Windows opstart."));
+    Ui::Messages::informatie(this, u"Planwacht zal vanaf nu NIET meer automatisch worden "
+                                   u"opgestart " +
+                                       autostartWords().moment + u'.');
 }
 
 void TPlanwachtInstellenForm::Sluiten_BtnClick()

@@ -29,3 +29,14 @@ public:
 
 // The desktop's own kind, made fresh; the build supplies it for the operating system.
 std::unique_ptr<Autostart> maakAutostartVoorDezeComputer();
+
+// How this desktop's texts name the moment Planwacht is started, and where the command is kept;
+// the build supplies them with the kind above. Each text names the moment as it is there: on
+// Linux autostart means logging in, not the start of the operating system.
+struct AutostartWords
+{
+    QString moment;          // "bij het aanmelden"
+    QString momentWithKey;   // the same with its underlined letter, for the button that ends it
+    QString removeHint;      // the hint of that button: where the command is removed from
+};
+const AutostartWords &autostartWords();

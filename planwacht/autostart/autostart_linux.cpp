@@ -5,3 +5,12 @@ std::unique_ptr<Autostart> maakAutostartVoorDezeComputer()
 {
     return std::make_unique<XdgAutostart>();
 }
+
+const AutostartWords &autostartWords()
+{
+    static const AutostartWords words{QStringLiteral("bij het aanmelden"),
+                                      QStringLiteral("bij het &aanmelden"),
+                                      QStringLiteral("Verwijder opstartcommando uit de "
+                                                     "autostart-map")};
+    return words;
+}

@@ -5,3 +5,11 @@ std::unique_ptr<Autostart> maakAutostartVoorDezeComputer()
 {
     return std::make_unique<RunWaardeAutostart>();
 }
+
+const AutostartWords &autostartWords()
+{
+    static const AutostartWords words{QStringLiteral("als Windows opstart"),
+                                      QStringLiteral("als &Windows opstart"),
+                                      QStringLiteral("Verwijder opstartcommando uit Register")};
+    return words;
+}

@@ -123,7 +123,7 @@ protected:
 };
 
 const QString Opstarten =
-    QStringLiteral("Planwacht zal vanaf nu automatisch worden opgestart als Windows opstart.");
+    QStringLiteral("Planwacht zal vanaf nu automatisch worden opgestart bij het aanmelden.");
 
 } // namespace
 
@@ -178,7 +178,7 @@ TEST_F(AutostartTest, RemovingTwiceConfirmsTwiceWithoutError)
     QTest::mouseClick(d.NietOpstarten_Btn, Qt::LeftButton);
     QTest::mouseClick(d.NietOpstarten_Btn, Qt::LeftButton);
     const QString weg = QStringLiteral(
-        "Planwacht zal vanaf nu NIET meer automatisch worden opgestart als Windows opstart.");
+        "Planwacht zal vanaf nu NIET meer automatisch worden opgestart bij het aanmelden.");
     EXPECT_EQ(messages, QStringList({weg, weg}));
     EXPECT_FALSE(QFile::exists(entry()));
     EXPECT_TRUE(errors.isEmpty());
