@@ -10,6 +10,7 @@
 #include "InfoBx.h"
 #include "PlanwachtInstellenFrm.h"
 #include "PositieFrm.h"
+#include "ICalendarOptions.h"
 #include "SoundOnAlarmOption.h"
 #include "TrayIcon.h"
 #include "VerjaardagFrm.h"
@@ -76,6 +77,7 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *paren
     AfsprakenList->setModel(AfsprakenRegels);
     verbindMenus();
     new SoundOnAlarmOption(GeluidBijAlarm_Mnu, m_omgeving.dataMap, this);
+    new ICalendarOptions(*this, ExporteerICalendar_Mnu, ImporteerICalendar_Mnu);
     toonVerborgen(false);
     move(DesignLeft, DesignTop);
 

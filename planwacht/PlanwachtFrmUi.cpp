@@ -154,6 +154,9 @@ void PlanwachtFrmUi::setupMenus(QWidget *form)
     separator(opties, "NO_1");
     item(opties, "StartPlanwachtBackup_Mnu", QStringLiteral("Start Planwacht&Backup"), QKeySequence(Qt::CTRL | Qt::Key_S));
     item(opties, "HerlaadAlleLijsten_Mnu", QStringLiteral("&Herlaad alle lijsten"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    separator(opties, "NO_2");
+    ExporteerICalendar_Mnu = item(opties, "ExporteerICalendar_Mnu", QStringLiteral("&Exporteren naar iCalendar..."));
+    ImporteerICalendar_Mnu = item(opties, "ImporteerICalendar_Mnu", QStringLiteral("&Importeren uit iCalendar..."));
     item(PopupMenu1, "VerbergAfspraken_Mnu", QStringLiteral("Ver&berg afspraken"), QKeySequence(Qt::CTRL | Qt::Key_B));
     separator(PopupMenu1, "NH_4");
     item(PopupMenu1, "Minimaliseervenster2_Mnu", QStringLiteral("M&inimaliseer venster"), QKeySequence(Qt::CTRL | Qt::Key_M));

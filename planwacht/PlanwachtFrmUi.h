@@ -36,6 +36,8 @@ public:
     QAction *Laatvensterweerzien_Mnu = nullptr;
     // Opties, "Geluid bij alarm": checked while Belmelder plays its sound.
     QAction *GeluidBijAlarm_Mnu = nullptr;
+    QAction *ExporteerICalendar_Mnu = nullptr;
+    QAction *ImporteerICalendar_Mnu = nullptr;
 
 private:
     void setupMenus(QWidget *form);

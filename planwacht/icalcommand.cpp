@@ -146,7 +146,12 @@ Ical::ImportResult IcalCommand::importInto(const QString &folder, const QByteArr
         book.createIfMissing(list, {});
         book.load(list);
     }
+    return importInto(book, bytes, options);
+}
 
+Ical::ImportResult IcalCommand::importInto(AppointmentBook &book, const QByteArray &bytes,
+                                           const Ical::ImportOptions &options)
+{
     Ical::ImportResult result = Ical::importCalendar(bytes, book.afspraken(), book.herhaald(),
                                                      book.verjaardagen(), options);
     if (!result.ok())

@@ -2,6 +2,7 @@
 // the data folder, report in Dutch and end, without a window or a display.
 #pragma once
 
+#include "appointmentbook.h"
 #include "icalimport.h"
 
 #include <QDateTime>
@@ -30,8 +31,12 @@ public:
                        const QTimeZone &zone, QTextStream &out, QTextStream &err);
 
     // Reads the data files in `folder`, turns `bytes` into new records and writes them to the
-    // files through the tracked-file path, sorted as the editors sort. The one place where an
-    // import changes the data files.
+    // files, as below.
     static Core::Ical::ImportResult importInto(const QString &folder, const QByteArray &bytes,
+                                               const Core::Ical::ImportOptions &options);
+    // Turns `bytes` into new records and adds them to the book's lists, each list written once
+    // and sorted as the editors sort. The one place where an import changes the data files.
+    static Core::Ical::ImportResult importInto(Core::AppointmentBook &book,
+                                               const QByteArray &bytes,
                                                const Core::Ical::ImportOptions &options);
 };

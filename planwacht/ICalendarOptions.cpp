@@ -1,0 +1,94 @@
+// The Opties menu's iCalendar export and import: a file chosen in a dialog, the appointments
+// written to it or read from it through the book, and what was done told in a box.
+#include "ICalendarOptions.h"
+
+#include "PlanwachtFrm.h"
+#include "clock.h"
+#include "errors.h"
+#include "icalcommand.h"
+#include "icalexport.h"
+#include "linefile.h"
+#include "messages.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+using namespace Core;
+
+namespace {
+
+const QString Filter = QStringLiteral("iCalendar-bestanden (*.ics *.ical *.ifb);;Alle bestanden (*)");
+
+QString startFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+} // namespace
+
+ICalendarOptions::ICalendarOptions(TPlanwachtForm &form, QAction *exportAction,
+                                   QAction *importAction)
+    : QObject(&form)
+    , m_form(form)
+{
+    connect(exportAction, &QAction::triggered, this, &ICalendarOptions::chooseExport);
+    connect(importAction, &QAction::triggered, this, &ICalendarOptions::chooseImport);
+}
+
+void ICalendarOptions::chooseExport()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        &m_form, QStringLiteral("Exporteren naar iCalendar"),
+        QDir(startFolder()).filePath(QStringLiteral("Planwacht.ics")), Filter);
+    if (!path.isEmpty())
+        exportTo(path);
+}
+
+void ICalendarOptions::chooseImport()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        &m_form, QStringLiteral("Importeren uit iCalendar"), startFolder(), Filter);
+    if (!path.isEmpty())
+        importFrom(path);
+}
+
+// A file that cannot be written reaches the central error box ("Cannot create file ...").
+void ICalendarOptions::exportTo(const QString &path)
+{
+    const AppointmentBook &book = m_form.book();
+    const Ical::ExportResult result =
+        Ical::exportCalendar(book.afspraken(), book.herhaald(), book.verjaardagen(),
+                             m_form.omgeving().clock->now(), QTimeZone::systemTimeZone());
+    LineFile::saveBytes(path, result.data);
+    Ui::Messages::informatie(&m_form, Ical::exportMelding(result, path));
+}
+
+// Yearly all-day events are asked about only when the file holds them: they are birthdays in one
+// calendar and anniversaries in another.
+void ICalendarOptions::importFrom(const QString &path)
+{
+    QByteArray bytes;
+    try {
+        bytes = LineFile::readBytes(path);
+    } catch (const PlatformError &) {
+        Ui::Messages::informatie(&m_form, Ical::onleesbaarMelding(path));
+        return;
+    }
+    Ical::ImportOptions options{false, m_form.omgeving().clock->now(), QTimeZone::systemTimeZone()};
+    const Ical::ImportResult preview = Ical::importCalendar(
+        bytes, m_form.book().afspraken(), m_form.book().herhaald(), m_form.book().verjaardagen(),
+        options);
+    const auto yearly = preview.skipped.find(Ical::SkipReason::YearlyNotChosen);
+    if (preview.ok() && yearly != preview.skipped.end() && yearly->second > 0) {
+        options.verjaardagen = Ui::Messages::jaNee(
+            &m_form, QStringLiteral("Als verjaardagen importeren?"),
+            QStringLiteral("Het bestand bevat %1 jaarlijkse gebeurtenis(sen) van een hele dag. "
+                           "Wil je die als verjaardagen importeren?")
+                .arg(yearly->second));
+    }
+    const Ical::ImportResult result = IcalCommand::importInto(m_form.book(), bytes, options);
+    Ui::Messages::informatie(&m_form, Ical::importMelding(result, path));
+}
