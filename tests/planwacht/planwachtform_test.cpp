@@ -227,7 +227,8 @@ TEST_F(PlanwachtWindow, MenusHoldTheirItemsInOrderWithShortcuts)
                            "Ver&berg afspraken Ctrl+B", "-", "M&inimaliseer venster Ctrl+M"}));
     EXPECT_EQ(items(form.PopupMenu1->findChild<QMenu *>("Opties_HMnu")),
               QStringList({"&Planwacht instellen", "&Positie Ctrl+P", "&Geluid bij alarm", "-",
-                           "Start Planwacht&Backup Ctrl+S", "&Herlaad alle lijsten Ctrl+R"}));
+                           "Start Planwacht&Backup Ctrl+S", "&Herlaad alle lijsten Ctrl+R", "-",
+                           "&Exporteren naar iCalendar...", "&Importeren uit iCalendar..."}));
     EXPECT_EQ(items(form.Icon_PopupMenu),
               QStringList({"Planwacht...", "-", "Minimaliseer venster", "-", "Planwacht instellen",
                            "-", "Afsluiten"}));
