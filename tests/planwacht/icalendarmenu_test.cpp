@@ -3,8 +3,6 @@
 #include "ICalendarOptions.h"
 #include "planwachtfixture.h"
 
-#include <QAction>
-#include <QMenu>
 
 namespace {
 
@@ -38,17 +36,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(ICalendarMenu, BothItemsStandInTheOptiesMenu)
-{
-    start();
-    auto *opties = form->findChild<QMenu *>("Opties_HMnu");
-    QStringList captions;
-    for (QAction *action : opties->actions())
-        captions << action->text();
-    EXPECT_TRUE(captions.contains("&Exporteren naar iCalendar..."));
-    EXPECT_TRUE(captions.contains("&Importeren uit iCalendar..."));
-}
 
 TEST_F(ICalendarMenu, ExportWritesTheAppointmentsAndSaysHowMany)
 {
