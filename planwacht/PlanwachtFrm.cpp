@@ -3,6 +3,7 @@
 #include "PlanwachtFrm.h"
 
 #include "AfsprakenListModel.h"
+#include "AlarmGiver.h"
 #include "AfspraakInvoerenFrm.h"
 #include "AlleAfsprakenFrm.h"
 #include "FmxUtils.h"
@@ -19,8 +20,6 @@
 #include "clock.h"
 #include "editing.h"
 #include "errors.h"
-#include "filestamp.h"
-#include "handoff.h"
 #include "inputchecks.h"
 #include "messages.h"
 #include "programfolder.h"
@@ -78,6 +77,8 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *paren
     verbindMenus();
     new SoundOnAlarmOption(GeluidBijAlarm_Mnu, m_omgeving.dataMap, this);
     new ICalendarOptions(*this, ExporteerICalendar_Mnu, ImporteerICalendar_Mnu);
+    m_alarm = new AlarmGiver(m_book, m_omgeving.programmaMap, m_omgeving.dataMap,
+                             m_omgeving.belmelderWachttijd, this);
     toonVerborgen(false);
     move(DesignLeft, DesignTop);
 
@@ -294,62 +295,9 @@ void TPlanwachtForm::Uren_IJk_TimerTimer()
     Uren_IJk_Timer->start(3601000 - t.second() * 1000 - t.minute() * 60000);
 }
 
-QString TPlanwachtForm::belmelderPad() const
-{
-    return ProgramFolder::pathIn(m_omgeving.programmaMap,
-                                 ProgramFolder::executableName(QStringLiteral("Belmelder")));
-}
-
-// While a warning is open no second one opens: on an unattended desktop the minute clock would
-// otherwise stack one box per minute. The checks themselves go on.
-void TPlanwachtForm::waarschuw(const QString &tekst)
-{
-    if (m_waarschuwingOpen)
-        return;
-    m_waarschuwingOpen = true;
-    Ui::Messages::informatie(this, tekst);
-    m_waarschuwingOpen = false;
-}
-
-// The book knows what is due at the minute the labels show, the holidays and birthdays at the
-// first check of each day included; the window warns and starts the alarm program.
 void TPlanwachtForm::ControleerAfspraken()
 {
-    const QString belmelder = belmelderPad();
-    const QString belmelderNaam = QFileInfo(belmelder).fileName();
-    if (!QFileInfo::exists(belmelder))
-        waarschuw(letOpBelmelderOntbreekt(belmelderNaam));
-
-    const AlarmCheck check = m_book.check(Nu{Datum->text(), Tijd->text(), m_weekdag});
-    if (check.alarmLijst.isEmpty())
-        return;
-    const QString overdracht = ProgramFolder::pathIn(m_omgeving.dataMap, Bestanden::Alarm);
-    m_book.handOff(check, overdracht);
-    const FileStamp::Stamp geschreven = FileStamp::of(overdracht);
-
-    if (!QFileInfo::exists(belmelder))
-        waarschuw(letOpAfspraakZonderBelmelder(belmelderNaam));
-    // The appointments are marked reported now, so they must be seen: when the alarm program
-    // cannot be started, or ends without having taken the file, Planwacht shows them itself.
-    if (!StartProgram(belmelder, {}, m_omgeving.dataMap)) {
-        toonZelf(overdracht, geschreven);
-        return;
-    }
-    QTimer::singleShot(m_omgeving.belmelderWachttijd, this,
-                       [this, overdracht, geschreven] { toonZelf(overdracht, geschreven); });
-}
-
-// The hand-off file as this check wrote it, still waiting: no alarm window took it. A later
-// check that added to it watches it from then on.
-void TPlanwachtForm::toonZelf(const QString &overdracht, const FileStamp::Stamp &geschreven)
-{
-    if (FileStamp::of(overdracht) != geschreven)
-        return;
-    const std::optional<QStringList> entries = HandOff::take(overdracht);
-    if (!entries)
-        return;
-    const QString naam = QFileInfo(belmelderPad()).fileName();
-    Ui::Messages::informatie(this, notShownMessage(naam, *entries));
+    m_alarm->check(Nu{Datum->text(), Tijd->text(), m_weekdag});
 }
 
 void TPlanwachtForm::Sorteer()
@@ -474,18 +422,11 @@ void TPlanwachtForm::HerlaadAlleLijsten_MnuClick()
 }
 
 // Another program (the backup tool, a text editor) changed a data file: it is loaded again as
-// "&Herlaad alle lijsten" does, but only once no dialog is open, for a dialog's list must keep
-// matching the records it shows. A file that is gone or cannot be read now keeps the lists as
-// they are; the next save writes it whole again.
+// "&Herlaad alle lijsten" does, but only once no dialog is open: an entry dialog or a question
+// shows a record as it was when it opened.
 bool TPlanwachtForm::herlaadBuitenwijzigingen()
 {
-    if (!m_getoond)
-        return false;
-    QList<AppointmentBook::List> lijsten = m_book.changedOnDisk();
-    lijsten.removeIf([this](AppointmentBook::List list) {
-        return !QFileInfo(m_book.path(list)).isReadable();
-    });
-    if (lijsten.isEmpty()) {
+    if (!m_getoond || m_book.changedOnDisk().isEmpty()) {
         Herlaad_Timer->stop();
         return false;
     }
@@ -495,13 +436,7 @@ bool TPlanwachtForm::herlaadBuitenwijzigingen()
     }
     Herlaad_Timer->stop();
     m_book.setWindowPosition(y(), x());
-    try {
-        for (AppointmentBook::List list : lijsten)
-            m_book.reload(list);
-    } catch (const PlatformError &) {
-        return false;
-    }
-    return true;
+    return m_book.reloadOutsideChanges();
 }
 
 void TPlanwachtForm::volgBuitenwijzigingen()

@@ -8,9 +8,9 @@
 
 #include "PlanwachtFrmUi.h"
 #include "appointmentbook.h"
-#include "filestamp.h"
 
 class AfsprakenListModel;
+class AlarmGiver;
 class QTimer;
 class TTrayIcon;
 class TAfspraakInvoerenForm;
@@ -152,20 +152,17 @@ private:
     void plaatsVenster();
     void toonVerborgen(bool verborgen);
     void zetVensterSoort(Qt::WindowType soort);
-    void waarschuw(const QString &tekst);
     bool toonControle(const Core::Controle &controle);
     bool bewaar(Core::AppointmentBook::List list, const Core::RecordChange &change);
     bool herlaadBuitenwijzigingen();
     void volgBuitenwijzigingen();
-    QString belmelderPad() const;
-    void toonZelf(const QString &overdracht, const Core::FileStamp::Stamp &geschreven);
 
     PlanwachtOmgeving m_omgeving;
     Core::AppointmentBook m_book;
+    AlarmGiver *m_alarm = nullptr;
     PlanwachtVensters m_vensters;
     bool m_getoond = false; // the start-up work is done
     int m_weekdag = 1;
-    bool m_waarschuwingOpen = false;
 
 public:
     // The timers and the tray icon; the controls come from PlanwachtFrmUi.

@@ -2,6 +2,7 @@
 // bookkeeping, and the only place where a record is changed.
 #include "appointmentbook.h"
 
+#include "errors.h"
 #include "handoff.h"
 #include "programfolder.h"
 #include "sorting.h"
@@ -125,6 +126,22 @@ QList<AppointmentBook::List> AppointmentBook::changedOnDisk()
             lists.append(list);
     }
     return lists;
+}
+
+bool AppointmentBook::reloadOutsideChanges()
+{
+    bool reloaded = false;
+    for (List list : changedOnDisk()) {
+        if (!QFileInfo(path(list)).isReadable())
+            continue;
+        try {
+            reload(list);
+            reloaded = true;
+        } catch (const PlatformError &) {
+            // Unreadable after all: kept as it is, like a file that is gone.
+        }
+    }
+    return reloaded;
 }
 
 AlarmCheck AppointmentBook::check(const Nu &nu)

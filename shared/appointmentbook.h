@@ -58,6 +58,10 @@ public:
     QList<List> changedOnDisk();
     // Reads a file again; changes that could not be written yet are kept on top.
     void reload(List list);
+    // Reads again each file another program changed and that can be read now; one that is gone
+    // or cannot be read keeps its list as it is (the next save writes it whole again). True when
+    // a list changed.
+    bool reloadOutsideChanges();
 
     // The alarm check at the minute `nu`, with this run's bookkeeping: holidays and birthdays at
     // the first check of each day, a recurring appointment once in its minute (also when a
