@@ -6,7 +6,6 @@
 #include <QStringView>
 #include <QTime>
 
-#include <algorithm>
 #include <optional>
 
 namespace Core {
@@ -21,24 +20,29 @@ public:
     LineField() = default;
     LineField(QStringView line, qsizetype position, qsizetype length)
     {
-        const qsizetype start = std::min(position, line.size());
-        m_text = line.sliced(start, std::min(length, line.size() - start));
-        if (m_text.size() < length)
-            return; // the line ends inside the field
+        if (line.size() < position + length) {
+            // The line ends inside the field or before it: what there is, and no number.
+            if (line.size() > position)
+                m_text = line.sliced(position);
+            return;
+        }
+        m_text = QStringView(line.data() + position, length);
         const QChar *c = m_text.data();
         const QChar *const end = c + length;
         while (c != end && *c == u' ')
             ++c;
         if (c == end)
             return;
+        const bool blanks = c != m_text.data();
         int value = 0;
-        for (; c != end; ++c) {
-            const char16_t u = c->unicode();
-            if (u < u'0' || u > u'9')
+        do {
+            const unsigned digit = unsigned(c->unicode()) - u'0';
+            if (digit > 9)
                 return;
-            value = value * 10 + (u - u'0');
-        }
+            value = value * 10 + int(digit);
+        } while (++c != end);
         m_value = value;
+        m_digits = !blanks;
     }
 
     // The characters at the field's places, as far as the line reaches.
@@ -53,7 +57,7 @@ public:
     }
 
     // Every place holds a digit.
-    bool isDigits() const { return m_value >= 0 && m_text.front() != u' '; }
+    bool isDigits() const { return m_digits; }
 
     // Something was typed: the first place lies on the line and holds no blank.
     bool isTyped() const { return !m_text.isEmpty() && m_text.front() != u' '; }
@@ -61,6 +65,7 @@ public:
 private:
     QStringView m_text;
     int m_value = -1; // fields hold at most four digits
+    bool m_digits = false;
 };
 
 // A date line: day at places 1-2, month at 4-5, year at 7-10; a birthday's line "DD-MM" has no
