@@ -1,6 +1,7 @@
 // The iCalendar import on any bytes: never a crash; a file that cannot be used gives no
 // records, any other gives only whole records in the forms the data files hold, and importing
 // the same file again on what it gave adds nothing.
+#include "datetimeline.h"
 #include "fuzzinput.h"
 #include "icalimport.h"
 #include "linefile.h"
@@ -48,13 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (const QStringList &r : result.afspraken) {
         FUZZ_ASSERT(r.size() == 5);
-        FUZZ_ASSERT(readDate(r[0]) && readTime(r[1]) && readTime(r[2]));
+        FUZZ_ASSERT(Core::DateLine(r[0]).date() && Core::TimeLine(r[1]).time() &&
+                    Core::TimeLine(r[2]).time());
         FUZZ_ASSERT(fitsOneLine(r[3]));
         FUZZ_ASSERT(r[4] == QLatin1String("0") || r[4] == QLatin1String("1"));
     }
     for (const QStringList &r : result.herhaald) {
         FUZZ_ASSERT(r.size() == 4);
-        FUZZ_ASSERT(readTime(r[0]) && readTime(r[1]));
+        FUZZ_ASSERT(Core::TimeLine(r[0]).time() && Core::TimeLine(r[1]).time());
         FUZZ_ASSERT(!kindWeekdays(r[2]).isEmpty());
         FUZZ_ASSERT(fitsOneLine(r[3]));
     }

@@ -1,62 +1,27 @@
 // The alarm check: which entries are due at a given minute, in the order they are reported.
 #include "alarmcheck.h"
 
-#include "conversion.h"
+#include "datetimeline.h"
 #include "records.h"
 
 #include <optional>
-#include <tuple>
 
 namespace Core {
 
 namespace {
 
-// Minutes since midnight of a HH:MM line, read at the fixed places.
-std::optional<int> minuutVanDag(const QString &tijd)
-{
-    const auto hour = digitsAt(tijd, 0, 2);
-    const auto minute = digitsAt(tijd, 3, 2);
-    if (!hour || !minute)
-        return std::nullopt;
-    return *hour * 60 + *minute;
-}
-
-// Day and month of a DD-MM or DD-MM-YYYY line, read at the fixed places.
-std::optional<std::pair<int, int>> dagEnMaand(const QString &datum)
-{
-    const auto day = digitsAt(datum, 0, 2);
-    const auto month = digitsAt(datum, 3, 2);
-    if (!day || !month)
-        return std::nullopt;
-    return std::make_pair(*day, *month);
-}
-
-using Moment = std::tuple<int, int, int, int>; // year, month, day, minute of the day
-
-std::optional<Moment> moment(const QString &datum, const QString &tijd)
-{
-    const auto dm = dagEnMaand(datum);
-    const auto year = digitsAt(datum, 6, 4);
-    const auto minutes = minuutVanDag(tijd);
-    if (!dm || !year || !minutes)
-        return std::nullopt;
-    return std::make_tuple(*year, dm->second, dm->first, *minutes);
-}
-
-bool zelfdeTijd(const QString &tijd, const QString &nuTijd)
+bool zelfdeTijd(const QString &tijd, const QString &nuTijd, std::optional<int> nuMinuut)
 {
     if (tijd == nuTijd)
         return true;
-    const auto a = minuutVanDag(tijd);
-    return a && a == minuutVanDag(nuTijd);
+    const std::optional<int> minuut = TimeLine(tijd).minuteOfDay();
+    return minuut && minuut == nuMinuut;
 }
 
 bool zelfdeDagEnMaand(const QString &dagMaand, const QString &nuDatum)
 {
-    if (dagMaand == nuDatum.left(5))
-        return true;
-    const auto a = dagEnMaand(dagMaand);
-    return a && a == dagEnMaand(nuDatum);
+    return dagMaand == QStringView(nuDatum).left(5) ||
+           DateLine(dagMaand).sameDayAndMonth(DateLine(nuDatum));
 }
 
 void voegToe(QStringList &lijst, const QString &datum, const QString &alarmTijd,
@@ -67,11 +32,11 @@ void voegToe(QStringList &lijst, const QString &datum, const QString &alarmTijd,
 
 // IsGeweest with the current minute read once for a whole list.
 bool isGeweest(const QString &datum, const QString &alarmTijd, const Nu &nu,
-               const std::optional<Moment> &nuMoment)
+               std::optional<qint64> nuMoment)
 {
     if (datum == nu.datum && alarmTijd == nu.tijd)
         return true;
-    const auto then = moment(datum, alarmTijd);
+    const std::optional<qint64> then = momentKey(DateLine(datum), TimeLine(alarmTijd));
     return then && nuMoment && *then <= *nuMoment;
 }
 
@@ -80,7 +45,8 @@ bool isGeweest(const QString &datum, const QString &alarmTijd, const Nu &nu,
 bool IsGeweest(const QString &datum, const QString &alarmTijd, const QString &nuDatum,
                const QString &nuTijd)
 {
-    return isGeweest(datum, alarmTijd, Nu{nuDatum, nuTijd, 0}, moment(nuDatum, nuTijd));
+    return isGeweest(datum, alarmTijd, Nu{nuDatum, nuTijd, 0},
+                     momentKey(DateLine(nuDatum), TimeLine(nuTijd)));
 }
 
 AlarmCheck ControleerAfspraken(const QStringList &afsprakenData, const QStringList &herhaaldData,
@@ -107,18 +73,20 @@ AlarmCheck ControleerAfspraken(const QStringList &afsprakenData, const QStringLi
     }
 
     const RecordLayout h = Layouts::Herhaald;
+    const std::optional<int> nuMinuut = TimeLine(nu.tijd).minuteOfDay();
     for (int r = 0; r < h.completeRecordCount(herhaaldData.size()); ++r) {
         const QString &alarmTijd = herhaaldData.at(h.line(r, HerhRecord::AlarmTijd));
-        if (!zelfdeTijd(alarmTijd, nu.tijd))
+        if (!zelfdeTijd(alarmTijd, nu.tijd, nuMinuut))
             continue;
         if (soortGeldtOp(herhaaldData.at(h.line(r, HerhRecord::Soort)), nu.weekdag)) {
-            voegToe(lijst, NietVanToepassing, alarmTijd, herhaaldData.at(h.line(r, HerhRecord::Tijd)),
+            voegToe(lijst, NietVanToepassing, alarmTijd,
+                    herhaaldData.at(h.line(r, HerhRecord::Tijd)),
                     herhaaldData.at(h.line(r, HerhRecord::Beschrijving)));
         }
     }
 
     const RecordLayout a = Layouts::Afspraken;
-    const auto nuMoment = moment(nu.datum, nu.tijd);
+    const std::optional<qint64> nuMoment = momentKey(DateLine(nu.datum), TimeLine(nu.tijd));
     for (int i = 0; i < a.completeRecordCount(afsprakenData.size()); ++i) {
         const QString &vlag = afsprakenData.at(a.line(i, AfspraakRecord::Vlag));
         if (vlag.size() != 1 || vlag.front() != u'0') // not NogNietGemeld, without a string compare

@@ -7,7 +7,7 @@
 
 namespace Core {
 
-std::optional<int> toInteger(const QString &text)
+std::optional<int> toInteger(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -36,11 +36,11 @@ std::optional<int> toInteger(const QString &text)
     return int(value);
 }
 
-int StrToInt(const QString &text)
+int StrToInt(QStringView text)
 {
     const std::optional<int> value = toInteger(text);
     if (!value)
-        throw PlatformError::notAnInteger(text);
+        throw PlatformError::notAnInteger(text.toString());
     return *value;
 }
 

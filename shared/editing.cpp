@@ -3,6 +3,7 @@
 #include "editing.h"
 
 #include "conversion.h"
+#include "datetimeline.h"
 #include "errors.h"
 
 namespace Core {
@@ -112,14 +113,13 @@ QDate stap(QDate datum, int maanden)
 QDate laad(QDate huidig, const QString &tekst, QDate vandaag)
 {
     // Only the first position of a part tells whether it was typed.
-    auto deel = [&](int positie, int lengte, int vanVandaag) {
-        if (tekst.size() <= positie || tekst.at(positie) == u' ')
-            return vanVandaag;
-        return StrToInt(tekst.mid(positie, lengte));
+    const DateLine line(tekst);
+    auto deel = [](const LineField &field, int vanVandaag) {
+        return field.isTyped() ? StrToInt(field.text()) : vanVandaag;
     };
-    const int dag = deel(0, 2, vandaag.day());
-    const int maand = deel(3, 2, vandaag.month());
-    const int jaar = deel(6, 4, vandaag.year());
+    const int dag = deel(line.day(), vandaag.day());
+    const int maand = deel(line.month(), vandaag.month());
+    const int jaar = deel(line.year(), vandaag.year());
 
     // A part out of range leaves the picker's own value of it.
     const int nieuwDag = dag >= 1 && dag <= 31 ? dag : huidig.day();

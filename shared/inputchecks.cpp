@@ -2,16 +2,20 @@
 #include "inputchecks.h"
 
 #include "conversion.h"
-
-#include <QStringList>
+#include "datetimeline.h"
 
 namespace Core {
 
+// The typed parts are converted as the platform converts them, so a part that is no number
+// raises the platform's error with the part as typed.
+
 Controle ControleerTijd(const QString &tijd, const QString &veldwoord)
 {
-    if (StrToInt(tijd.mid(0, 2)) > 23)
-        return {false, u"De " + veldwoord + u" klopt niet: er is een te hoog aantal uren aangegeven."};
-    if (StrToInt(tijd.mid(3, 2)) > 59)
+    const TimeLine time(tijd);
+    if (StrToInt(time.hour().text()) > 23)
+        return {false,
+                u"De " + veldwoord + u" klopt niet: er is een te hoog aantal uren aangegeven."};
+    if (StrToInt(time.minute().text()) > 59)
         return {false,
                 u"De " + veldwoord + u" klopt niet: er is een te hoog aantal minuten aangegeven."};
     return {};
@@ -19,16 +23,18 @@ Controle ControleerTijd(const QString &tijd, const QString &veldwoord)
 
 Controle ControleerDatum(const QString &datum)
 {
-    static const QStringList maanden = QStringLiteral("01 02 03 04 05 06 07 08 09 10 11 12").split(u' ');
     static const int hoogsteDag[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-    const QString maand = datum.mid(3, 2);
-    const qsizetype index = maanden.indexOf(maand);
-    if (index >= 0 && StrToInt(datum.mid(0, 2)) > hoogsteDag[index])
-        return {false, QStringLiteral("De datum klopt niet: er is een te hoog aantal dagen aangegeven.")};
-    if (StrToInt(maand) > 12)
+    const DateLine date(datum);
+    // Only a month written in two digits, "01" to "12", has its days checked.
+    const std::optional<int> maand = date.month().isDigits() ? date.month().value() : std::nullopt;
+    if (maand && *maand >= 1 && *maand <= 12 &&
+        StrToInt(date.day().text()) > hoogsteDag[*maand - 1])
         return {false,
-                QStringLiteral("De datum klopt niet: er is een te hoog aantal maanden aangegeven.")};
+                QStringLiteral("De datum klopt niet: er is een te hoog aantal dagen aangegeven.")};
+    if (StrToInt(date.month().text()) > 12)
+        return {false, QStringLiteral(
+                           "De datum klopt niet: er is een te hoog aantal maanden aangegeven.")};
     return {};
 }
 

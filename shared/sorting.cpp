@@ -1,6 +1,7 @@
 // Ordering of the appointments and birthdays, and the lines of the appointment list.
 #include "sorting.h"
 
+#include "datetimeline.h"
 #include "records.h"
 
 #include <QCollator>
@@ -35,38 +36,26 @@ QVector<int> volgorde(const QStringList &keys)
     const QCollator collator = tekstVolgorde();
     QVector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return collator.compare(keys.at(a), keys.at(b)) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return collator.compare(keys.at(a), keys.at(b)) < 0; });
     return order;
 }
 
-int cijfer(QChar c)
-{
-    return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1;
-}
-
-// The sort key of a well-formed record (the digits of the date's year, month and day, then a
-// time HH:MM) as one number. Such keys differ only in their digits, so they order under the
-// collation as their numbers do, and numbers compare far faster. Nothing for any other key.
+// The sort key of a well-formed record (digits in every place of the date's year, month and day,
+// then a time "HH:MM") as one number. Such keys differ only in their digits, so they order under
+// the collation as their numbers do, and numbers compare far faster. Nothing for any other key.
 std::optional<quint64> sleutelGetal(const QString &datum, const QString &tijd)
 {
-    if (datum.size() < 10 || tijd.size() != 5 || tijd.at(2) != u':')
+    const TimeLine time(tijd);
+    if (!time.isPlain())
         return std::nullopt;
-    quint64 getal = 0;
-    for (int i : {6, 7, 8, 9, 3, 4, 0, 1}) {
-        const int c = cijfer(datum.at(i));
-        if (c < 0)
-            return std::nullopt;
-        getal = getal * 10 + quint64(c);
-    }
-    for (int i : {0, 1, 3, 4}) {
-        const int c = cijfer(tijd.at(i));
-        if (c < 0)
-            return std::nullopt;
-        getal = getal * 10 + quint64(c);
-    }
-    return getal;
+    const DateLine date(datum);
+    if (!date.year().isDigits() || !date.month().isDigits() || !date.day().isDigits())
+        return std::nullopt;
+    const quint64 day =
+        (quint64(*date.year().value()) * 100 + quint64(*date.month().value())) * 100 +
+        quint64(*date.day().value());
+    return (day * 100 + quint64(*time.hour().value())) * 100 + quint64(*time.minute().value());
 }
 
 // A record's place in the file, below its key's number in one sort number.
@@ -152,7 +141,8 @@ QStringList AfspraakLijstRegels(const QStringList &afsprakenData)
 
 QString sorteerSleutel(const QString &datum, const QString &tijd)
 {
-    return datum.mid(6, 4) + datum.mid(3, 2) + datum.mid(0, 2) + tijd;
+    const DateLine date(datum);
+    return date.year().text() + date.month().text() + date.day().text() + tijd;
 }
 
 void sorteerAfspraken(QStringList &lines, int headerLines)
@@ -200,8 +190,8 @@ void SorteerVerjOpTijd(QStringList &verjaardagenData)
     QStringList keys;
     keys.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const QString &dagMaand = verjaardagenData.at(v.line(i, VerjaardagRecord::DagMaand));
-        keys.append(dagMaand.mid(3, 2) + dagMaand.mid(0, 2) +
+        const DateLine dagMaand(verjaardagenData.at(v.line(i, VerjaardagRecord::DagMaand)));
+        keys.append(dagMaand.month().text() + dagMaand.day().text() +
                     verjaardagenData.at(v.line(i, VerjaardagRecord::Naam)));
     }
     herschik(verjaardagenData, v, volgorde(keys));

@@ -3,6 +3,7 @@
 #include "icalexport.h"
 
 #include "calendarfile.h"
+#include "datetimeline.h"
 #include "recordfields.h"
 #include "records.h"
 #include "zonedefinition.h"
@@ -95,12 +96,12 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
     const int afspraken = a.completeRecordCount(afsprakenData.size());
     result.unreadable.afspraken = a.recordCount(afsprakenData.size()) - afspraken;
     for (int i = 0; i < afspraken; ++i) {
-        auto line = [&](int offset) {
+        auto line = [&](int offset) -> const QString & {
             return afsprakenData.at(a.line(i, offset));
         };
-        const auto datum = readDate(line(AfspraakRecord::Datum));
-        const auto tijd = readTime(line(AfspraakRecord::Tijd));
-        const auto alarmTijd = readTime(line(AfspraakRecord::AlarmTijd));
+        const auto datum = DateLine(line(AfspraakRecord::Datum)).date();
+        const auto tijd = TimeLine(line(AfspraakRecord::Tijd)).time();
+        const auto alarmTijd = TimeLine(line(AfspraakRecord::AlarmTijd)).time();
         if (!datum || !tijd || !alarmTijd || datum->year() > LastWritableYear) {
             ++result.unreadable.afspraken;
             continue;
@@ -130,11 +131,11 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
     const int herhaald = h.completeRecordCount(herhaaldData.size());
     result.unreadable.herhaald = h.recordCount(herhaaldData.size()) - herhaald;
     for (int i = 0; i < herhaald; ++i) {
-        auto line = [&](int offset) {
+        auto line = [&](int offset) -> const QString & {
             return herhaaldData.at(h.line(i, offset));
         };
-        const auto tijd = readTime(line(HerhRecord::Tijd));
-        const auto alarmTijd = readTime(line(HerhRecord::AlarmTijd));
+        const auto tijd = TimeLine(line(HerhRecord::Tijd)).time();
+        const auto alarmTijd = TimeLine(line(HerhRecord::AlarmTijd)).time();
         const QList<int> days = kindWeekdays(line(HerhRecord::Soort));
         if (!tijd || !alarmTijd || days.isEmpty()) {
             ++result.unreadable.herhaald;
@@ -165,7 +166,7 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
     const int verjaardagen = v.completeRecordCount(verjaardagenData.size());
     result.unreadable.verjaardagen = v.recordCount(verjaardagenData.size()) - verjaardagen;
     for (int i = 0; i < verjaardagen; ++i) {
-        auto line = [&](int offset) {
+        auto line = [&](int offset) -> const QString & {
             return verjaardagenData.at(v.line(i, offset));
         };
         const auto dayMonth = readDayMonth(line(VerjaardagRecord::DagMaand));

@@ -2,6 +2,7 @@
 // birthdays, and what was left out and why.
 #include "icalimport.h"
 
+#include "datetimeline.h"
 #include "recordfields.h"
 #include "records.h"
 #include "textforms.h"
@@ -41,12 +42,12 @@ private:
 // The keys by which records count as the same: times and dates by value.
 QString normalDate(const QString &line)
 {
-    const auto date = readDate(line);
+    const auto date = DateLine(line).date();
     return date ? datumTekst(*date) : line;
 }
 QString normalTime(const QString &line)
 {
-    const auto time = readTime(line);
+    const auto time = TimeLine(line).time();
     return time ? tijdTekst(*time) : line;
 }
 QString normalDayMonth(const QString &line)
@@ -221,7 +222,7 @@ void Importer::takeOnce(const Event &event, const QDateTime &start)
         return skip(SkipReason::AlreadyPresent);
     const AlarmTime alarm = alarmTime(event, start, endOf(event, start));
     // An alarm in the current minute is still to come: the next check gives it.
-    const bool given = alarm.acknowledged || QDateTime(start.date(), *readTime(alarm.tijd),
+    const bool given = alarm.acknowledged || QDateTime(start.date(), *TimeLine(alarm.tijd).time(),
                                                        m_options.zone) < m_currentMinute;
     m_afspraken.insert(key({datum, tijd, beschrijving}));
     result.afspraken.append(

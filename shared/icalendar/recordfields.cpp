@@ -2,7 +2,7 @@
 // hold them: both directions of the iCalendar conversion read and write fields through here.
 #include "recordfields.h"
 
-#include "conversion.h"
+#include "datetimeline.h"
 #include "linefile.h"
 
 #include <QCryptographicHash>
@@ -10,30 +10,11 @@
 
 namespace Core::Ical {
 
-std::optional<QDate> readDate(const QString &line)
-{
-    const auto day = digitsAt(line, 0, 2);
-    const auto month = digitsAt(line, 3, 2);
-    const auto year = digitsAt(line, 6, 4);
-    if (!day || !month || !year)
-        return std::nullopt;
-    const QDate date(*year, *month, *day);
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-}
-
-std::optional<QTime> readTime(const QString &line)
-{
-    const auto hour = digitsAt(line, 0, 2);
-    const auto minute = digitsAt(line, 3, 2);
-    if (!hour || !minute || *hour > 23 || *minute > 59)
-        return std::nullopt;
-    return QTime(*hour, *minute);
-}
-
 std::optional<std::pair<int, int>> readDayMonth(const QString &line)
 {
-    const auto day = digitsAt(line, 0, 2);
-    const auto month = digitsAt(line, 3, 2);
+    const DateLine dayMonth(line);
+    const auto day = dayMonth.day().value();
+    const auto month = dayMonth.month().value();
     // A leap year, so that 29-02 is a real day.
     if (!day || !month || !QDate(2000, *month, *day).isValid())
         return std::nullopt;

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTime>
 #include <optional>
 
 namespace Core::Ical {
@@ -15,12 +14,8 @@ namespace Core::Ical {
 // data file, and more than any list or alarm window shows.
 constexpr int MaxTextLength = 250;
 
-// The date of a DD-MM-YYYY line, read by value at its fixed places as the alarm check reads it
-// (so " 7-03-2004" counts as 7 March); nothing when the digits make no real date.
-std::optional<QDate> readDate(const QString &line);
-// The time of a HH:MM line, read the same way.
-std::optional<QTime> readTime(const QString &line);
-// Day and month of a DD-MM line; 29-02 is a day and month too.
+// Day and month of a DD-MM line, read by value as DateLine reads them, when they make a real day
+// of some year: 29-02 is one too.
 std::optional<std::pair<int, int>> readDayMonth(const QString &line);
 // "DD-MM" for a day and month.
 QString dayMonthText(int day, int month);

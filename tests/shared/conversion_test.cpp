@@ -28,15 +28,3 @@ TEST(StrToInt, RefusesWhatIsNoWholeNumberWithTheErrorText)
         }
     }
 }
-
-TEST(DigitsAt, ReadsFixedPlacesOfDateAndTimeLines)
-{
-    EXPECT_EQ(digitsAt(" 9:30", 0, 2), 9);
-    EXPECT_EQ(digitsAt("09:30", 3, 2), 30);
-    EXPECT_EQ(digitsAt("07-03-2004", 6, 4), 2004);
-    EXPECT_FALSE(digitsAt("9 :30", 0, 2));  // blank after a digit
-    EXPECT_FALSE(digitsAt("  :30", 0, 2));  // all blanks
-    EXPECT_FALSE(digitsAt("ab:cd", 0, 2));
-    EXPECT_FALSE(digitsAt("-1:30", 0, 2));  // no sign in a time
-    EXPECT_FALSE(digitsAt("07-03", 6, 4));  // line too short
-}
