@@ -107,11 +107,16 @@ QStringList decode(const QByteArray &bytes)
         end = bytes.size();
 
     // Counting the lines first lets the list be allocated once; growing it step by step costs
-    // more than the scan for large files. A CR LF pair ends one line, not two: reserving room
-    // for twice the lines would keep megabytes of a large file's list empty.
+    // more than the count for large files. A CR LF pair ends one line, not two: reserving room
+    // for twice the lines would keep megabytes of a large file's list empty. The breaks are
+    // found with memchr, which takes many bytes at a time.
     qsizetype breaks = 0;
-    for (qsizetype i = 0; i < end; ++i)
-        breaks += data[i] == '\n' || (data[i] == '\r' && (i + 1 == end || data[i + 1] != '\n'));
+    for (const uchar *p = data; (p = static_cast<const uchar *>(std::memchr(p, '\n', data + end - p)));
+         ++p)
+        ++breaks;
+    for (const uchar *p = data; (p = static_cast<const uchar *>(std::memchr(p, '\r', data + end - p)));
+         ++p)
+        breaks += p + 1 == data + end || p[1] != '\n';
     QStringList lines;
     lines.reserve(breaks + 1);
     ShortLines shortLines(breaks + 1);
@@ -121,19 +126,23 @@ QStringList decode(const QByteArray &bytes)
         lines.append(size <= ShortLines::MaxLength ? shortLines.get(data + start, size)
                                                    : decodeLine(data + start, size));
     };
-    qsizetype i = 0;
-    while (i < end) {
-        const uchar b = data[i];
-        if (b == '\r' || b == '\n') {
-            addLine(i);
-            i += (b == '\r' && i + 1 < end && data[i + 1] == '\n') ? 2 : 1;
-            start = i;
+    // Each line ends at the first CR before the next LF, else at that LF.
+    while (start < end) {
+        const auto *lf = static_cast<const uchar *>(std::memchr(data + start, '\n', end - start));
+        const uchar *const searchEnd = lf ? lf : data + end;
+        const auto *cr = static_cast<const uchar *>(
+            std::memchr(data + start, '\r', searchEnd - (data + start)));
+        if (cr) {
+            addLine(cr - data);
+            start = cr + 1 == lf ? lf + 1 - data : cr + 1 - data;
+        } else if (lf) {
+            addLine(lf - data);
+            start = lf + 1 - data;
         } else {
-            ++i;
+            addLine(end);
+            start = end;
         }
     }
-    if (start < end)
-        addLine(end);
     return lines;
 }
 
