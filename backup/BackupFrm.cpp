@@ -88,8 +88,8 @@ TBackupForm::TBackupForm(QWidget *parent)
     connect(ui.Dir1, &FolderList::directoryChanged, this, &TBackupForm::Dir1Change);
     connect(ui.Dir2, &FolderList::directoryChanged, this, &TBackupForm::Dir2Change);
     connect(ui.File1, &FileList::fileChanged, this, &TBackupForm::File1Change);
-    connect(ui.BronList, &RecordList::currentRowChanged, this, &TBackupForm::BronListClick);
-    connect(ui.BackupList, &RecordList::currentRowChanged, this, &TBackupForm::BackupListClick);
+    connect(ui.BronList, &RecordList::selectedRowChanged, this, &TBackupForm::BronListClick);
+    connect(ui.BackupList, &RecordList::selectedRowChanged, this, &TBackupForm::BackupListClick);
 
     // Both folder lists start in the working folder, where Planwacht starts this program, so
     // that its own appointments file opens at once.

@@ -1,6 +1,7 @@
 // The controls of the backup tool's main window and how they are arranged.
 #include "BackupFrmUi.h"
 
+#include "dialogparts.h"
 #include "drivelist.h"
 #include "filelist.h"
 #include "folderlist.h"
@@ -16,20 +17,11 @@
 
 namespace {
 
-QLabel *label(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
+using Ui::namedLabel;
 
 QFrame *lijn(QWidget *parent, const char *name)
 {
-    auto *line = new QFrame(parent);
-    line->setObjectName(QString::fromLatin1(name));
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
+    return Ui::line(parent, QString::fromLatin1(name), Qt::Vertical);
 }
 
 QFrame *kader(QWidget *parent, const char *name, QFrame::Shadow shadow)
@@ -63,19 +55,15 @@ int BackupFrmUi::px(int designed) const
 QToolButton *BackupFrmUi::knop(QWidget *parent, const char *name, const char *hint,
                                const char *icon, const char *text) const
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromUtf8(hint));
     // The focus stays in the lists and folder lists, where the keyboard commands are.
-    b->setFocusPolicy(Qt::NoFocus);
+    QToolButton *b = Ui::speedButton(parent, QString::fromLatin1(name), QString::fromLatin1(text),
+                                     QString::fromUtf8(hint), QString::fromLatin1(icon));
     if (text) {
-        b->setText(QString::fromLatin1(text));
+        // The actions between the panes stand raised.
+        b->setAutoRaise(false);
         b->setFixedSize(std::max(px(17), b->sizeHint().width()), px(25));
     } else {
-        if (icon)
-            b->setIcon(QIcon(QString::fromLatin1(icon)));
         b->setIconSize(QSize(px(16), px(16)));
-        b->setAutoRaise(true);
         b->setFixedSize(px(25), px(25));
     }
     return b;
@@ -123,8 +111,8 @@ void BackupFrmUi::maakKnoppenbalk(QWidget *form)
 
     QFont bold = form->font();
     bold.setBold(true);
-    Geladen1 = label(strip, QStringLiteral("Geladen1"), QStringLiteral("Bestand geladen"));
-    Geladen2 = label(strip, QStringLiteral("Geladen2"), QStringLiteral("Bestand geladen"));
+    Geladen1 = namedLabel(strip, QStringLiteral("Geladen1"), QStringLiteral("Bestand geladen"));
+    Geladen2 = namedLabel(strip, QStringLiteral("Geladen2"), QStringLiteral("Bestand geladen"));
     for (QLabel *geladen : {Geladen1, Geladen2}) {
         geladen->setFont(bold);
         geladen->setStyleSheet(QStringLiteral("color: black"));
@@ -183,9 +171,9 @@ void BackupFrmUi::maakPanelen(QWidget *form)
 
     QFrame *beschrijving = kader(form, "Bevel_Beschrijving", QFrame::Sunken);
     beschrijving->setFixedWidth(px(105));
-    Beschrijving_Lbl = label(beschrijving, QStringLiteral("Beschrijving_Lbl"), QString());
+    Beschrijving_Lbl = namedLabel(beschrijving, QStringLiteral("Beschrijving_Lbl"), QString());
     Beschrijving_Lbl->setWordWrap(true);
-    KVCopyright_Lbl = label(beschrijving, QStringLiteral("KVCopyright_Lbl"), QString());
+    KVCopyright_Lbl = namedLabel(beschrijving, QStringLiteral("KVCopyright_Lbl"), QString());
     KVCopyright_Lbl->setWordWrap(true);
     KVCopyright_Lbl->setAlignment(Qt::AlignCenter);
     KVCopyright_Lbl->setStyleSheet(QStringLiteral("color: navy"));
@@ -257,11 +245,11 @@ void BackupFrmUi::maakPanelen(QWidget *form)
     m_panelen->setContentsMargins(px(7), 0, px(7), 0);
     m_panelen->setHorizontalSpacing(0);
     m_panelen->setVerticalSpacing(px(4));
-    m_panelen->addWidget(label(form, QStringLiteral("Bronbestand_Lbl"),
-                               QStringLiteral("Directory van bronbestand:")),
+    m_panelen->addWidget(namedLabel(form, QStringLiteral("Bronbestand_Lbl"),
+                                    QStringLiteral("Directory van bronbestand:")),
                          0, 0);
     m_panelen->addWidget(
-        label(form, QStringLiteral("Backup_Lbl"), QStringLiteral("Backup-bestand:")), 0, 2);
+        namedLabel(form, QStringLiteral("Backup_Lbl"), QStringLiteral("Backup-bestand:")), 0, 2);
     m_panelen->addLayout(mappen(Dir1, DriveComboBox1, beschrijving), 1, 0);
     m_panelen->addLayout(mappen(Dir2, DriveComboBox2, File1), 1, 2);
     m_panelen->addWidget(lijn(form, "Bevel_ScheidingMidden"), 0, 1, 2, 1, Qt::AlignHCenter);
@@ -298,9 +286,9 @@ void BackupFrmUi::maakInfobalk(QWidget *form)
         };
         for (const auto &pair : pairs) {
             const QString name = QString::fromLatin1(pair.name) + suffix;
-            row->addWidget(
-                label(container, name + QStringLiteral("_Lbl"), QString::fromLatin1(pair.caption)));
-            *pair.value = label(container, name, Core::NietVanToepassing);
+            row->addWidget(namedLabel(container, name + QStringLiteral("_Lbl"),
+                                      QString::fromLatin1(pair.caption)));
+            *pair.value = namedLabel(container, name, Core::NietVanToepassing);
             (*pair.value)->setFixedWidth(pair.width);
             row->addWidget(*pair.value);
         }

@@ -4,6 +4,7 @@
 
 #include "backupfile.h"
 #include "messages.h"
+#include "plaintext.h"
 #include "recordlist.h"
 
 #include <QLabel>
@@ -98,7 +99,7 @@ void BackupPane::toonDetails()
     for (const auto &[label, text] : values) {
         label->setText(text);
         // A hand-edited value may be longer than its place in the bar.
-        label->setToolTip(text);
+        label->setToolTip(Ui::plainToolTip(text));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "backupfile.h"
 #include "codepagevalidator.h"
+#include "dialogparts.h"
 #include "maskedfield.h"
 
 #include <QComboBox>
@@ -11,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,35 +19,8 @@
 
 using Ui::MaskedField;
 
-namespace {
-
-QLabel *label(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QToolButton *speedButton(const QString &name, const QString &text, const QString &icon,
-                         const QString &hint, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setIcon(QIcon(icon));
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    // A button that took the focus would make a half-filled masked field refuse it.
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-} // namespace
-
 TWijzigenForm::TWijzigenForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("WijzigenForm"));
     setWindowTitle(QStringLiteral("Afspraak wijzigen"));
@@ -87,12 +60,12 @@ TWijzigenForm::TWijzigenForm(QWidget *parent)
     fields->setContentsMargins(sc(8), sc(8), sc(7), sc(8));
     fields->setSpacing(sc(3));
     const std::pair<QLabel *, QWidget *> rows[] = {
-        {label(QStringLiteral("DatumLbl"), QStringLiteral("Datum:"), bevel), Datum},
-        {label(QStringLiteral("TijdLbl"), QStringLiteral("Tijd:"), bevel), Tijd},
-        {label(QStringLiteral("AlarmLbl"), QStringLiteral("Alarm om:"), bevel), AlarmTijd},
-        {label(QStringLiteral("BeschrijvingLbl"), QStringLiteral("Beschrijving:"), bevel),
+        {Ui::namedLabel(bevel, QStringLiteral("DatumLbl"), QStringLiteral("Datum:")), Datum},
+        {Ui::namedLabel(bevel, QStringLiteral("TijdLbl"), QStringLiteral("Tijd:")), Tijd},
+        {Ui::namedLabel(bevel, QStringLiteral("AlarmLbl"), QStringLiteral("Alarm om:")), AlarmTijd},
+        {Ui::namedLabel(bevel, QStringLiteral("BeschrijvingLbl"), QStringLiteral("Beschrijving:")),
          Beschrijving},
-        {label(QStringLiteral("GeweestLbl"), QStringLiteral("Geweest:"), bevel), Geweest},
+        {Ui::namedLabel(bevel, QStringLiteral("GeweestLbl"), QStringLiteral("Geweest:")), Geweest},
     };
     bool first = true;
     for (const auto &[caption, field] : rows) {
@@ -101,16 +74,18 @@ TWijzigenForm::TWijzigenForm(QWidget *parent)
         first = false;
         fields->addWidget(caption);
         fields->addWidget(field, 0, Qt::AlignLeft);
-        field->installEventFilter(this);
     }
+    Ui::filterKeyPresses(this, {Datum, Tijd, AlarmTijd, Beschrijving, Geweest},
+                         [this](const QKeyEvent *key) { return DatumKeyDown(key); });
 
-    Ok_Btn = speedButton(QStringLiteral("Ok_Btn"), QStringLiteral("OK"),
-                         QStringLiteral(":/backup/ok.svg"),
-                         QStringLiteral("Sluit venster en sla wijzigingen op"), this);
+    // A button that took the focus would make a half-filled masked field refuse it.
+    Ok_Btn = Ui::speedButton(this, QStringLiteral("Ok_Btn"), QStringLiteral("OK"),
+                             QStringLiteral("Sluit venster en sla wijzigingen op"),
+                             QStringLiteral(":/backup/ok.svg"));
     Annuleren_Btn =
-        speedButton(QStringLiteral("Annuleren_Btn"), QStringLiteral("Annuleren"),
-                    QStringLiteral(":/backup/annuleren.svg"),
-                    QStringLiteral("Sluit venster zonder wijzigingen op te slaan"), this);
+        Ui::speedButton(this, QStringLiteral("Annuleren_Btn"), QStringLiteral("Annuleren"),
+                        QStringLiteral("Sluit venster zonder wijzigingen op te slaan"),
+                        QStringLiteral(":/backup/annuleren.svg"));
     connect(Ok_Btn, &QToolButton::clicked, this, &TWijzigenForm::Ok_BtnClick);
     connect(Annuleren_Btn, &QToolButton::clicked, this, &TWijzigenForm::Annuleren_BtnClick);
 
@@ -125,12 +100,12 @@ TWijzigenForm::TWijzigenForm(QWidget *parent)
     layout->setSpacing(1);
     layout->addWidget(bevel);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(Datum, Tijd);
     setTabOrder(Tijd, AlarmTijd);
     setTabOrder(AlarmTijd, Beschrijving);
     setTabOrder(Beschrijving, Geweest);
+    Ui::makeDialogWindow(this);
 }
 
 void TWijzigenForm::vul(const QStringList &record)
@@ -163,29 +138,11 @@ void TWijzigenForm::Annuleren_BtnClick()
 void TWijzigenForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
     Datum->setFocus();
 }
 
-bool TWijzigenForm::eventFilter(QObject *watched, QEvent *event)
+// Enter and Esc in any of the five fields.
+bool TWijzigenForm::DatumKeyDown(const QKeyEvent *key)
 {
-    if (event->type() == QEvent::KeyPress && DatumKeyDown(static_cast<QKeyEvent *>(event)->key()))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-bool TWijzigenForm::DatumKeyDown(int key)
-{
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Ok_BtnClick();
-        return true;
-    case Qt::Key_Escape:
-        Annuleren_BtnClick();
-        return true;
-    default:
-        return false;
-    }
+    return Ui::okCancelKey(key, this);
 }

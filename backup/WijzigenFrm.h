@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QToolButton;
 namespace Ui {
@@ -27,12 +28,10 @@ public Q_SLOTS:
     void Annuleren_BtnClick();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Enter and Esc in any of the five fields.
-    bool DatumKeyDown(int key);
+    bool DatumKeyDown(const QKeyEvent *key);
 
     Ui::MaskedField *Datum = nullptr;
     Ui::MaskedField *Tijd = nullptr;

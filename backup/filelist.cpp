@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 
 FileList::FileList(QWidget *parent)
-    : QListWidget(parent)
+    : KeepSelection(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);

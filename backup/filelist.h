@@ -1,12 +1,14 @@
 // The backup tool's file list: the "*.bak" files of one folder, one of them selectable.
 #pragma once
 
+#include "keepselection.h"
+
 #include <QListWidget>
 
 // The names are read when the folder is set or on `reread`, in alphabetical order, with none
 // selected; they are not watched, so a file changed or removed by another program never moves
-// the selection by itself.
-class FileList : public QListWidget
+// the selection by itself. Once a file is chosen, only the choice of another one changes it.
+class FileList : public Ui::KeepSelection<QListWidget>
 {
     Q_OBJECT
 public:

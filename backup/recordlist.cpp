@@ -1,6 +1,8 @@
 // The list of one pane: one line per record, item i belonging to record i.
 #include "recordlist.h"
 
+#include "plaintext.h"
+
 #include <QAbstractListModel>
 
 class RecordListModel : public QAbstractListModel
@@ -16,8 +18,10 @@ public:
     {
         if (!index.isValid() || index.row() >= m_lines.size())
             return {};
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        if (role == Qt::DisplayRole)
             return m_lines.at(index.row());
+        if (role == Qt::ToolTipRole)
+            return Ui::plainToolTip(m_lines.at(index.row()));
         return {};
     }
 
@@ -53,17 +57,15 @@ private:
 };
 
 RecordList::RecordList(QWidget *parent)
-    : QListView(parent)
+    : KeepSelection(parent)
     , m_model(new RecordListModel(this))
 {
     setModel(m_model);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                Q_EMIT currentRowChanged(current.isValid() ? current.row() : -1);
-            });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { Q_EMIT selectedRowChanged(selectedRow()); });
 }
 
 int RecordList::count() const
@@ -120,6 +122,6 @@ void RecordList::setCurrentRow(int row)
 
 int RecordList::selectedRow() const
 {
-    const int row = currentRow();
-    return row >= 0 && selectionModel()->isRowSelected(row) ? row : -1;
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }

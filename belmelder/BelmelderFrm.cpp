@@ -4,9 +4,11 @@
 
 #include "AlarmSoundRepeater.h"
 #include "application.h"
+#include "dialogparts.h"
 #include "errors.h"
 #include "handoff.h"
 #include "messages.h"
+#include "plaintext.h"
 #include "programfolder.h"
 #include "records.h"
 
@@ -14,7 +16,6 @@
 #include <QCursor>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,9 +38,7 @@ constexpr int DesignListHeight = 137;
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
+    return Ui::namedLabel(parent, QLatin1String(name), text);
 }
 
 } // namespace
@@ -86,13 +85,10 @@ void TBelmelderForm::FormCreate()
     AfpraakTekst_Edit->setPalette(editPalette);
 
     // Like a speed button it never takes the keyboard: only a deliberate click closes with it.
-    Sluiten_Btn = new QToolButton(this);
-    Sluiten_Btn->setObjectName(QStringLiteral("Sluiten_Btn"));
-    Sluiten_Btn->setText(QStringLiteral("Sluiten"));
-    Sluiten_Btn->setToolTip(QStringLiteral("Sluit venster"));
-    Sluiten_Btn->setIcon(QIcon(QStringLiteral(":/belmelder/sluiten.svg")));
-    Sluiten_Btn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    Sluiten_Btn->setFocusPolicy(Qt::NoFocus);
+    Sluiten_Btn =
+        Ui::speedButton(this, QStringLiteral("Sluiten_Btn"), QStringLiteral("Sluiten"),
+                        QStringLiteral("Sluit venster"), QStringLiteral(":/belmelder/sluiten.svg"));
+    Sluiten_Btn->setAutoRaise(false);
     Sluiten_Btn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     connect(Sluiten_Btn, &QToolButton::clicked, this, [this] { Sluiten_BtnClick(); });
 
@@ -289,7 +285,7 @@ void TBelmelderForm::setValue(QLabel *label, const QString &text)
     const QFontMetrics metrics(label->font());
     if (metrics.horizontalAdvance(text) > m_maxValueWidth) {
         label->setText(metrics.elidedText(text, Qt::ElideRight, m_maxValueWidth));
-        label->setToolTip(text);
+        label->setToolTip(Ui::plainToolTip(text));
     } else {
         label->setText(text);
         label->setToolTip(QString());

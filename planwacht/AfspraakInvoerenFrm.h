@@ -1,17 +1,9 @@
 // The entry dialog of one appointment: date, time, alarm time and description.
 #pragma once
 
-#include <QDialog>
+#include "EntryDialog.h"
 
-class QLabel;
-class QLineEdit;
-class QToolButton;
-class TPlanwachtForm;
-namespace Ui {
-class MaskedField;
-}
-
-class TAfspraakInvoerenForm : public QDialog
+class TAfspraakInvoerenForm : public EntryDialog
 {
     Q_OBJECT
 public:
@@ -23,24 +15,16 @@ public:
     // Loads the fields; the focus goes to the date.
     void zetVelden(const QString &datum, const QString &alarmTijd, const QString &tijd,
                    const QString &beschrijving);
-    // Shows the dialog modally; true when it closed with OK.
-    bool toon();
     // The five lines of the appointment as typed, not yet reported.
     QStringList record() const;
 
 public Q_SLOTS:
-    void Ok_BtnClick();
-    void Annuleren_BtnClick();
+    void Ok_BtnClick() override;
     void Kalender_BtnClick();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
+    // Enter and Escape as in every entry dialog, and Ctrl+K for the calendar.
     bool DatumKeyDown(const QKeyEvent *key);
-
-    TPlanwachtForm &PlanwachtForm;
 
 public:
     QLabel *DatumLbl = nullptr;
@@ -52,6 +36,4 @@ public:
     Ui::MaskedField *AlarmTijd = nullptr;
     QLabel *BeschrijvingLbl = nullptr;
     QLineEdit *Beschrijving = nullptr;
-    QToolButton *Ok_Btn = nullptr;
-    QToolButton *Annuleren_Btn = nullptr;
 };

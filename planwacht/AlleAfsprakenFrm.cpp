@@ -55,11 +55,3 @@ void TAlleAfsprakenForm::Wijzig_BtnClick()
     // A changed appointment counts as not yet reported, so its alarm is given again.
     bewaar(Core::RecordChange::replace(*record, invoer.record()));
 }
-
-void TAlleAfsprakenForm::Verwijderen_BtnClick()
-{
-    const auto record = gekozenRecord();
-    if (!record || !bevestigVerwijderen())
-        return;
-    bewaar(Core::RecordChange::remove(*record));
-}

@@ -1,7 +1,7 @@
 // The list dialog of the appointments, with new, change and delete.
 #pragma once
 
-#include "Dialoogdelen.h"
+#include "LijstDialoog.h"
 
 class QLabel;
 
@@ -16,7 +16,6 @@ public:
 public Q_SLOTS:
     void Nieuw_BtnClick() override;
     void Wijzig_BtnClick() override;
-    void Verwijderen_BtnClick() override;
 
 protected:
     void LijstClick() override { AfsprakenListClick(); }

@@ -67,11 +67,3 @@ void THerhAfsprakenForm::Wijzig_BtnClick()
         return;
     bewaar(Core::RecordChange::replace(*record, invoer.record()));
 }
-
-void THerhAfsprakenForm::Verwijderen_BtnClick()
-{
-    const auto record = gekozenRecord();
-    if (!record || !bevestigVerwijderen())
-        return;
-    bewaar(Core::RecordChange::remove(*record));
-}

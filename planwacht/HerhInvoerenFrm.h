@@ -1,19 +1,11 @@
 // The entry dialog of one recurring appointment: time, alarm time, kind and description.
 #pragma once
 
-#include <QDialog>
+#include "EntryDialog.h"
 
 class QComboBox;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QToolButton;
-class TPlanwachtForm;
-namespace Ui {
-class MaskedField;
-}
 
-class THerhInvoerenForm : public QDialog
+class THerhInvoerenForm : public EntryDialog
 {
     Q_OBJECT
 public:
@@ -23,22 +15,15 @@ public:
     // conversion error, before anything changes, for a code that is no number.
     void zetVelden(const QString &tijd, const QString &alarmTijd, const QString &soortCode,
                    const QString &beschrijving);
-    bool toon();
     // The four lines of the recurring appointment as entered.
     QStringList record() const;
 
 public Q_SLOTS:
-    void Ok_BtnClick();
-    void Annuleren_BtnClick();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void Ok_BtnClick() override;
 
 private:
     bool TijdKeyDown(const QKeyEvent *key);
 
-    TPlanwachtForm &PlanwachtForm;
     // The stored code of a kind the list does not have; kept unless the user picks a kind.
     QString m_onbekendeSoort;
 
@@ -51,6 +36,4 @@ public:
     QComboBox *Soort = nullptr;
     QLabel *BeschrijvingLbl = nullptr;
     QLineEdit *Beschrijving = nullptr;
-    QToolButton *Ok_Btn = nullptr;
-    QToolButton *Annuleren_Btn = nullptr;
 };

@@ -3,11 +3,11 @@
 
 #include "FmxUtils.h"
 #include "PlanwachtFrm.h"
+#include "dialogparts.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -29,8 +29,7 @@ void kleur(QLabel *label, const QColor &c)
 
 QLabel *label(QWidget *parent, const char *name, const QString &tekst, bool wrap = false)
 {
-    auto *l = new QLabel(tekst, parent);
-    l->setObjectName(QString::fromLatin1(name));
+    QLabel *l = Ui::namedLabel(parent, QString::fromLatin1(name), tekst);
     l->setWordWrap(wrap);
     return l;
 }
@@ -43,7 +42,6 @@ TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
 {
     setObjectName(QStringLiteral("InfoBox"));
     setWindowTitle(QStringLiteral("Planwacht Info"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     Image1 = label(this, "Image1", {});
     Image1->setPixmap(QIcon(QStringLiteral(":/planwacht.svg")).pixmap(QSize(32, 32)));
@@ -85,17 +83,13 @@ TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
     OfLbl = label(this, "OfLbl", QStringLiteral("of ga naar:"));
     PlanwachtAdres = link("PlanwachtAdres", QStringLiteral("www.korvelstade.nl/planwacht"));
 
-    Sluiten_Btn = new QToolButton(this);
-    Sluiten_Btn->setObjectName(QStringLiteral("Sluiten_Btn"));
-    Sluiten_Btn->setText(QStringLiteral("&OK"));
-    Sluiten_Btn->setToolTip(QStringLiteral("Sluit venster"));
-    Sluiten_Btn->setIcon(QIcon(QStringLiteral(":/icons/ok.svg")));
-    Sluiten_Btn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    Sluiten_Btn->setAutoRaise(true);
     // Nothing takes the focus, so Enter and Esc always reach the box itself.
-    Sluiten_Btn->setFocusPolicy(Qt::NoFocus);
+    Sluiten_Btn =
+        Ui::speedButton(this, QStringLiteral("Sluiten_Btn"), QStringLiteral("&OK"),
+                        QStringLiteral("Sluit venster"), QStringLiteral(":/icons/ok.svg"));
     Sluiten_Btn->setMinimumSize(57, 23);
     connect(Sluiten_Btn, &QToolButton::clicked, this, &TInfoBox::Sluiten_BtnClick);
+    Ui::filterKeyPresses(this, {this}, [this](const QKeyEvent *key) { return FormKeyDown(key); });
 
     auto *naamVersie = new QVBoxLayout;
     naamVersie->setSpacing(0);
@@ -143,10 +137,9 @@ TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
 
     // Wide enough for the longest line that does not wrap; the wrapped ones take the height
     // they need at that width.
-    const int breedte = std::max({377, layout->sizeHint().width(),
-                                  Auteur->sizeHint().width() + 2 * 8 + 2 * frame->frameWidth()});
-    setFixedWidth(breedte);
-    setFixedHeight(layout->totalHeightForWidth(breedte));
+    Ui::makeDialogWindow(
+        this,
+        QSize(std::max(377, Auteur->sizeHint().width() + 2 * 8 + 2 * frame->frameWidth()), 0));
 }
 
 QLabel *TInfoBox::link(const char *name, const QString &tekst)
@@ -166,22 +159,13 @@ void TInfoBox::Sluiten_BtnClick()
     close();
 }
 
-void TInfoBox::keyPressEvent(QKeyEvent *event)
+// Enter and Escape both close the box.
+bool TInfoBox::FormKeyDown(const QKeyEvent *key)
 {
-    FormKeyDown(event);
-}
-
-void TInfoBox::FormKeyDown(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        close();
-        break;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    const auto closeDialog = [this] {
+        Sluiten_BtnClick();
+    };
+    return Ui::okCancelKey(key, closeDialog, closeDialog);
 }
 
 void TInfoBox::InternetadresMouseDown()

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 class TPlanwachtForm;
@@ -23,11 +24,10 @@ public Q_SLOTS:
     void PlanwachtAdresClick();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormKeyDown(QKeyEvent *event);
+    bool FormKeyDown(const QKeyEvent *key);
     void InternetadresMouseDown();
     void InternetadresMouseUp();
     void PlanwachtAdresMouseDown();

@@ -1,9 +1,9 @@
 // The calendar picker for the date of an appointment.
 #include "KalenderFrm.h"
 
-#include "Dialoogdelen.h"
 #include "PlanwachtFrm.h"
 #include "clock.h"
+#include "dialogparts.h"
 #include "editing.h"
 
 #include <QAbstractItemView>
@@ -11,11 +11,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
-
-using namespace Dialoogdelen;
 
 TKalenderForm::TKalenderForm(TPlanwachtForm &planwacht, QWidget *parent)
     : QDialog(parent)
@@ -43,7 +40,8 @@ TKalenderForm::TKalenderForm(TPlanwachtForm &planwacht, QWidget *parent)
             kleuren.setColor(groep, QPalette::Window, achtergrond);
         kleuren.setColor(QPalette::Disabled, QPalette::Text, achtergrond);
         raster->setPalette(kleuren);
-        raster->installEventFilter(this);
+        Ui::filterKeyPresses(this, {raster},
+                             [this](const QKeyEvent *key) { return CalendarKeyDown(key); });
         setFocusProxy(raster);
     }
     // A double-click on the chosen day confirms it (Enter is taken in CalendarKeyDown).
@@ -51,26 +49,28 @@ TKalenderForm::TKalenderForm(TPlanwachtForm &planwacht, QWidget *parent)
 
     QFont vet = font();
     vet.setBold(true);
-    Maand = new QLabel(this);
-    Maand->setObjectName(QStringLiteral("Maand"));
+    Maand = Ui::namedLabel(this, QStringLiteral("Maand"));
     Maand->setFont(vet);
     Maand->setMinimumWidth(QFontMetrics(vet).horizontalAdvance(QStringLiteral("September")) + 4);
-    Jaar = new QLabel(this);
-    Jaar->setObjectName(QStringLiteral("Jaar"));
+    Jaar = Ui::namedLabel(this, QStringLiteral("Jaar"));
     Jaar->setFont(vet);
 
+    auto knop = [this](const char *name, const QString &caption, const QString &hint,
+                       const QString &picture = {}) {
+        return Ui::speedButton(this, QString::fromLatin1(name), caption, hint, picture);
+    };
     JaarTerug_Btn =
-        flatKnop(this, "JaarTerug_Btn", QStringLiteral("<<"), QStringLiteral("Ga een jaar terug"));
+        knop("JaarTerug_Btn", QStringLiteral("<<"), QStringLiteral("Ga een jaar terug"));
     MaandTerug_Btn =
-        flatKnop(this, "MaandTerug_Btn", QStringLiteral("<"), QStringLiteral("Ga een maand terug"));
-    MaandVooruit_Btn = flatKnop(this, "MaandVooruit_Btn", QStringLiteral(">"),
-                                QStringLiteral("Ga een maand vooruit"));
-    JaarVooruit_Btn = flatKnop(this, "JaarVooruit_Btn", QStringLiteral(">>"),
-                               QStringLiteral("Ga een jaar vooruit"));
-    Nu_Btn = flatKnop(this, "Nu_Btn", QStringLiteral("&Nu"), QStringLiteral("De datum van nu"));
-    Ok_Btn = flatKnop(this, "Ok_Btn", QStringLiteral("&OK"), {}, QStringLiteral(":/icons/ok.svg"));
-    Annuleren_Btn = flatKnop(this, "Annuleren_Btn", QStringLiteral("&Annuleren"), {},
-                             QStringLiteral(":/icons/annuleren.svg"));
+        knop("MaandTerug_Btn", QStringLiteral("<"), QStringLiteral("Ga een maand terug"));
+    MaandVooruit_Btn =
+        knop("MaandVooruit_Btn", QStringLiteral(">"), QStringLiteral("Ga een maand vooruit"));
+    JaarVooruit_Btn =
+        knop("JaarVooruit_Btn", QStringLiteral(">>"), QStringLiteral("Ga een jaar vooruit"));
+    Nu_Btn = knop("Nu_Btn", QStringLiteral("&Nu"), QStringLiteral("De datum van nu"));
+    Ok_Btn = knop("Ok_Btn", QStringLiteral("&OK"), {}, QStringLiteral(":/icons/ok.svg"));
+    Annuleren_Btn = knop("Annuleren_Btn", QStringLiteral("&Annuleren"), {},
+                         QStringLiteral(":/icons/annuleren.svg"));
     for (QToolButton *knop : {JaarTerug_Btn, MaandTerug_Btn, MaandVooruit_Btn, JaarVooruit_Btn})
         knop->setMinimumWidth(26);
     connect(JaarTerug_Btn, &QToolButton::clicked, this, &TKalenderForm::JaarTerug_BtnClick);
@@ -80,8 +80,8 @@ TKalenderForm::TKalenderForm(TPlanwachtForm &planwacht, QWidget *parent)
     connect(Nu_Btn, &QToolButton::clicked, this, &TKalenderForm::Nu_BtnClick);
     connect(Ok_Btn, &QToolButton::clicked, this, &TKalenderForm::Ok_BtnClick);
     connect(Annuleren_Btn, &QToolButton::clicked, this, &TKalenderForm::Annuleren_BtnClick);
-    B1 = lijn(this, "B1", Qt::Vertical);
-    B2 = lijn(this, "B2", Qt::Vertical);
+    B1 = Ui::line(this, QStringLiteral("B1"), Qt::Vertical);
+    B2 = Ui::line(this, QStringLiteral("B2"), Qt::Vertical);
 
     auto *rechts = new QVBoxLayout;
     rechts->addWidget(Maand);
@@ -109,7 +109,7 @@ TKalenderForm::TKalenderForm(TPlanwachtForm &planwacht, QWidget *parent)
     raster->addWidget(Calendar, 0, 0);
     raster->addLayout(rechts, 0, 1);
     raster->addLayout(knoppen, 1, 0, 1, 2);
-    maakVast(this, QSize(300, 129));
+    Ui::makeDialogWindow(this, QSize(300, 129));
 
     // Until the first use the grid holds the day the program started.
     zetDatum(PlanwachtForm.omgeving().clock->now().date());
@@ -179,25 +179,11 @@ void TKalenderForm::Annuleren_BtnClick()
 // Enter confirms and Escape cancels whatever the shift state; every other key moves on the grid.
 bool TKalenderForm::CalendarKeyDown(const QKeyEvent *key)
 {
-    if (isEnter(key))
-        Ok_BtnClick();
-    else if (isEscape(key))
-        Annuleren_BtnClick();
-    else
-        return false;
-    return true;
-}
-
-bool TKalenderForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && CalendarKeyDown(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
+    return Ui::okCancelKey(key, this);
 }
 
 void TKalenderForm::showEvent(QShowEvent *event)
 {
-    centreer(this);
     Calendar->setFocus();
     QDialog::showEvent(event);
 }

@@ -32,7 +32,6 @@ public Q_SLOTS:
     void Annuleren_BtnClick();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

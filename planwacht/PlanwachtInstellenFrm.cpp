@@ -3,13 +3,12 @@
 
 #include "PlanwachtFrm.h"
 #include "autostart.h"
+#include "dialogparts.h"
 #include "messages.h"
 
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
-#include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -20,17 +19,12 @@ QString opstarten()
     return u"Planwacht zal vanaf nu automatisch worden opgestart " + autostartWords().moment + u'.';
 }
 
-// A flat button that never takes the focus, so Enter and Esc always reach the dialog.
+// A speed button of at least the designed width, 23 high; never taking the focus, it leaves
+// Enter and Esc to the dialog.
 QToolButton *knop(QWidget *parent, const char *name, const QString &caption, const QString &hint,
-                  int breedte)
+                  int breedte, const QString &picture = {})
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QToolButton *b = Ui::speedButton(parent, QString::fromLatin1(name), caption, hint, picture);
     b->setMinimumSize(std::max(breedte, b->sizeHint().width()), 23);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return b;
@@ -38,19 +32,9 @@ QToolButton *knop(QWidget *parent, const char *name, const QString &caption, con
 
 QLabel *marker(QWidget *parent, const char *name)
 {
-    auto *l = new QLabel(QStringLiteral("\u25B8"), parent);
-    l->setObjectName(QString::fromLatin1(name));
+    QLabel *l = Ui::namedLabel(parent, QString::fromLatin1(name), QStringLiteral("\u25B8"));
     l->setFixedWidth(14);
     return l;
-}
-
-QFrame *lijn(QWidget *parent, const char *name, QFrame::Shape vorm)
-{
-    auto *f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setFrameShape(vorm);
-    f->setFrameShadow(QFrame::Sunken);
-    return f;
 }
 
 } // namespace
@@ -61,11 +45,10 @@ TPlanwachtInstellenForm::TPlanwachtInstellenForm(TPlanwachtForm &planwacht, QWid
 {
     setObjectName(QStringLiteral("PlanwachtInstellenForm"));
     setWindowTitle(QStringLiteral("Planwacht Instellen"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     const AutostartWords &woorden = autostartWords();
-    InstalleerLbl = new QLabel(u"Planwacht opstarten " + woorden.moment + u"...", this);
-    InstalleerLbl->setObjectName(QStringLiteral("InstalleerLbl"));
+    InstalleerLbl = Ui::namedLabel(this, QStringLiteral("InstalleerLbl"),
+                                   u"Planwacht opstarten " + woorden.moment + u"...");
     WelOpstarten_Btn = knop(this, "WelOpstarten_Btn", QStringLiteral("&Normaal"),
                             u"Planwacht opstarten " + woorden.moment, 105);
     WelOpstartenMetMinimaliseer_Btn =
@@ -80,16 +63,15 @@ TPlanwachtInstellenForm::TPlanwachtInstellenForm(TPlanwachtForm &planwacht, QWid
              u"Planwacht geminimaliseerd opstarten " + woorden.moment +
                  u". Verberg tevens de afspraken",
              201);
-    DeInstalleerLbl = new QLabel(QStringLiteral("De-installeer:"), this);
-    DeInstalleerLbl->setObjectName(QStringLiteral("DeInstalleerLbl"));
+    DeInstalleerLbl =
+        Ui::namedLabel(this, QStringLiteral("DeInstalleerLbl"), QStringLiteral("De-installeer:"));
     NietOpstarten_Btn = knop(this, "NietOpstarten_Btn",
                              u"Planwacht niet opstarten " + woorden.momentWithKey,
                              woorden.removeHint, 329);
-    Sluiten_Btn =
-        knop(this, "Sluiten_Btn", QStringLiteral("&Sluiten"), QStringLiteral("Sluit venster"), 73);
+    // The picture of the other dialogs' Sluiten.
+    Sluiten_Btn = knop(this, "Sluiten_Btn", QStringLiteral("&Sluiten"),
+                       QStringLiteral("Sluit venster"), 73, QStringLiteral(":/icons/ok.svg"));
     Sluiten_Btn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    Sluiten_Btn->setIcon(QIcon(QStringLiteral(":/icons/ok.svg"))); // as the other dialogs' Sluiten
-    Sluiten_Btn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     connect(WelOpstarten_Btn, &QToolButton::clicked, this,
             &TPlanwachtInstellenForm::VoerAutoStartIn);
@@ -102,6 +84,7 @@ TPlanwachtInstellenForm::TPlanwachtInstellenForm(TPlanwachtForm &planwacht, QWid
     connect(NietOpstarten_Btn, &QToolButton::clicked, this,
             &TPlanwachtInstellenForm::HaalAutoStartWeg);
     connect(Sluiten_Btn, &QToolButton::clicked, this, &TPlanwachtInstellenForm::Sluiten_BtnClick);
+    Ui::filterKeyPresses(this, {this}, [this](const QKeyEvent *key) { return FormKeyDown(key); });
 
     // Two columns of ways to start, the removal below them, "Sluiten" under a line.
     auto *grid = new QGridLayout;
@@ -113,7 +96,7 @@ TPlanwachtInstellenForm::TPlanwachtInstellenForm(TPlanwachtForm &planwacht, QWid
     grid->addWidget(WelOpstarten_Btn, 1, 1);
     grid->addWidget(marker(this, "L2"), 2, 0);
     grid->addWidget(WelOpstartenMetMinimaliseer_Btn, 2, 1);
-    grid->addWidget(lijn(this, "Bevel2", QFrame::VLine), 1, 2, 2, 1);
+    grid->addWidget(Ui::line(this, QStringLiteral("Bevel2"), Qt::Vertical), 1, 2, 2, 1);
     grid->addWidget(marker(this, "L3"), 1, 3);
     grid->addWidget(WelOpstartenMetVerberg_Btn, 1, 4);
     grid->addWidget(marker(this, "L4"), 2, 3);
@@ -134,9 +117,9 @@ TPlanwachtInstellenForm::TPlanwachtInstellenForm(TPlanwachtForm &planwacht, QWid
     layout->setContentsMargins(4, 4, 4, 1);
     layout->setSpacing(2);
     layout->addLayout(grid);
-    layout->addWidget(lijn(this, "Bevel1", QFrame::HLine));
+    layout->addWidget(Ui::line(this, QStringLiteral("Bevel1"), Qt::Horizontal));
     layout->addLayout(onder);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    Ui::makeDialogWindow(this);
 }
 
 void TPlanwachtInstellenForm::SetValInReg(const QStringList &schakelaars)
@@ -190,20 +173,11 @@ void TPlanwachtInstellenForm::Sluiten_BtnClick()
     reject();
 }
 
-void TPlanwachtInstellenForm::keyPressEvent(QKeyEvent *event)
+// Enter and Escape both close the dialog.
+bool TPlanwachtInstellenForm::FormKeyDown(const QKeyEvent *key)
 {
-    FormKeyDown(event);
-}
-
-void TPlanwachtInstellenForm::FormKeyDown(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        reject();
-        break;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    const auto closeDialog = [this] {
+        Sluiten_BtnClick();
+    };
+    return Ui::okCancelKey(key, closeDialog, closeDialog);
 }

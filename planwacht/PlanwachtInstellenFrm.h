@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 class TPlanwachtForm;
@@ -25,11 +26,8 @@ public Q_SLOTS:
     void HaalAutoStartWeg();
     void Sluiten_BtnClick();
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
-    void FormKeyDown(QKeyEvent *event);
+    bool FormKeyDown(const QKeyEvent *key);
     void zetAutoStart(const QStringList &schakelaars, const QString &bevestiging);
 
     TPlanwachtForm &PlanwachtForm;

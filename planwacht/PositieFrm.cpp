@@ -2,11 +2,11 @@
 #include "PositieFrm.h"
 
 #include "PlanwachtFrm.h"
+#include "dialogparts.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -15,26 +15,6 @@
 #include <QToolButton>
 
 namespace {
-
-QToolButton *knop(QWidget *parent, const char *name, const QString &caption, const QString &hint)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    // Speed buttons take no focus: the keyboard stays on a slider, where Enter and Esc work.
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &tekst = {})
-{
-    auto *l = new QLabel(tekst, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
 QSlider *schuif(QWidget *parent, const char *name, Qt::Orientation richting)
 {
@@ -67,16 +47,23 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
 {
     setObjectName(QStringLiteral("PositieBox"));
     setWindowTitle(QStringLiteral("Planwacht - Positie"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    H1 = label(this, "H1", QStringLiteral("0"));
-    H2 = label(this, "H2", QStringLiteral("100"));
-    V1 = label(this, "V1", QStringLiteral("0"));
-    V2 = label(this, "V2", QStringLiteral("100"));
-    H_Lbl = label(this, "H_Lbl", QStringLiteral("0"));
+    auto label = [this](const char *name, const QString &tekst) {
+        return Ui::namedLabel(this, QString::fromLatin1(name), tekst);
+    };
+    // Speed buttons take no focus: the keyboard stays on a slider, where Enter and Esc work.
+    auto knop = [this](const char *name, const QString &caption, const QString &hint,
+                       const QString &picture = {}) {
+        return Ui::speedButton(this, QString::fromLatin1(name), caption, hint, picture);
+    };
+    H1 = label("H1", QStringLiteral("0"));
+    H2 = label("H2", QStringLiteral("100"));
+    V1 = label("V1", QStringLiteral("0"));
+    V2 = label("V2", QStringLiteral("100"));
+    H_Lbl = label("H_Lbl", QStringLiteral("0"));
     H_Lbl->setAlignment(Qt::AlignCenter);
     H_Lbl->setMinimumWidth(105);
-    V_Lbl = label(this, "V_Lbl", QStringLiteral("0"));
+    V_Lbl = label("V_Lbl", QStringLiteral("0"));
     V_Lbl->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("00000")));
     Horizontaal_TrackBar = schuif(this, "Horizontaal_TrackBar", Qt::Horizontal);
     Horizontaal_TrackBar->setMinimumWidth(151);
@@ -87,19 +74,19 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
     Verticaal_TrackBar->setInvertedControls(true);
     setTabOrder(Horizontaal_TrackBar, Verticaal_TrackBar);
 
-    Centreer_Btn = knop(this, "Centreer_Btn", QStringLiteral("&Centreer"),
-                        QStringLiteral("Centreer op scherm"));
+    Centreer_Btn =
+        knop("Centreer_Btn", QStringLiteral("&Centreer"), QStringLiteral("Centreer op scherm"));
     Centreer_Btn->setMinimumSize(81, 23);
-    Hoeken_Lbl = label(this, "Hoeken_Lbl", QStringLiteral("Hoeken:"));
-    LinksBoven_Btn = knop(this, "LinksBoven_Btn", QStringLiteral("\u2196"),
+    Hoeken_Lbl = label("Hoeken_Lbl", QStringLiteral("Hoeken:"));
+    LinksBoven_Btn = knop("LinksBoven_Btn", QStringLiteral("\u2196"),
                           QStringLiteral("Plaats venster in linker bovenhoek van desktop"));
-    RechtsBoven_Btn = knop(this, "RechtsBoven_Btn", QStringLiteral("\u2197"),
+    RechtsBoven_Btn = knop("RechtsBoven_Btn", QStringLiteral("\u2197"),
                            QStringLiteral("Plaats venster in rechter bovenhoek van desktop"));
-    LinksOnder_Btn = knop(this, "LinksOnder_Btn", QStringLiteral("\u2199"),
+    LinksOnder_Btn = knop("LinksOnder_Btn", QStringLiteral("\u2199"),
                           QStringLiteral("Plaats venster in linker benedenhoek van desktop"));
-    RechtsOnder_Btn = knop(this, "RechtsOnder_Btn", QStringLiteral("\u2198"),
+    RechtsOnder_Btn = knop("RechtsOnder_Btn", QStringLiteral("\u2198"),
                            QStringLiteral("Plaats venster in rechter benedenhoek van desktop"));
-    Help_Lbl = label(this, "Help_Lbl",
+    Help_Lbl = label("Help_Lbl",
                      QStringLiteral("Verschuif de balken om de positie van het Planwacht-venster "
                                     "op het scherm te regelen of gebruik de knop Centreer om het "
                                     "venster te centreren. Met de pijltjes kan het venster in een "
@@ -107,26 +94,23 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
     Help_Lbl->setWordWrap(true);
     Help_Lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Help_Lbl->setFixedWidth(std::max(150, QFontMetrics(font()).averageCharWidth() * 24));
-    Ok_Btn = knop(this, "Ok_Btn", QStringLiteral("&OK"),
-                  QStringLiteral("Sluit venster en voer wijzigingen door"));
-    Ok_Btn->setMinimumSize(57, 23);
-    Annuleren_Btn = knop(this, "Annuleren_Btn", QStringLiteral("&Annuleren"),
-                         QStringLiteral("Sluit venster en maak wijzigingen ongedaan"));
-    Annuleren_Btn->setMinimumSize(80, 23);
     // The same pictures as OK and Annuleren of the other dialogs.
-    for (auto [knopMetPlaatje, plaatje] : {std::pair{Ok_Btn, ":/icons/ok.svg"},
-                                           std::pair{Annuleren_Btn, ":/icons/annuleren.svg"}}) {
-        knopMetPlaatje->setIcon(QIcon(QString::fromLatin1(plaatje)));
-        knopMetPlaatje->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    }
+    Ok_Btn = knop("Ok_Btn", QStringLiteral("&OK"),
+                  QStringLiteral("Sluit venster en voer wijzigingen door"),
+                  QStringLiteral(":/icons/ok.svg"));
+    Ok_Btn->setMinimumSize(57, 23);
+    Annuleren_Btn = knop("Annuleren_Btn", QStringLiteral("&Annuleren"),
+                         QStringLiteral("Sluit venster en maak wijzigingen ongedaan"),
+                         QStringLiteral(":/icons/annuleren.svg"));
+    Annuleren_Btn->setMinimumSize(80, 23);
 
     // valueChanged is silenced wherever code sets a slider, so it stands for the user's moves.
     connect(Horizontaal_TrackBar, &QSlider::valueChanged, this,
             &TPositieBox::Horizontaal_TrackBarChange);
     connect(Verticaal_TrackBar, &QSlider::valueChanged, this,
             &TPositieBox::Verticaal_TrackBarChange);
-    Horizontaal_TrackBar->installEventFilter(this);
-    Verticaal_TrackBar->installEventFilter(this);
+    Ui::filterKeyPresses(this, {Horizontaal_TrackBar, Verticaal_TrackBar},
+                         [this](const QKeyEvent *key) { return Horizontaal_TrackBarKeyDown(key); });
     connect(Centreer_Btn, &QToolButton::clicked, this, &TPositieBox::Centreer_BtnClick);
     connect(LinksBoven_Btn, &QToolButton::clicked, this, &TPositieBox::LinksBoven_BtnClick);
     connect(RechtsBoven_Btn, &QToolButton::clicked, this, &TPositieBox::RechtsBoven_BtnClick);
@@ -169,18 +153,14 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
     grid->setColumnMinimumWidth(0, QFontMetrics(font()).horizontalAdvance(QStringLiteral("0000")));
     grid->setRowStretch(4, 1);
 
-    auto *helpLijn = new QFrame(this);
-    helpLijn->setObjectName(QStringLiteral("B_Help"));
-    helpLijn->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    QFrame *helpLijn = Ui::line(this, QStringLiteral("B_Help"), Qt::Vertical);
     auto *boven = new QHBoxLayout;
     boven->setContentsMargins(4, 4, 4, 4);
     boven->addLayout(grid);
     boven->addWidget(helpLijn);
     boven->addWidget(Help_Lbl);
 
-    auto *onderLijn = new QFrame(this);
-    onderLijn->setObjectName(QStringLiteral("B_Bottom"));
-    onderLijn->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    QFrame *onderLijn = Ui::line(this, QStringLiteral("B_Bottom"), Qt::Horizontal);
     auto *onder = new QHBoxLayout;
     onder->setContentsMargins(1, 0, 0, 0);
     onder->setSpacing(0);
@@ -194,7 +174,7 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
     layout->addLayout(boven);
     layout->addWidget(onderLijn);
     layout->addLayout(onder);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    Ui::makeDialogWindow(this);
 }
 
 // The whole screen the main window is on, not its work area.
@@ -293,29 +273,17 @@ void TPositieBox::Ok_BtnClick()
 
 void TPositieBox::Annuleren_BtnClick()
 {
-    PlanwachtForm.move(OudeLeft, OudeTop);
     reject();
 }
 
-bool TPositieBox::eventFilter(QObject *watched, QEvent *event)
+void TPositieBox::reject()
 {
-    if (event->type() == QEvent::KeyPress &&
-        (watched == Horizontaal_TrackBar || watched == Verticaal_TrackBar))
-        return Horizontaal_TrackBarKeyDown(static_cast<QKeyEvent *>(event));
-    return QDialog::eventFilter(watched, event);
+    PlanwachtForm.move(OudeLeft, OudeTop);
+    QDialog::reject();
 }
 
-bool TPositieBox::Horizontaal_TrackBarKeyDown(QKeyEvent *event)
+// Enter is OK and Escape Annuleren on either slider.
+bool TPositieBox::Horizontaal_TrackBarKeyDown(const QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Ok_BtnClick();
-        return true;
-    case Qt::Key_Escape:
-        Annuleren_BtnClick();
-        return true;
-    default:
-        return false;
-    }
+    return Ui::okCancelKey(event, this);
 }

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QSlider;
 class QToolButton;
@@ -28,12 +29,12 @@ public Q_SLOTS:
     void RechtsOnder_BtnClick();
     void Ok_BtnClick();
     void Annuleren_BtnClick();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Puts the window back where it was, whatever cancels the dialog: Annuleren, Escape or the
+    // close box.
+    void reject() override;
 
 private:
-    bool Horizontaal_TrackBarKeyDown(QKeyEvent *event);
+    bool Horizontaal_TrackBarKeyDown(const QKeyEvent *event);
     QRect scherm() const;
     void zetSchuiven();
     void naarHoek(int links, int boven);

@@ -46,11 +46,3 @@ void TVerjaardagForm::Wijzig_BtnClick()
         return;
     bewaar(Core::RecordChange::replace(*record, invoer.record()));
 }
-
-void TVerjaardagForm::Verwijderen_BtnClick()
-{
-    const auto record = gekozenRecord();
-    if (!record || !bevestigVerwijderen())
-        return;
-    bewaar(Core::RecordChange::remove(*record));
-}

@@ -1,18 +1,9 @@
 // The entry dialog of one birthday: day and month, and name.
 #pragma once
 
-#include <QDialog>
+#include "EntryDialog.h"
 
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QToolButton;
-class TPlanwachtForm;
-namespace Ui {
-class MaskedField;
-}
-
-class TVerjaardagInvoerenForm : public QDialog
+class TVerjaardagInvoerenForm : public EntryDialog
 {
     Q_OBJECT
 public:
@@ -20,22 +11,14 @@ public:
 
     // Loads the fields; the focus goes to the date.
     void zetVelden(const QString &datum, const QString &naam);
-    bool toon();
     // The two lines of the birthday as typed.
     QStringList record() const;
 
 public Q_SLOTS:
-    void Ok_BtnClick();
-    void Annuleren_BtnClick();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void Ok_BtnClick() override;
 
 private:
     bool DatumKeyDown(const QKeyEvent *key);
-
-    TPlanwachtForm &PlanwachtForm;
 
 public:
     QLabel *DatumLbl = nullptr;
@@ -43,6 +26,4 @@ public:
     QLabel *BvLbl = nullptr;
     QLabel *NaamLbl = nullptr;
     QLineEdit *Naam = nullptr;
-    QToolButton *Ok_Btn = nullptr;
-    QToolButton *Annuleren_Btn = nullptr;
 };

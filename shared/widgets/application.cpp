@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTranslator>
 
 namespace Ui {
@@ -21,7 +22,8 @@ bool g_errorBoxOpen = false;
 // user put it: run on XWayland unless a platform was chosen explicitly.
 int &Application::prepareEnvironment(int &argc)
 {
-    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     return argc;
 }
@@ -71,10 +73,13 @@ void Application::reportError(const QString &text)
     if (g_errorBoxOpen)
         return;
     g_errorBoxOpen = true;
-    QMessageBox box(QMessageBox::Critical, g_title, Messages::toDisplayText(shown), QMessageBox::Ok);
+    const auto closed = qScopeGuard([] { g_errorBoxOpen = false; });
+    QMessageBox box(QMessageBox::Critical, g_title, Messages::toDisplayText(shown),
+                    QMessageBox::Ok);
+    // An error names a file as it is called, whatever characters its name holds.
+    box.setTextFormat(Qt::PlainText);
     Messages::fitTitle(box);
     box.exec();
-    g_errorBoxOpen = false;
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

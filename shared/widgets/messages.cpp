@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -20,6 +21,7 @@ void plainBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, Application::title(), Messages::toDisplayText(text), QMessageBox::Ok,
                     parent);
+    box.setTextFormat(Qt::PlainText);
     Messages::fitTitle(box);
     // Ctrl+C copies the box's title and text, as message boxes do on the desktop the programs
     // come from, so a message can be passed on whole.
@@ -82,8 +84,9 @@ bool Messages::jaNee(QWidget *parent, const QString &title, const QString &text)
 {
     if (g_hook)
         return g_hook({MessageRequest::JaNee, title, text, {}}).toBool();
-    QMessageBox box(QMessageBox::NoIcon, title, toDisplayText(text), QMessageBox::Yes | QMessageBox::No,
-                    parent);
+    QMessageBox box(QMessageBox::NoIcon, title, toDisplayText(text),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
     box.button(QMessageBox::No)->setText(QStringLiteral("&Nee"));
     box.setDefaultButton(QMessageBox::Yes);
@@ -103,6 +106,9 @@ std::optional<QString> Messages::invoer(QWidget *parent, const QString &title,
     QInputDialog dialog(parent);
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
+    // The prompt names a folder, whatever characters its name holds.
+    if (auto *label = dialog.findChild<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(value);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Annuleren"));

@@ -1,4 +1,5 @@
 // Message and input boxes with the programs' own titles, buttons and texts, and a test hook.
+// Their texts are shown exactly as given, never read as markup: many name what a user typed.
 #pragma once
 
 #include <QString>

@@ -86,6 +86,19 @@ TEST_F(PositieTest, CentreThenAnnulerenPutsTheWindowBackWithoutWriting)
     EXPECT_EQ(bytes(Afspraken), voor);
 }
 
+// The dialog's close box cancels as Annuleren does.
+TEST_F(PositieTest, TheCloseBoxPutsTheWindowBackWithoutWriting)
+{
+    TPositieBox &box = open({200, 150});
+    const QByteArray voor = bytes(Afspraken);
+    QTest::mouseClick(box.Centreer_Btn, Qt::LeftButton);
+    EXPECT_NE(form->pos(), QPoint(200, 150));
+    EXPECT_TRUE(box.close());
+    EXPECT_EQ(form->pos(), QPoint(200, 150));
+    EXPECT_EQ(box.result(), QDialog::Rejected);
+    EXPECT_EQ(bytes(Afspraken), voor);
+}
+
 TEST_F(PositieTest, CornersGoToFixedPlacesWithinTheSlidersRange)
 {
     TPositieBox &box = open();

@@ -1,5 +1,5 @@
-// What Planwacht's list and entry dialogs have in common: flat picture buttons, thin lines, a
-// fixed border centred on the screen, and the list dialog with its detail strip and commands.
+// The pattern of Planwacht's three list dialogs: the list of records with its detail strip, the
+// button column and the popup menu with the same commands.
 #pragma once
 
 #include "appointmentbook.h"
@@ -11,37 +11,18 @@
 class QAction;
 class QFrame;
 class QHBoxLayout;
-class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
 class QToolButton;
 class TPlanwachtForm;
 
-namespace Dialoogdelen {
-
-// A flat button that takes no focus, so that Enter and the masked fields' focus rules stay with
-// the field being typed in; an "&" in the caption gives it its Alt key.
-QToolButton *flatKnop(QWidget *parent, const char *name, const QString &caption,
-                      const QString &hint, const QString &picture = {});
-QFrame *lijn(QWidget *parent, const char *name, Qt::Orientation richting);
-// A fixed border: the size the layout needs, at least the designed size.
-void maakVast(QDialog *dialog, QSize ontwerp);
-// Centred on the screen the dialog opens on.
-void centreer(QWidget *dialog);
-// Width of `tekst` in the label's font, with room for the label's margins.
-int breedte(const QWidget *widget, const QString &tekst);
-// Enter, Escape and Ctrl with a letter as the entry dialogs read them.
-bool isEnter(const QKeyEvent *key);
-bool isEscape(const QKeyEvent *key);
-
-} // namespace Dialoogdelen
-
 // The pattern of the three list dialogs: the list of records on the left with a strip of details
 // under it, the button column on the right and a popup menu with the same commands. Item k of the
 // list is record k of the book's list; when the book's list changes under the open dialog (the
 // alarm's marks, a merge with another program's write) the dialog is filled again and keeps its
-// selection on the same record. Changes name their record by identity, never by its index.
+// selection on the same record. Changes name their record by identity, never by its index. A list
+// with items always has one selected item: no click on empty space takes it away.
 class TLijstDialoog : public QDialog
 {
     Q_OBJECT
@@ -57,7 +38,8 @@ public:
 public Q_SLOTS:
     virtual void Nieuw_BtnClick() = 0;
     virtual void Wijzig_BtnClick() = 0;
-    virtual void Verwijderen_BtnClick() = 0;
+    // Deletes the selected record after the pattern's confirmation.
+    void Verwijderen_BtnClick();
     void Sluiten_BtnClick();
 
 protected:
@@ -83,9 +65,8 @@ protected:
     QString detailVanGekozen(int offset) const;
     // A detail label shows the text whole in its hint when it is too long for the strip.
     static void zetDetail(QLabel *label, const QString &tekst);
-    // The confirmation of the pattern, with the selected item as its text.
-    bool bevestigVerwijderen();
 
+    // A double-click anywhere in the list, also below its items, changes the selected item.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;

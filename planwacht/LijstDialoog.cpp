@@ -1,97 +1,25 @@
-// What Planwacht's list and entry dialogs have in common: flat picture buttons, thin lines, a
-// fixed border centred on the screen, and the list dialog with its detail strip and commands.
-#include "Dialoogdelen.h"
+// The pattern of Planwacht's three list dialogs: the list of records with its detail strip, the
+// button column and the popup menu with the same commands.
+#include "LijstDialoog.h"
 
 #include "PlanwachtFrm.h"
+#include "dialogparts.h"
+#include "keepselection.h"
 #include "messages.h"
+#include "plaintext.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace Dialoogdelen {
-
-QToolButton *flatKnop(QWidget *parent, const char *name, const QString &caption,
-                      const QString &hint, const QString &picture)
-{
-    auto *knop = new QToolButton(parent);
-    knop->setObjectName(QString::fromLatin1(name));
-    knop->setText(caption);
-    knop->setToolTip(hint);
-    knop->setAutoRaise(true);
-    knop->setFocusPolicy(Qt::NoFocus);
-    if (!picture.isEmpty()) {
-        knop->setIcon(QIcon(picture));
-        knop->setIconSize(QSize(16, 16));
-        knop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    }
-    return knop;
-}
-
-QFrame *lijn(QWidget *parent, const char *name, Qt::Orientation richting)
-{
-    auto *l = new QFrame(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFrameShape(richting == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
-
-void maakVast(QDialog *dialog, QSize ontwerp)
-{
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    dialog->adjustSize();
-    QSize nodig = dialog->sizeHint().expandedTo(dialog->minimumSizeHint()).expandedTo(ontwerp);
-    // The window manager draws the caption in a larger bold font, between the window's icon and
-    // its close button; the dialog is made wide enough for the whole caption.
-    QFont titel = dialog->font();
-    titel.setBold(true);
-    titel.setPointSizeF(titel.pointSizeF() * 1.45);
-    nodig.setWidth(
-        std::max(nodig.width(), QFontMetrics(titel).horizontalAdvance(dialog->windowTitle()) + 72));
-    dialog->setFixedSize(nodig);
-}
-
-void centreer(QWidget *dialog)
-{
-    const QScreen *scherm = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
-    if (!scherm)
-        return;
-    QRect plek(QPoint(), dialog->size());
-    plek.moveCenter(scherm->geometry().center());
-    dialog->move(plek.topLeft());
-}
-
-int breedte(const QWidget *widget, const QString &tekst)
-{
-    return widget->fontMetrics().horizontalAdvance(tekst) + 4;
-}
-
-bool isEnter(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-bool isEscape(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Escape;
-}
-
-} // namespace Dialoogdelen
-
-using namespace Dialoogdelen;
 
 TLijstDialoog::TLijstDialoog(TPlanwachtForm &planwacht, Core::AppointmentBook::List lijst,
                              const char *naam, const QString &caption, const char *lijstNaam,
@@ -103,21 +31,26 @@ TLijstDialoog::TLijstDialoog(TPlanwachtForm &planwacht, Core::AppointmentBook::L
     setObjectName(QString::fromLatin1(naam));
     setWindowTitle(caption);
 
-    Lijst = new QListWidget(this);
+    Lijst = new Ui::KeepSelection<QListWidget>(this);
     Lijst->setObjectName(QString::fromLatin1(lijstNaam));
     Lijst->setSelectionMode(QAbstractItemView::SingleSelection);
     // Seven items high, as designed, however large the font.
     Lijst->setMinimumWidth(313);
     Lijst->setFixedHeight(
         std::max(123, 7 * Lijst->fontMetrics().height() + 2 * Lijst->frameWidth() + 4));
-    Lijst->installEventFilter(this);
+    Lijst->viewport()->installEventFilter(this);
+    // Enter changes the selected item and Escape closes, whatever the shift state; the Delete
+    // key means nothing here.
+    Ui::filterKeyPresses(this, {Lijst}, [this](const QKeyEvent *key) {
+        return Ui::okCancelKey(
+            key, [this] { Wijzig_BtnClick(); }, [this] { Sluiten_BtnClick(); });
+    });
     connect(Lijst, &QListWidget::currentRowChanged, this, &TLijstDialoog::toonGekozen);
     connect(&planwacht.book(), &Core::AppointmentBook::changed, this,
             [this](Core::AppointmentBook::List lijst) {
                 if (lijst == m_lijst && isVisible())
                     volgBoek();
             });
-    connect(Lijst, &QListWidget::itemDoubleClicked, this, &TLijstDialoog::Wijzig_BtnClick);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -126,25 +59,26 @@ TLijstDialoog::TLijstDialoog(TPlanwachtForm &planwacht, Core::AppointmentBook::L
     m_strook->setContentsMargins(6, 3, 6, 3);
     m_strook->setSpacing(4);
 
-    Sluiten_Btn = flatKnop(this, "Sluiten_Btn", QStringLiteral("Sluiten"),
-                           QStringLiteral("Sluit venster"), QStringLiteral(":/icons/ok.svg"));
-    Nieuw_Btn = flatKnop(this, "Nieuw_Btn", QStringLiteral("Nieuw"),
-                         QStringLiteral("Nieuwe %1 (Ctrl+N)").arg(woord),
-                         QStringLiteral(":/icons/nieuw.svg"));
-    Wijzig_Btn = flatKnop(this, "Wijzig_Btn", QStringLiteral("Wijzig"),
-                          QStringLiteral("Wijzig %1 (Ctrl+W / Enter)").arg(woord),
-                          QStringLiteral(":/icons/wijzig.svg"));
-    Verwijderen_Btn = flatKnop(this, "Verwijderen_Btn", QStringLiteral("Wis"),
-                               QStringLiteral("Verwijder %1 (Ctrl+D)").arg(woord),
-                               QStringLiteral(":/icons/wis.svg"));
+    Sluiten_Btn =
+        Ui::speedButton(this, QStringLiteral("Sluiten_Btn"), QStringLiteral("Sluiten"),
+                        QStringLiteral("Sluit venster"), QStringLiteral(":/icons/ok.svg"));
+    Nieuw_Btn = Ui::speedButton(this, QStringLiteral("Nieuw_Btn"), QStringLiteral("Nieuw"),
+                                QStringLiteral("Nieuwe %1 (Ctrl+N)").arg(woord),
+                                QStringLiteral(":/icons/nieuw.svg"));
+    Wijzig_Btn = Ui::speedButton(this, QStringLiteral("Wijzig_Btn"), QStringLiteral("Wijzig"),
+                                 QStringLiteral("Wijzig %1 (Ctrl+W / Enter)").arg(woord),
+                                 QStringLiteral(":/icons/wijzig.svg"));
+    Verwijderen_Btn = Ui::speedButton(
+        this, QStringLiteral("Verwijderen_Btn"), QStringLiteral("Wis"),
+        QStringLiteral("Verwijder %1 (Ctrl+D)").arg(woord), QStringLiteral(":/icons/wis.svg"));
     connect(Sluiten_Btn, &QToolButton::clicked, this, &TLijstDialoog::Sluiten_BtnClick);
     connect(Nieuw_Btn, &QToolButton::clicked, this, &TLijstDialoog::Nieuw_BtnClick);
     connect(Wijzig_Btn, &QToolButton::clicked, this, &TLijstDialoog::Wijzig_BtnClick);
     connect(Verwijderen_Btn, &QToolButton::clicked, this, &TLijstDialoog::Verwijderen_BtnClick);
 
-    B1 = lijn(this, "B1", Qt::Horizontal);
-    B2 = lijn(this, "B2", Qt::Horizontal);
-    B3 = lijn(this, "B3", Qt::Horizontal);
+    B1 = Ui::line(this, QStringLiteral("B1"), Qt::Horizontal);
+    B2 = Ui::line(this, QStringLiteral("B2"), Qt::Horizontal);
+    B3 = Ui::line(this, QStringLiteral("B3"), Qt::Horizontal);
     auto *kolom = new QVBoxLayout;
     kolom->setSpacing(2);
     kolom->addWidget(B1);
@@ -194,15 +128,16 @@ TLijstDialoog::TLijstDialoog(TPlanwachtForm &planwacht, Core::AppointmentBook::L
 QLabel *TLijstDialoog::detail(const char *lblNaam, const QString &caption, const char *naam,
                               const QString &breedste)
 {
-    auto *lbl = new QLabel(caption, Bevel1);
-    lbl->setObjectName(QString::fromLatin1(lblNaam));
-    auto *waarde = new QLabel(Core::NietVanToepassing, Bevel1);
-    waarde->setObjectName(QString::fromLatin1(naam));
+    QLabel *lbl = Ui::namedLabel(Bevel1, QString::fromLatin1(lblNaam), caption);
+    QLabel *waarde = Ui::namedLabel(Bevel1, QString::fromLatin1(naam), Core::NietVanToepassing);
     QFont vet = waarde->font();
     vet.setBold(true);
     waarde->setFont(vet);
-    waarde->setFixedWidth(
-        std::max(breedte(waarde, breedste), breedte(waarde, Core::NietVanToepassing)));
+    // Room for the widest text and the label's margins.
+    const QFontMetrics maten = waarde->fontMetrics();
+    waarde->setFixedWidth(std::max(maten.horizontalAdvance(breedste),
+                                   maten.horizontalAdvance(Core::NietVanToepassing)) +
+                          4);
     if (m_strook->count() > 0)
         m_strook->addSpacing(8);
     m_strook->addWidget(lbl);
@@ -213,7 +148,7 @@ QLabel *TLijstDialoog::detail(const char *lblNaam, const QString &caption, const
 void TLijstDialoog::maakAf()
 {
     m_strook->addStretch(1);
-    maakVast(this, QSize(407, 155));
+    Ui::makeDialogWindow(this, QSize(407, 155));
 }
 
 void TLijstDialoog::vul(const Core::Lijstvulling &vulling)
@@ -233,9 +168,9 @@ void TLijstDialoog::toonGekozen()
 {
     const int k = gekozen();
     const Core::AppointmentBook &book = PlanwachtForm.book();
-    m_gekozenRecord = k < 0 ? std::nullopt
-                            : std::optional(Core::recordRef(book.lines(m_lijst),
-                                                            book.layout(m_lijst), k));
+    m_gekozenRecord =
+        k < 0 ? std::nullopt
+              : std::optional(Core::recordRef(book.lines(m_lijst), book.layout(m_lijst), k));
     LijstClick();
 }
 
@@ -290,12 +225,15 @@ void TLijstDialoog::zetDetail(QLabel *label, const QString &tekst)
 {
     const QString past = label->fontMetrics().elidedText(tekst, Qt::ElideRight, label->width() - 2);
     label->setText(past);
-    label->setToolTip(past == tekst ? QString() : tekst);
+    label->setToolTip(past == tekst ? QString() : Ui::plainToolTip(tekst));
 }
 
-bool TLijstDialoog::bevestigVerwijderen()
+void TLijstDialoog::Verwijderen_BtnClick()
 {
-    return Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), gekozenItem());
+    const auto record = gekozenRecord();
+    if (!record || !Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), gekozenItem()))
+        return;
+    bewaar(Core::RecordChange::remove(*record));
 }
 
 void TLijstDialoog::Sluiten_BtnClick()
@@ -303,20 +241,12 @@ void TLijstDialoog::Sluiten_BtnClick()
     reject();
 }
 
-// Enter changes the selected item and Escape closes, whatever the shift state; the Delete key
-// means nothing here.
 bool TLijstDialoog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Lijst && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (isEnter(key)) {
-            Wijzig_BtnClick();
-            return true;
-        }
-        if (isEscape(key)) {
-            Sluiten_BtnClick();
-            return true;
-        }
+    if (watched == Lijst->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        Wijzig_BtnClick();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -328,7 +258,6 @@ void TLijstDialoog::contextMenuEvent(QContextMenuEvent *event)
 
 void TLijstDialoog::showEvent(QShowEvent *event)
 {
-    centreer(this);
     Lijst->setFocus();
     QDialog::showEvent(event);
 }

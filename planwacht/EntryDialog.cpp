@@ -1,0 +1,100 @@
+// What Planwacht's three entry dialogs have in common: captioned fields in one column, OK and
+// Annuleren under them, their Enter and Escape keys, and the fixed window.
+#include "EntryDialog.h"
+
+#include "codepagevalidator.h"
+#include "maskedfield.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+EntryDialog::EntryDialog(TPlanwachtForm &planwacht, const char *name, const QString &caption,
+                         QWidget *parent)
+    : QDialog(parent)
+    , PlanwachtForm(planwacht)
+    , m_column(new QVBoxLayout(this))
+{
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(caption);
+    m_column->setContentsMargins(8, 6, 8, 6);
+    m_column->setSpacing(2);
+}
+
+bool EntryDialog::toon()
+{
+    return exec() == QDialog::Accepted;
+}
+
+void EntryDialog::Annuleren_BtnClick()
+{
+    reject();
+}
+
+Ui::MaskedField *EntryDialog::maskedField(const char *name, const QString &mask,
+                                          const QString &widest)
+{
+    auto *field = new Ui::MaskedField(mask, this);
+    field->setObjectName(QString::fromLatin1(name));
+    // Room for the widest value, the field's frame and the caret.
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance(widest) + 18);
+    return field;
+}
+
+QLineEdit *EntryDialog::textField(const char *name)
+{
+    auto *field = new QLineEdit(this);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setValidator(new Ui::CodePageValidator(field));
+    field->setMinimumWidth(225);
+    return field;
+}
+
+QLabel *EntryDialog::addCaption(const char *labelName, const QString &caption)
+{
+    if (m_column->count() > 0)
+        m_column->addSpacing(4);
+    QLabel *label = Ui::namedLabel(this, QString::fromLatin1(labelName), caption);
+    m_column->addWidget(label);
+    return label;
+}
+
+QLabel *EntryDialog::addField(const char *labelName, const QString &caption, QWidget *field)
+{
+    QLabel *label = addCaption(labelName, caption);
+    m_column->addWidget(field);
+    return label;
+}
+
+QLabel *EntryDialog::addField(const char *labelName, const QString &caption, QLayout *row)
+{
+    QLabel *label = addCaption(labelName, caption);
+    m_column->addLayout(row);
+    return label;
+}
+
+void EntryDialog::finish(QSize designed, std::initializer_list<QWidget *> fields,
+                         std::function<bool(const QKeyEvent *)> keyHandler)
+{
+    Ok_Btn = Ui::speedButton(this, QStringLiteral("Ok_Btn"), QStringLiteral("&OK"),
+                             QStringLiteral("Sluit venster en sla de wijzigingen op"),
+                             QStringLiteral(":/icons/ok.svg"));
+    Annuleren_Btn =
+        Ui::speedButton(this, QStringLiteral("Annuleren_Btn"), QStringLiteral("&Annuleren"),
+                        QStringLiteral("Sluit venster zonder wijzigingen op te slaan"),
+                        QStringLiteral(":/icons/annuleren.svg"));
+    connect(Ok_Btn, &QToolButton::clicked, this, &EntryDialog::Ok_BtnClick);
+    connect(Annuleren_Btn, &QToolButton::clicked, this, &EntryDialog::Annuleren_BtnClick);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Ok_Btn);
+    buttons->addWidget(Annuleren_Btn);
+    buttons->addStretch(1);
+    m_column->addStretch(1);
+    m_column->addSpacing(6);
+    m_column->addLayout(buttons);
+
+    Ui::filterKeyPresses(this, fields, std::move(keyHandler));
+    Ui::makeDialogWindow(this, designed);
+}

@@ -1,0 +1,57 @@
+// What Planwacht's three entry dialogs have in common: captioned fields in one column, OK and
+// Annuleren under them, their Enter and Escape keys, and the fixed window.
+#pragma once
+
+#include "dialogparts.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+class TPlanwachtForm;
+namespace Ui {
+class MaskedField;
+}
+
+class EntryDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Shows the dialog modally; true when it closed with OK.
+    bool toon();
+
+public Q_SLOTS:
+    // Closes the dialog with OK once the fields pass the dialog's own checks.
+    virtual void Ok_BtnClick() = 0;
+    void Annuleren_BtnClick();
+
+protected:
+    EntryDialog(TPlanwachtForm &planwacht, const char *name, const QString &caption,
+                QWidget *parent);
+
+    // A field for a date or a time, as wide as `widest` in its font.
+    Ui::MaskedField *maskedField(const char *name, const QString &mask, const QString &widest);
+    // A field for a description or a name; it takes only what the data files can hold.
+    QLineEdit *textField(const char *name);
+    // A caption over its field, or over a row of controls, next in the column.
+    QLabel *addField(const char *labelName, const QString &caption, QWidget *field);
+    QLabel *addField(const char *labelName, const QString &caption, QLayout *row);
+    // Once the fields are in: OK and Annuleren under them, the key presses of `fields` to
+    // `keyHandler`, and the window at least `designed`.
+    void finish(QSize designed, std::initializer_list<QWidget *> fields,
+                std::function<bool(const QKeyEvent *)> keyHandler);
+
+    TPlanwachtForm &PlanwachtForm;
+
+public:
+    QToolButton *Ok_Btn = nullptr;
+    QToolButton *Annuleren_Btn = nullptr;
+
+private:
+    QLabel *addCaption(const char *labelName, const QString &caption);
+
+    QVBoxLayout *m_column;
+};

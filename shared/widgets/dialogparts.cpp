@@ -1,0 +1,162 @@
+// What the dialogs of the three programs are built from: named labels, speed buttons, thin lines,
+// their Enter and Escape keys, and the fixed window centred on its screen.
+#include "dialogparts.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QScreen>
+#include <QToolButton>
+
+namespace Ui {
+
+namespace {
+
+// The size of the dialog: what its layout needs, at least the designed size, and room for the
+// caption, which the window manager draws in a larger bold font between the window's icon and
+// its close box.
+QSize fittedSize(QWidget *dialog, QSize designed)
+{
+    dialog->adjustSize();
+    QSize size = dialog->sizeHint().expandedTo(dialog->minimumSizeHint()).expandedTo(designed);
+    QFont caption = dialog->font();
+    caption.setBold(true);
+    caption.setPointSizeF(caption.pointSizeF() * 1.45);
+    size.setWidth(std::max(size.width(),
+                           QFontMetrics(caption).horizontalAdvance(dialog->windowTitle()) + 72));
+    // Word-wrapped text takes the height it needs at the width the dialog now has.
+    if (const QLayout *layout = dialog->layout(); layout && layout->hasHeightForWidth())
+        size.setHeight(std::max(designed.height(), layout->totalHeightForWidth(size.width())));
+    return size;
+}
+
+// Fits and centres its dialog before each showing; the dialog's own placement is not needed then.
+class DialogWindow : public QObject
+{
+public:
+    DialogWindow(QWidget *dialog, QSize designed)
+        : QObject(dialog)
+        , m_dialog(dialog)
+        , m_designed(designed)
+    {
+        dialog->installEventFilter(this);
+    }
+
+    void fit() { m_dialog->setFixedSize(fittedSize(m_dialog, m_designed)); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_dialog && event->type() == QEvent::Show && !event->spontaneous()) {
+            fit();
+            centreOnScreen(m_dialog);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_dialog;
+    QSize m_designed;
+};
+
+class KeyPressFilter : public QObject
+{
+public:
+    KeyPressFilter(QObject *owner, std::function<bool(const QKeyEvent *)> handler)
+        : QObject(owner)
+        , m_handler(std::move(handler))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            return m_handler(static_cast<const QKeyEvent *>(event));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(const QKeyEvent *)> m_handler;
+};
+
+} // namespace
+
+QLabel *namedLabel(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QToolButton *speedButton(QWidget *parent, const QString &name, const QString &caption,
+                         const QString &hint, const QString &picture)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    if (!picture.isEmpty())
+        button->setIcon(QIcon(picture));
+    if (!picture.isEmpty() && !caption.isEmpty())
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return button;
+}
+
+QFrame *line(QWidget *parent, const QString &name, Qt::Orientation orientation)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
+    frame->setFrameShadow(QFrame::Sunken);
+    return frame;
+}
+
+void makeDialogWindow(QWidget *dialog, QSize designed)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    (new DialogWindow(dialog, designed))->fit();
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect place(QPoint(), window->size());
+    place.moveCenter(screen->geometry().center());
+    window->move(place.topLeft());
+}
+
+void filterKeyPresses(QWidget *dialog, std::initializer_list<QWidget *> controls,
+                      std::function<bool(const QKeyEvent *)> handler)
+{
+    auto *filter = new KeyPressFilter(dialog, std::move(handler));
+    for (QWidget *control : controls)
+        control->installEventFilter(filter);
+}
+
+bool okCancelKey(const QKeyEvent *key, const std::function<void()> &ok,
+                 const std::function<void()> &cancel)
+{
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ok();
+        return true;
+    case Qt::Key_Escape:
+        cancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace Ui
