@@ -29,6 +29,8 @@ class TLijstDialoog : public QDialog
 public:
     // Fills the list and the details and selects the first item.
     void vul(const Core::Lijstvulling &vulling);
+    // The same with what the book's list holds now.
+    void vulUitBoek() { vul(vulling()); }
     // The selected item, -1 with an empty list.
     int gekozen() const;
     QString gekozenItem() const;

@@ -530,49 +530,46 @@ void TPlanwachtForm::Afspraakinvoeren_MnuClick()
     m_vensters.AfspraakInvoerenForm->NieuweAfspraak();
 }
 
+// Each list dialog is filled from the book and shown; item k is record k.
 void TPlanwachtForm::Lijstmetafsprakenbewerken_MnuClick()
 {
-    if (!m_vensters.AlleAfsprakenForm)
-        return;
-    AlleAfspraken();
-    m_vensters.AlleAfsprakenForm->exec();
+    toonLijst(m_vensters.AlleAfsprakenForm);
 }
 
 void TPlanwachtForm::Lijstmetherhalendeafsprakenbewerken_MnuClick()
 {
-    if (!m_vensters.HerhAfsprakenForm)
-        return;
-    AlleHerhAfspr();
-    m_vensters.HerhAfsprakenForm->exec();
+    toonLijst(m_vensters.HerhAfsprakenForm);
 }
 
 void TPlanwachtForm::Lijstmetverjaardagenbewerken_MnuClick()
 {
-    if (!m_vensters.VerjaardagForm)
+    toonLijst(m_vensters.VerjaardagForm);
+}
+
+void TPlanwachtForm::toonLijst(TLijstDialoog *dialoog)
+{
+    if (!dialoog)
         return;
-    AlleVerjaardagen();
-    m_vensters.VerjaardagForm->exec();
+    dialoog->vulUitBoek();
+    dialoog->exec();
 }
 
 void TPlanwachtForm::AlleAfspraken()
 {
-    if (!m_vensters.AlleAfsprakenForm)
-        return;
-    m_vensters.AlleAfsprakenForm->vul(vulAfspraken(m_book.afspraken()));
+    if (m_vensters.AlleAfsprakenForm)
+        m_vensters.AlleAfsprakenForm->vulUitBoek();
 }
 
 void TPlanwachtForm::AlleHerhAfspr()
 {
-    if (!m_vensters.HerhAfsprakenForm)
-        return;
-    m_vensters.HerhAfsprakenForm->vul(vulHerhAfspr(m_book.herhaald()));
+    if (m_vensters.HerhAfsprakenForm)
+        m_vensters.HerhAfsprakenForm->vulUitBoek();
 }
 
 void TPlanwachtForm::AlleVerjaardagen()
 {
-    if (!m_vensters.VerjaardagForm)
-        return;
-    m_vensters.VerjaardagForm->vul(vulVerjaardagen(m_book.verjaardagen()));
+    if (m_vensters.VerjaardagForm)
+        m_vensters.VerjaardagForm->vulUitBoek();
 }
 
 void TPlanwachtForm::PlanwachtInstellen_MnuClick()

@@ -19,6 +19,7 @@ class THerhAfsprakenForm;
 class THerhInvoerenForm;
 class TInfoBox;
 class TKalenderForm;
+class TLijstDialoog;
 class TPlanwachtInstellenForm;
 class TPositieBox;
 class TVerjaardagForm;
@@ -144,6 +145,7 @@ protected:
 private:
     void FormShow();
     void laadBestanden();
+    void toonLijst(TLijstDialoog *dialoog);
     void verbindMenus();
     void vulKlokLabels(const QDateTime &nu);
     void richtMinutenTimer(const QDateTime &nu);
