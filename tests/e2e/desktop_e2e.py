@@ -208,7 +208,7 @@ class DesktopTest(unittest.TestCase):
             box.wait_gone()
             self.assertEqual(exec_arguments(desktop_entry(entry)["Exec"]),
                              [str(self.desk.path("Planwacht")), *switches])
-        dialog.key("alt+w")
+        dialog.key("alt+a")  # "Planwacht niet opstarten bij het &aanmelden"
         box = wait_until(lambda: next((w for w in self.desk.windows(pid=program.pid)
                                        if w.name == "Planwacht" and w.id != window.id),
                                       None), message="the removal's confirmation")
