@@ -1,9 +1,11 @@
-// The alarm window: beeps, lists the due entries of the hand-off file and removes the file, and
-// plays the alarm sound once it is on the screen.
+// The alarm window: beeps, lists the due entries of the hand-off file and removes the file,
+// plays the alarm sound once it is on the screen, and puts an entry off when asked.
 #include "BelmelderFrm.h"
 
 #include "AlarmSoundRepeater.h"
+#include "SluimerPanel.h"
 #include "application.h"
+#include "clock.h"
 #include "dialogparts.h"
 #include "errors.h"
 #include "handoff.h"
@@ -11,6 +13,7 @@
 #include "plaintext.h"
 #include "programfolder.h"
 #include "records.h"
+#include "sluimer.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -48,6 +51,7 @@ TBelmelderForm::TBelmelderForm(const QString &programFolder, QWidget *parent)
     , m_programFolder(programFolder)
     , m_beeper([] { QApplication::beep(); })
     , m_alarmSound(new AlarmSoundRepeater(this))
+    , m_clock(&Core::Clock::system())
 {
     FormCreate();
 }
@@ -117,12 +121,19 @@ void TBelmelderForm::FormCreate()
     bottom->addWidget(Sluiten_Btn);
     bottom->addWidget(Bevel2, 1);
 
+    // Below them the snooze controls, their button in a column with Sluiten.
+    m_sluimer = new SluimerPanel(this);
+    m_sluimer->setKeyGuard([this] { return closeKeysAccepted(); });
+    m_sluimer->alignWith(Sluiten_Btn);
+    connect(m_sluimer, &SluimerPanel::snoozeRequested, this, [this] { Sluimer_BtnClick(); });
+
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(1, 1, 1, 1);
     main->setSpacing(2);
     main->addWidget(Afspraken_Bevel, 1);
     main->addWidget(AfpraakTekst_Edit);
     main->addLayout(bottom);
+    main->addWidget(m_sluimer);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(AfsprakenList, AfpraakTekst_Edit);
@@ -204,6 +215,7 @@ void TBelmelderForm::showEntries(const QStringList &lines)
 void TBelmelderForm::AfsprakenListClick()
 {
     const int k = AfsprakenList->currentRow();
+    m_sluimer->setEnabled(k >= 0 && k < AfsprakenList->count());
     if (k < 0 || k >= AfsprakenList->count()) {
         for (QLabel *label : {Datum, AlarmTijd, Tijd})
             setValue(label, Core::NietVanToepassing);
@@ -234,6 +246,38 @@ bool TBelmelderForm::AfsprakenListKeyDown(QKeyEvent *event)
 void TBelmelderForm::Sluiten_BtnClick()
 {
     close();
+}
+
+// The selected entry comes back as an appointment in "Planwacht.dat", which a running Planwacht
+// picks up by itself; only once that is written does the entry leave the list.
+void TBelmelderForm::Sluimer_BtnClick()
+{
+    const int k = AfsprakenList->currentRow();
+    if (k < 0 || k >= AfsprakenList->count())
+        return;
+    const QStringList record = Core::Sluimer::afspraak(Core::recordLines(AlarmData, Alarm, k),
+                                                       m_clock->now(), m_sluimer->minutes());
+    const Core::Controle written = Core::Sluimer::voegToe(m_programFolder, record);
+    if (!written.ok) {
+        Ui::Messages::waarschuwing(this, written.melding);
+        return;
+    }
+    removeEntry(k);
+}
+
+// Item i keeps belonging to record i; the next entry is shown, and with none left the window
+// closes, which ends the sound.
+void TBelmelderForm::removeEntry(int k)
+{
+    AlarmData.remove(Alarm.line(k, 0), Alarm.stride);
+    {
+        const QSignalBlocker blocker(AfsprakenList);
+        delete AfsprakenList->takeItem(k);
+        AfsprakenList->setCurrentRow(qMin(k, AfsprakenList->count() - 1));
+    }
+    AfsprakenListClick();
+    if (AfsprakenList->count() == 0)
+        close();
 }
 
 bool TBelmelderForm::eventFilter(QObject *watched, QEvent *event)

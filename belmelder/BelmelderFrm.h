@@ -1,5 +1,5 @@
-// The alarm window: beeps, lists the due entries of the hand-off file and removes the file, and
-// plays the alarm sound once it is on the screen.
+// The alarm window: beeps, lists the due entries of the hand-off file and removes the file,
+// plays the alarm sound once it is on the screen, and puts an entry off when asked.
 #pragma once
 
 #include <QElapsedTimer>
@@ -8,12 +8,16 @@
 #include <functional>
 
 class AlarmSoundRepeater;
+class SluimerPanel;
 class QFrame;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QToolButton;
+namespace Core {
+class Clock;
+}
 
 class TBelmelderForm : public QWidget
 {
@@ -23,11 +27,12 @@ public:
     explicit TBelmelderForm(const QString &programFolder, QWidget *parent = nullptr);
     ~TBelmelderForm() override;
 
-    // Every line of the hand-off file as read.
+    // Every line of the hand-off file as read, less the entries put off since.
     QStringList AlarmData;
 
-    // Enter and Esc close the window only once it has held the keyboard this long, so that keys
-    // typed into another program just as the alarm appears cannot dismiss it unseen.
+    // Enter and Esc close the window, and Alt+S puts an alarm off, only once it has held the
+    // keyboard this long, so that keys typed into another program just as the alarm appears
+    // cannot dismiss it unseen.
     static constexpr int DefaultCloseKeyDelayMs = 1000;
     void setCloseKeyDelay(int milliseconds);
     bool closeKeysAccepted() const;
@@ -39,6 +44,9 @@ public:
     // The alarm sound after the beep: it starts once the window has been drawn, repeats while
     // the window stays open and ends when it closes. Tests give it their own player.
     AlarmSoundRepeater *alarmSound() const { return m_alarmSound; }
+
+    // The clock a snoozed alarm is put off from; tests set their own.
+    void setClock(const Core::Clock &clock) { m_clock = &clock; }
 
     // The first showing reads the hand-off file before the window appears, so the details are
     // filled before the first paint, and "Geen afspraken" stands alone when there is no file.
@@ -57,8 +65,10 @@ private:
     void AfsprakenListClick();
     bool AfsprakenListKeyDown(QKeyEvent *event);
     void Sluiten_BtnClick();
+    void Sluimer_BtnClick();
 
     void showEntries(const QStringList &lines);
+    void removeEntry(int k);
     void setValue(QLabel *label, const QString &text);
     void fitToContents();
     QRect screenArea() const;
@@ -67,6 +77,7 @@ private:
     QString m_programFolder;
     Beeper m_beeper;
     AlarmSoundRepeater *m_alarmSound = nullptr;
+    const Core::Clock *m_clock = nullptr;
     int m_closeKeyDelay = DefaultCloseKeyDelayMs;
     QElapsedTimer m_activeSince;
     bool m_formShown = false;
@@ -84,4 +95,5 @@ private:
     QLabel *AlarmTijd = nullptr;
     QLabel *TijdLbl = nullptr;
     QLabel *Tijd = nullptr;
+    SluimerPanel *m_sluimer = nullptr;
 };

@@ -67,8 +67,8 @@ public:
     explicit TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *parent = nullptr);
     ~TPlanwachtForm() override;
 
-    static constexpr int DesignLeft = 192;
-    static constexpr int DesignTop = 107;
+    static constexpr int DesignLeft = Core::OntwerpPositie.left;
+    static constexpr int DesignTop = Core::OntwerpPositie.top;
 
     // The three data lists, their files and the alarm check's bookkeeping, for the whole run.
     Core::AppointmentBook &book() { return m_book; }

@@ -38,6 +38,11 @@ std::optional<VensterPositie> leesVensterPositie(const QStringList &afsprakenDat
     return VensterPositie{*top, *left};
 }
 
+QStringList positieRegels(VensterPositie positie)
+{
+    return {QString::number(positie.top), QString::number(positie.left)};
+}
+
 void vulPositieregelsAan(QStringList &afsprakenData, VensterPositie positie)
 {
     if (afsprakenData.isEmpty())

@@ -22,6 +22,12 @@ struct VensterPositie
     int left;
 };
 
+// Where the main window stands on a first start: a new appointments file holds this position.
+inline constexpr VensterPositie OntwerpPositie{107, 192};
+
+// The two position lines of the appointments file: top, then left.
+QStringList positieRegels(VensterPositie positie);
+
 // The position stored in lines 0 (top) and 1 (left) of the appointments file; nothing when the
 // file has fewer than two lines or a line is no whole number.
 std::optional<VensterPositie> leesVensterPositie(const QStringList &afsprakenData);

@@ -28,17 +28,21 @@ TrackedFile::Fingerprint TrackedFile::Fingerprint::of(const QByteArray &bytes)
             qHash(bytes, size_t(0xC2B2AE3D27D4EB4Full))};
 }
 
-void TrackedFile::remember(const QByteArray &bytes)
+void TrackedFile::remember(const QByteArray &bytes, const FileStamp::Stamp &stamp)
 {
     m_contents = Fingerprint::of(bytes);
-    m_stamp = FileStamp::of(m_path);
+    m_stamp = stamp;
     m_known = true;
 }
 
 QStringList TrackedFile::load()
 {
+    // Reading takes no lock, so another program may put a new file in place meanwhile. The stamp
+    // is taken first: should the file change after it, the next check sees a new stamp and
+    // compares the contents, rather than taking the new file's stamp for what was read.
+    const FileStamp::Stamp stamp = FileStamp::of(m_path);
     const QByteArray bytes = LineFile::readBytes(m_path);
-    remember(bytes);
+    remember(bytes, stamp);
     return LineFile::decode(bytes);
 }
 
@@ -46,7 +50,8 @@ void TrackedFile::save(const QStringList &lines)
 {
     const QByteArray bytes = LineFile::encode(lines);
     LineFile::saveBytes(m_path, bytes);
-    remember(bytes);
+    // Written under the file's lock: nobody else writes before this stamp is taken.
+    remember(bytes, FileStamp::of(m_path));
 }
 
 bool TrackedFile::changedOnDisk()

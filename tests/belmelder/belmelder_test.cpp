@@ -1,14 +1,17 @@
 // The alarm window offscreen: what it lists from the hand-off file, what it shows for the
-// selection, which keys close it, and when it plays its sound.
+// selection, which keys close it, when it plays its sound, and how it puts an alarm off.
 #include "AlarmSound.h"
 #include "AlarmSoundRepeater.h"
 #include "BelmelderFrm.h"
 
 #include "application.h"
+#include "clock.h"
 #include "linefile.h"
 #include "messages.h"
 #include "settings.h"
+#include "testrecords.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -454,6 +457,160 @@ TEST_F(BelmelderSoundTest, NoSoundWhenThereIsNothingToShow)
     QTest::qWait(50);
     EXPECT_EQ(events, QStringList({"beep", "message:Geen afspraken"}));
     EXPECT_FALSE(repeater()->isStarted());
+}
+
+// The clock the snooze reads: a set moment, five minutes before midnight.
+struct SetClock : Core::Clock
+{
+    QDateTime moment = QDateTime(QDate(2004, 3, 7), QTime(23, 55, 20));
+    QDateTime now() const override { return moment; }
+};
+
+class BelmelderSluimerTest : public BelmelderSoundTest
+{
+protected:
+    TBelmelderForm &openToSnooze(int closeKeyDelay = 0)
+    {
+        openWithSound(closeKeyDelay);
+        form->setClock(clock);
+        return *form;
+    }
+    QToolButton *sluimer() const { return child<QToolButton>("Sluimer_Btn"); }
+    QComboBox *sluimerTijd() const { return child<QComboBox>("SluimerTijd"); }
+    QString afsprakenPath() const { return folder.filePath("Planwacht.dat"); }
+    QStringList afspraken() const { return Core::LineFile::load(afsprakenPath()); }
+
+    SetClock clock;
+};
+
+TEST_F(BelmelderSluimerTest, TheControlsOfferFiveToSixtyMinutesWithTenChosenAndEachTextWhole)
+{
+    openToSnooze();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+    auto *label = child<QLabel>("SluimerLbl");
+    EXPECT_EQ(label->text(), "Sluimer&tijd:");
+    EXPECT_EQ(label->buddy(), sluimerTijd());
+    QStringList choices;
+    for (int i = 0; i < sluimerTijd()->count(); ++i)
+        choices << sluimerTijd()->itemText(i);
+    EXPECT_EQ(choices,
+              QStringList({"5 minuten", "10 minuten", "15 minuten", "30 minuten", "60 minuten"}));
+    EXPECT_EQ(sluimerTijd()->currentText(), "10 minuten");
+    EXPECT_EQ(sluimer()->text(), "&Sluimer");
+    EXPECT_FALSE(sluimer()->icon().isNull());
+    EXPECT_EQ(sluimer()->focusPolicy(), Qt::NoFocus) << "its key, or a click; never a stray key";
+
+    for (QWidget *widget :
+         {static_cast<QWidget *>(sluimer()), static_cast<QWidget *>(sluimerTijd())}) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        EXPECT_GE(widget->width(), widget->sizeHint().width());
+        EXPECT_GE(widget->height(), widget->sizeHint().height());
+    }
+    // Sluimer stands under Sluiten, as wide, below the details.
+    auto *sluiten = child<QToolButton>("Sluiten_Btn");
+    const QRect above = sluiten->geometry();
+    const QRect below(sluimer()->mapTo(form.get(), QPoint()), sluimer()->size());
+    EXPECT_EQ(below.left(), above.left());
+    EXPECT_EQ(below.width(), above.width());
+    EXPECT_GT(below.top(), above.bottom());
+    EXPECT_TRUE(form->rect().contains(below));
+}
+
+TEST_F(BelmelderSluimerTest, EachEntryPutOffLeavesTheListUntilTheWindowCloses)
+{
+    openToSnooze();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->alarmSound()->isStarted(); }, 10'000));
+    const QStringList second = {"n.v.t.", "09:44", "09:50", "Medicijnen innemen"};
+    const QStringList third = {"07-03", "n.v.t.", "n.v.t.", "Verjaardag Marieke"};
+
+    // The recurring entry, by a quarter of an hour: after midnight, with its own time.
+    list()->setCurrentRow(1);
+    sluimerTijd()->setCurrentIndex(sluimerTijd()->findText("15 minuten"));
+    QTest::mouseClick(sluimer(), Qt::LeftButton);
+    const QStringList medicijnen =
+        TestRecords::afspraak("Medicijnen innemen", "08-03-2004", "0", "09:50", "00:10");
+    EXPECT_EQ(afspraken(), TestRecords::afsprakenBestand({medicijnen}));
+    EXPECT_EQ(items(), QStringList({"Tandarts", "Verjaardag Marieke"}));
+    EXPECT_EQ(form->AlarmData, ThreeEntries.mid(0, 4) + ThreeEntries.mid(8));
+    EXPECT_EQ(list()->currentRow(), 1);
+    EXPECT_EQ(details(), third) << "the details follow the selection";
+
+    // The birthday, which has no time of its own, then the last entry by an hour: the choice
+    // stays as it was made.
+    clock.moment = clock.moment.addSecs(40);
+    QTest::mouseClick(sluimer(), Qt::LeftButton);
+    EXPECT_EQ(items(), QStringList({"Tandarts"}));
+    EXPECT_EQ(details(), QStringList({"07-03-2004", "09:45", "10:00", "Tandarts"}));
+    sluimerTijd()->setCurrentIndex(sluimerTijd()->findText("60 minuten"));
+    QTest::mouseClick(sluimer(), Qt::LeftButton);
+
+    EXPECT_FALSE(form->isVisible()) << "nothing left to show";
+    EXPECT_EQ(events.mid(1), QStringList({"load on screen", "play", "stop"}))
+        << "the sound ends with the last entry";
+    EXPECT_EQ(
+        afspraken(),
+        TestRecords::afsprakenBestand(
+            {TestRecords::afspraak("Verjaardag Marieke", "08-03-2004", "0", "00:11", "00:11"),
+             medicijnen, TestRecords::afspraak("Tandarts", "08-03-2004", "0", "10:00", "00:56")}));
+}
+
+TEST_F(BelmelderSluimerTest, AFailedWriteSaysWhyAndKeepsTheEntry)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Planwacht.dat"));
+    openToSnooze();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->alarmSound()->isStarted(); }, 10'000));
+    list()->setCurrentRow(1);
+    QTest::mouseClick(sluimer(), Qt::LeftButton);
+
+    ASSERT_EQ(events.size(), 4) << events.join(" | ").toStdString();
+    EXPECT_EQ(events.last(), "message:Het alarm is niet uitgesteld: het afsprakenbestand " +
+                                 QDir::toNativeSeparators(afsprakenPath()) +
+                                 " kan niet worden gelezen. Controleer of je dat bestand mag "
+                                 "lezen. Het alarm blijft in de lijst staan.");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->AlarmData, ThreeEntries);
+    EXPECT_EQ(items().size(), 3);
+    EXPECT_EQ(list()->currentRow(), 1);
+    EXPECT_TRUE(form->alarmSound()->timer()->isActive()) << "the alarm goes on";
+    EXPECT_TRUE(QFileInfo(afsprakenPath()).isDir());
+
+    // Once the file can be written, the same entry is put off.
+    ASSERT_TRUE(QDir(folder.path()).rmdir("Planwacht.dat"));
+    QTest::mouseClick(sluimer(), Qt::LeftButton);
+    EXPECT_EQ(items(), QStringList({"Tandarts", "Verjaardag Marieke"}));
+    EXPECT_EQ(afspraken().size(), 7);
+}
+
+TEST_F(BelmelderSluimerTest, ItsKeyWaitsLikeEnterAndEscAndNeverRepeats)
+{
+    openToSnooze(60'000);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(list(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(items().size(), 3) << "a key meant for another program";
+    EXPECT_FALSE(QFile::exists(afsprakenPath()));
+
+    // The choice is reached by its own key at once; choosing puts nothing off.
+    QTest::keyClick(list(), Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), sluimerTijd());
+    QTest::keyClick(sluimerTijd(), Qt::Key_Down);
+    EXPECT_EQ(sluimerTijd()->currentText(), "15 minuten");
+    EXPECT_EQ(items().size(), 3);
+
+    form->setCloseKeyDelay(50);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->closeKeysAccepted(); }, 10'000));
+    // A key held down since before repeats: that is no deliberate press.
+    qt_sendShortcutOverrideEvent(sluimerTijd(), 0, Qt::Key_S, Qt::AltModifier, "s", true);
+    EXPECT_EQ(items().size(), 3);
+
+    // Pressed once, from the choice or from the description box, it puts an entry off.
+    QTest::keyClick(sluimerTijd(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(items(), QStringList({"Medicijnen innemen", "Verjaardag Marieke"}));
+    EXPECT_EQ(afspraken(), TestRecords::afsprakenBestand({TestRecords::afspraak(
+                               "Tandarts", "08-03-2004", "0", "10:00", "00:10")}));
+    QTest::keyClick(edit(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(items(), QStringList({"Verjaardag Marieke"}));
+    EXPECT_TRUE(form->isVisible());
 }
 
 } // namespace

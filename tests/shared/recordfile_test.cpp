@@ -14,6 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace Core;
 using namespace TestRecords;
 
@@ -243,4 +248,28 @@ TEST_F(RecordFileTest, TwoWritersInTurnNeverLoseOrDoubleARecord)
     EXPECT_EQ(final.size() % 5, 2);
     EXPECT_EQ(found.keys(), expected.keys());
     EXPECT_EQ(found, expected);
+}
+
+TEST_F(RecordFileTest, AFileReplacedWhileItIsReadIsSeenAsChangedAfterwards)
+{
+    // Reading takes no lock, so another program may put its new file in place while this one
+    // still reads the old. A pipe in the file's place keeps the read going until it has.
+    if (mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+        GTEST_SKIP() << "no named pipes here";
+    const QStringList old = afsprakenBestand({afspraak("A")});
+    const QString replacement = dir.filePath("nieuw");
+    LineFile::save(replacement, afsprakenBestand({afspraak("A"), afspraak("B")}));
+    std::thread other([&] {
+        const int pipe = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+        const QByteArray bytes = LineFile::encode(old);
+        EXPECT_EQ(::write(pipe, bytes.constData(), bytes.size()), bytes.size());
+        EXPECT_EQ(::rename(QFile::encodeName(replacement).constData(),
+                           QFile::encodeName(path).constData()),
+                  0);
+        ::close(pipe);
+    });
+    TrackedFile mine(path);
+    EXPECT_EQ(mine.load(), old);
+    other.join();
+    EXPECT_TRUE(mine.changedOnDisk()) << "what was read is not what the file holds now";
 }
