@@ -1,4 +1,4 @@
-// Loads the sound module that lies beside the program.
+// Loads the sound module from the program's own plugins folder.
 #include "AlarmSound.h"
 
 #include "programfolder.h"
@@ -7,9 +7,11 @@
 
 AlarmSound *loadAlarmSound(QObject *owner)
 {
-    // Only the module in the program's own folder is ever loaded, never one found elsewhere.
+    // Only the module in the program's own folder is ever loaded, never one found elsewhere. It
+    // lies in a folder of its own there: a package tool takes a library straight below /usr/lib
+    // for a shared library of the system.
     QPluginLoader loader(Core::ProgramFolder::pathIn(Core::ProgramFolder::executableFolder(),
-                                                     QStringLiteral("belmelder_sound")));
+                                                     QStringLiteral("plugins/belmelder_sound")));
     QObject *instance = loader.instance();
     auto *sound = qobject_cast<AlarmSound *>(instance);
     if (!sound)

@@ -174,7 +174,7 @@ def main():
         with Desktop(build / "bin") as desk:
             # Belmelder as installed, with its sound module (which it loads once its window
             # is up); no sound server runs here, so it stays silent.
-            desk.install("Planwacht", "Belmelder", "belmelder_sound.so")
+            desk.install("Planwacht", "Belmelder", "plugins/belmelder_sound.so")
             bare = desk.folder / "bare_window"
             bare.write_bytes((build / "bench" / "bare_window").read_bytes())
             bare.chmod(0o755)

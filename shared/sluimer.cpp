@@ -2,7 +2,7 @@
 // as, and its way into the appointments file.
 #include "sluimer.h"
 
-#include "conversion.h"
+#include "datetimeline.h"
 #include "errors.h"
 #include "programfolder.h"
 #include "recordfile.h"
@@ -22,9 +22,7 @@ bool isTijd(const QString &line)
 {
     if (line.size() != 5 || line.at(2) != u':')
         return false;
-    const std::optional<int> hour = digitsAt(line, 0, 2);
-    const std::optional<int> minute = digitsAt(line, 3, 2);
-    return hour && minute && *hour < 24 && *minute < 60;
+    return TimeLine(line).time().has_value();
 }
 
 QString melding(const QString &path, bool unreadable)

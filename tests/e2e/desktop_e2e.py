@@ -99,7 +99,7 @@ class DesktopTest(unittest.TestCase):
         expected = [
             "bin/planwacht", "bin/planwachtbackup",
             "lib/planwacht/Planwacht", "lib/planwacht/Belmelder",
-            "lib/planwacht/PlanwachtBackup", "lib/planwacht/belmelder_sound.so",
+            "lib/planwacht/PlanwachtBackup", "lib/planwacht/plugins/belmelder_sound.so",
             "lib/planwacht/Help/manual.htm",
             "lib/planwacht/Planwacht op internet.html",
             "lib/planwacht/Korvelstade op internet.html",

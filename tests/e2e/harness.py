@@ -711,6 +711,7 @@ class Desktop:
             source = self.bin_dir / name
             if not source.is_file():
                 raise HarnessError(f"{source} does not exist: build it first")
+            (self.folder / name).parent.mkdir(parents=True, exist_ok=True)
             shutil.copy2(source, self.folder / name)
 
     def path(self, name: str) -> Path:

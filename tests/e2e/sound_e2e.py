@@ -19,7 +19,7 @@ from pathlib import Path
 import harness
 from harness import Desktop, HarnessError, wait_until
 
-SOUND_MODULE = "belmelder_sound.so"
+SOUND_MODULE = "plugins/belmelder_sound.so"
 HAND_OFF = "~Afspraken.tmp"
 SETTINGS = "Planwacht.ini"
 ENTRIES = ["07-03-2004", "09:45", "10:00", "Tandarts"]
@@ -117,7 +117,7 @@ class SoundTest(unittest.TestCase):
 
     def loaded_sound_module(self, pid) -> bool:
         try:
-            return SOUND_MODULE in Path(f"/proc/{pid}/maps").read_text()
+            return Path(SOUND_MODULE).name in Path(f"/proc/{pid}/maps").read_text()
         except OSError:
             return False
 
