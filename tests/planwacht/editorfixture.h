@@ -27,15 +27,19 @@ inline QStringList items(const QListWidget *lijst)
     return out;
 }
 
-// The widget that has the keyboard focus. When a dialog closes, a window manager activates the
-// window below it; the offscreen platform has none, so that is done here.
+// The widget that has the keyboard focus. While a dialog is open the keys go to it, as a
+// person's keys would, also in the moment after a dialog on top of it closed and before the
+// offscreen platform (which has no window manager) gave it the keyboard back: a key sent to the
+// main window then would start one of its own dialogs, which nobody closes.
 inline QWidget *focusVeld()
 {
+    if (QWidget *boven = QApplication::activeModalWidget()) {
+        if (!boven->isActiveWindow())
+            QApplication::setActiveWindow(boven);
+        return boven->focusWidget() ? boven->focusWidget() : boven;
+    }
     if (!QApplication::focusWidget()) {
-        QWidget *boven = QApplication::activeModalWidget();
-        if (!boven)
-            boven = QApplication::topLevelWidgets().value(0);
-        if (boven)
+        if (QWidget *boven = QApplication::topLevelWidgets().value(0))
             QApplication::setActiveWindow(boven);
         if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 10000))
             return nullptr;
