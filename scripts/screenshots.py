@@ -160,7 +160,7 @@ def main() -> int:
                 time.sleep(0.6)
                 screen = desk.screen_rect()
                 area = Rect(frame.x, frame.y, min(screen.width - frame.x, frame.width + 480),
-                            min(screen.height - frame.y, frame.height + 240))
+                            min(screen.height - frame.y, frame.height + 340))
                 try:
                     shooter.crop("menu", area)
                 finally:
