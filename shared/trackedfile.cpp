@@ -28,17 +28,22 @@ TrackedFile::Fingerprint TrackedFile::Fingerprint::of(const QByteArray &bytes)
             qHash(bytes, size_t(0xC2B2AE3D27D4EB4Full))};
 }
 
-void TrackedFile::remember(const QByteArray &bytes)
+void TrackedFile::remember(const QByteArray &bytes, const FileStamp::Stamp &stamp)
 {
     m_contents = Fingerprint::of(bytes);
-    m_stamp = FileStamp::of(m_path);
+    m_stamp = stamp;
     m_known = true;
 }
 
 QStringList TrackedFile::load()
 {
+    // A load takes no lock, so another program may put a new file in place while it reads. The
+    // stamp is therefore taken first: one taken after the read could belong to that newer file,
+    // which would then pass for what was read and be written over. A stamp older than the bytes
+    // only costs a comparison of the contents at the next check.
+    const FileStamp::Stamp stamp = FileStamp::of(m_path);
     const QByteArray bytes = LineFile::readBytes(m_path);
-    remember(bytes);
+    remember(bytes, stamp);
     return LineFile::decode(bytes);
 }
 
@@ -46,7 +51,7 @@ void TrackedFile::save(const QStringList &lines)
 {
     const QByteArray bytes = LineFile::encode(lines);
     LineFile::saveBytes(m_path, bytes);
-    remember(bytes);
+    remember(bytes, FileStamp::of(m_path));
 }
 
 bool TrackedFile::changedOnDisk()

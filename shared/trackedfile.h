@@ -45,7 +45,7 @@ private:
         static Fingerprint of(const QByteArray &bytes);
     };
 
-    void remember(const QByteArray &bytes);
+    void remember(const QByteArray &bytes, const FileStamp::Stamp &stamp);
 
     QString m_path;
     bool m_known = false;
