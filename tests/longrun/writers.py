@@ -197,6 +197,7 @@ class Run:
         self.made_with_flag = {}
         self.ops = collections.Counter()
         self.lost = []  # (identity, what happened)
+        self.unmade = []  # changes the backup tool made that the file did not keep
         self.doubled = []
         self.gaps = []  # Planwacht's next write minus the backup's key, in seconds
         self.boxes = []
@@ -366,7 +367,9 @@ class Run:
             gone = next(iter(removed))
             made = next(iter(added)) if added else None
         else:
-            self.ops[kind + " not found in the file"] += 1
+            # Made by the backup tool (it refused nothing), yet not in the file: overwritten.
+            self.ops[kind + " not in the file"] += 1
+            self.unmade.append((kind, made or gone))
             made = gone = None
         if made:
             self.expected[made] += 1
@@ -508,11 +511,13 @@ class Run:
             f"({len(received)} different), lost {len(lost_alarms)}, doubled "
             f"{sum(n - 1 for n in doubled_alarms.values())}; received but unmarked at the end "
             f"{len(unmarked)}",
-            f"  records: lost {len(self.lost)}, doubled {len(self.doubled)}; "
-            f"{len(final)} in the file at the end",
+            f"  records: lost {len(self.lost)}, doubled {len(self.doubled)}, changes of the backup"
+            f" tool not in the file {len(self.unmade)}; {len(final)} in the file at the end",
             f"  boxes seen: {collections.Counter(self.boxes) or 'none'}; programs still running: "
             f"{running}",
         ]
+        for kind, identity in self.unmade[:10]:
+            lines.append(f"  NOT IN THE FILE: {kind} {'|'.join(identity)}")
         for identity, when in self.lost[:10]:
             lines.append(f"  LOST {'|'.join(identity)} ({when})")
         for identity, when in self.doubled[:10]:
@@ -523,8 +528,9 @@ class Run:
             lines.append(f"  ALARM {n} TIMES {'|'.join(identity)}")
         for data in w.torn[:3]:
             lines.append(f"  TORN {data!r}")
-        ok = running and not (self.lost or self.doubled or lost_alarms or doubled_alarms
-                              or unmarked or w.torn)
+        refused = sum(n for k, n in self.ops.items() if k.endswith("refused"))
+        ok = running and not (self.lost or self.doubled or self.unmade or refused or lost_alarms
+                              or doubled_alarms or unmarked or w.torn)
         if not ok:
             for name, text in logs.items():
                 if text.strip():
