@@ -279,8 +279,8 @@ class Run:
         keyboard.press(key)
 
     def close_boxes(self, desk):
-        """A box the backup tool or Planwacht opened (a change refused, an error): counted,
-        its text kept as well as it can be read, and closed."""
+        """A box the backup tool or Planwacht opened (a change refused, an error): counted by
+        program and closed."""
         found = []
         for name in ("PlanwachtBackup", "Planwacht"):
             for window in desk.windows(name=name):
