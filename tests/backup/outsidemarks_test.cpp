@@ -13,7 +13,7 @@ namespace {
 
 using TestRecords::afsprakenBestand;
 
-class Buitenwijzigingen : public BackupFixture
+class OutsideMarks : public BackupFixture
 {
 protected:
     QStringList alfa = TestRecords::afspraak(QStringLiteral("Alfa"));
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(Buitenwijzigingen, CtrlDDeletesAnItemWhoseFlagChangedMeanwhile)
+TEST_F(OutsideMarks, CtrlDDeletesAnItemWhoseFlagChangedMeanwhile)
 {
     startOnBravo();
     answers = {true};
@@ -64,7 +64,7 @@ TEST_F(Buitenwijzigingen, CtrlDDeletesAnItemWhoseFlagChangedMeanwhile)
     EXPECT_EQ(items(bronList()), (QStringList{"Alfa", "Charlie"}));
 }
 
-TEST_F(Buitenwijzigingen, AltEnterEditsAnItemWhoseFlagChangedMeanwhile)
+TEST_F(OutsideMarks, AltEnterEditsAnItemWhoseFlagChangedMeanwhile)
 {
     startOnBravo();
     metDialoog(
