@@ -37,9 +37,10 @@ void TrackedFile::remember(const QByteArray &bytes, const FileStamp::Stamp &stam
 
 QStringList TrackedFile::load()
 {
-    // Reading takes no lock, so another program may put a new file in place meanwhile. The stamp
-    // is taken first: should the file change after it, the next check sees a new stamp and
-    // compares the contents, rather than taking the new file's stamp for what was read.
+    // A load takes no lock, so another program may put a new file in place while it reads. The
+    // stamp is therefore taken first: one taken after the read could belong to that newer file,
+    // which would then pass for what was read and be written over. A stamp older than the bytes
+    // only costs a comparison of the contents at the next check.
     const FileStamp::Stamp stamp = FileStamp::of(m_path);
     const QByteArray bytes = LineFile::readBytes(m_path);
     remember(bytes, stamp);
@@ -50,7 +51,7 @@ void TrackedFile::save(const QStringList &lines)
 {
     const QByteArray bytes = LineFile::encode(lines);
     LineFile::saveBytes(m_path, bytes);
-    // Written under the file's lock: nobody else writes before this stamp is taken.
+    // Written under the file's lock: no other program of ours writes before this stamp is taken.
     remember(bytes, FileStamp::of(m_path));
 }
 

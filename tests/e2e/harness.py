@@ -755,22 +755,29 @@ class Desktop:
         return env
 
     def start(self, program: str, *args: str, faketime: Optional[str] = None,
-              speed: Optional[float] = None, env: Optional[dict] = None) -> Program:
+              speed: Optional[float] = None, env: Optional[dict] = None,
+              offset: Optional[int] = None) -> Program:
         """Starts a program of the program folder there, as its working folder.
 
         `faketime` ("2004-03-07 09:44:58") starts the program's clock at that moment and lets
-        it run; `speed` (60) makes it run that many times faster, timers included."""
+        it run; `speed` (60) makes it run that many times faster, timers included. `offset`
+        (whole seconds) instead sets the program's clock that far from the real one, exactly,
+        so that a test can time what it does against the program's own minute."""
         executable = self.folder / program
         if not executable.is_file():
             raise HarnessError(f"{program} is not in the program folder: install() it first")
         command = [str(executable), *args]
-        if faketime:
+        clock = None
+        if offset is not None:
+            clock = f"{int(offset):+d}"
+        elif faketime:
             clock = f"@{faketime}" + (f" x{speed:g}" if speed else "")
+        if clock:
             command = ["faketime", "-m", "-f", clock, *command]
             # File times stay real: with faked ones the font cache looks stale to every other
             # program, which then rebuilds it and starts slower.
             env = {"NO_FAKE_STAT": "1", **(env or {})}
-        return self.start_command(command, name=program, env=env, _wrapped=bool(faketime))
+        return self.start_command(command, name=program, env=env, _wrapped=bool(clock))
 
     def start_command(self, command: Sequence[str], name: Optional[str] = None,
                       env: Optional[dict] = None, cwd: Optional[Path] = None,
