@@ -1,6 +1,7 @@
 // The controls of the backup tool's main window and how they are arranged.
 #include "BackupFrmUi.h"
 
+#include "accessibleroles.h"
 #include "dialogparts.h"
 #include "drivelist.h"
 #include "filelist.h"
@@ -53,11 +54,12 @@ int BackupFrmUi::px(int designed) const
 }
 
 QToolButton *BackupFrmUi::knop(QWidget *parent, const char *name, const char *hint,
-                               const char *icon, const char *text) const
+                               const char *icon, const char *text, const char *voorlezen) const
 {
     // The focus stays in the lists and folder lists, where the keyboard commands are.
     QToolButton *b = Ui::speedButton(parent, QString::fromLatin1(name), QString::fromLatin1(text),
-                                     QString::fromUtf8(hint), QString::fromLatin1(icon));
+                                     QString::fromUtf8(hint), QString::fromLatin1(icon),
+                                     QString::fromUtf8(voorlezen));
     if (text) {
         // The actions between the panes stand raised.
         b->setAutoRaise(false);
@@ -72,6 +74,7 @@ QToolButton *BackupFrmUi::knop(QWidget *parent, const char *name, const char *hi
 void BackupFrmUi::setupUi(QWidget *form)
 {
     form->setObjectName(QStringLiteral("BackupForm"));
+    Ui::announceAsWindow(form);
     form->setWindowTitle(QStringLiteral("PlanwachtBackup"));
     // The designed sizes were drawn for a smaller font; they grow with this desktop's font.
     m_schaal = std::max(1.0, form->fontMetrics().height() / 13.0);
@@ -161,6 +164,7 @@ void BackupFrmUi::maakPanelen(QWidget *form)
 {
     Dir1 = new FolderList(form);
     Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setAccessibleName(QStringLiteral("Directory van bronbestand"));
     Dir1->setFixedWidth(px(185));
     Dir1->setMinimumHeight(px(97));
     DriveComboBox1 = new DriveList(form);
@@ -168,6 +172,7 @@ void BackupFrmUi::maakPanelen(QWidget *form)
     DriveComboBox1->setFixedWidth(px(185));
     BronList = new RecordList(form);
     BronList->setObjectName(QStringLiteral("BronList"));
+    BronList->setAccessibleName(QStringLiteral("Bronlijst"));
 
     QFrame *beschrijving = kader(form, "Bevel_Beschrijving", QFrame::Sunken);
     beschrijving->setFixedWidth(px(105));
@@ -185,6 +190,7 @@ void BackupFrmUi::maakPanelen(QWidget *form)
 
     Dir2 = new FolderList(form);
     Dir2->setObjectName(QStringLiteral("Dir2"));
+    Dir2->setAccessibleName(QStringLiteral("Directory van backup-bestand"));
     Dir2->setFixedWidth(px(137));
     Dir2->setMinimumHeight(px(97));
     DriveComboBox2 = new DriveList(form);
@@ -192,9 +198,11 @@ void BackupFrmUi::maakPanelen(QWidget *form)
     DriveComboBox2->setFixedWidth(px(137));
     File1 = new FileList(form);
     File1->setObjectName(QStringLiteral("File1"));
+    File1->setAccessibleName(QStringLiteral("Backup-bestanden"));
     File1->setFixedWidth(px(137));
     BackupList = new RecordList(form);
     BackupList->setObjectName(QStringLiteral("BackupList"));
+    BackupList->setAccessibleName(QStringLiteral("Backup-lijst"));
     for (RecordList *list : {BronList, BackupList})
         list->setMinimumSize(px(281), px(193));
 
@@ -225,8 +233,10 @@ void BackupFrmUi::maakPanelen(QWidget *form)
         knop(form, "VerwijderBron_Btn", "Verwijder item uit bronlijst (Ctrl+D)", nullptr, "X");
     VerwijderBackup_Btn =
         knop(form, "VerwijderBackup_Btn", "Verwijder item uit backup-lijst (Ctrl+D)", nullptr, "X");
-    Wijzigen_Btn = knop(form, "Wijzigen_Btn", "Wijzig gegevens (Alt+Enter)", nullptr, "W");
-    Wijzigen2_Btn = knop(form, "Wijzigen2_Btn", "Wijzig gegevens (Alt+Enter)", nullptr, "W");
+    Wijzigen_Btn = knop(form, "Wijzigen_Btn", "Wijzig gegevens (Alt+Enter)", nullptr, "W",
+                        "Wijzig gegevens in bronlijst");
+    Wijzigen2_Btn = knop(form, "Wijzigen2_Btn", "Wijzig gegevens (Alt+Enter)", nullptr, "W",
+                         "Wijzig gegevens in backup-lijst");
 
     auto *acties = new QVBoxLayout;
     acties->setSpacing(0);
@@ -245,11 +255,14 @@ void BackupFrmUi::maakPanelen(QWidget *form)
     m_panelen->setContentsMargins(px(7), 0, px(7), 0);
     m_panelen->setHorizontalSpacing(0);
     m_panelen->setVerticalSpacing(px(4));
+    // The heading of each side also names its drive list, which has no caption of its own; a
+    // combo box is named by a label only, its name being what it shows.
     m_panelen->addWidget(namedLabel(form, QStringLiteral("Bronbestand_Lbl"),
-                                    QStringLiteral("Directory van bronbestand:")),
+                                    QStringLiteral("Directory van bronbestand:"), DriveComboBox1),
                          0, 0);
-    m_panelen->addWidget(
-        namedLabel(form, QStringLiteral("Backup_Lbl"), QStringLiteral("Backup-bestand:")), 0, 2);
+    m_panelen->addWidget(namedLabel(form, QStringLiteral("Backup_Lbl"),
+                                    QStringLiteral("Backup-bestand:"), DriveComboBox2),
+                         0, 2);
     m_panelen->addLayout(mappen(Dir1, DriveComboBox1, beschrijving), 1, 0);
     m_panelen->addLayout(mappen(Dir2, DriveComboBox2, File1), 1, 2);
     m_panelen->addWidget(lijn(form, "Bevel_ScheidingMidden"), 0, 1, 2, 1, Qt::AlignHCenter);

@@ -67,8 +67,9 @@ private:
     void maakKnoppenbalk(QWidget *form);
     void maakPanelen(QWidget *form);
     void maakInfobalk(QWidget *form);
+    // `voorlezen` names the button for screen readers where its hint is that of its twin.
     QToolButton *knop(QWidget *parent, const char *name, const char *hint, const char *icon,
-                      const char *text = nullptr) const;
+                      const char *text = nullptr, const char *voorlezen = nullptr) const;
     int px(int designed) const;
 
     double m_schaal = 1.0;

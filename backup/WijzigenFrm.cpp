@@ -59,22 +59,19 @@ TWijzigenForm::TWijzigenForm(QWidget *parent)
     auto *fields = new QVBoxLayout(bevel);
     fields->setContentsMargins(sc(8), sc(8), sc(7), sc(8));
     fields->setSpacing(sc(3));
-    const std::pair<QLabel *, QWidget *> rows[] = {
-        {Ui::namedLabel(bevel, QStringLiteral("DatumLbl"), QStringLiteral("Datum:")), Datum},
-        {Ui::namedLabel(bevel, QStringLiteral("TijdLbl"), QStringLiteral("Tijd:")), Tijd},
-        {Ui::namedLabel(bevel, QStringLiteral("AlarmLbl"), QStringLiteral("Alarm om:")), AlarmTijd},
-        {Ui::namedLabel(bevel, QStringLiteral("BeschrijvingLbl"), QStringLiteral("Beschrijving:")),
-         Beschrijving},
-        {Ui::namedLabel(bevel, QStringLiteral("GeweestLbl"), QStringLiteral("Geweest:")), Geweest},
-    };
-    bool first = true;
-    for (const auto &[caption, field] : rows) {
-        if (!first)
+    // Each caption over its field, naming it for screen readers.
+    auto row = [&](const char *name, const char *caption, QWidget *field) {
+        if (fields->count() > 0)
             fields->addSpacing(sc(11));
-        first = false;
-        fields->addWidget(caption);
+        fields->addWidget(
+            Ui::namedLabel(bevel, QString::fromLatin1(name), QString::fromLatin1(caption), field));
         fields->addWidget(field, 0, Qt::AlignLeft);
-    }
+    };
+    row("DatumLbl", "Datum:", Datum);
+    row("TijdLbl", "Tijd:", Tijd);
+    row("AlarmLbl", "Alarm om:", AlarmTijd);
+    row("BeschrijvingLbl", "Beschrijving:", Beschrijving);
+    row("GeweestLbl", "Geweest:", Geweest);
     Ui::filterKeyPresses(this, {Datum, Tijd, AlarmTijd, Beschrijving, Geweest},
                          [this](const QKeyEvent *key) { return DatumKeyDown(key); });
 

@@ -4,6 +4,7 @@
 
 #include "AlarmSoundRepeater.h"
 #include "SluimerPanel.h"
+#include "accessibleroles.h"
 #include "application.h"
 #include "clock.h"
 #include "dialogparts.h"
@@ -61,6 +62,7 @@ TBelmelderForm::~TBelmelderForm() = default;
 void TBelmelderForm::FormCreate()
 {
     setObjectName(QStringLiteral("BelmelderForm"));
+    Ui::announceAsWindow(this);
     setWindowTitle(QStringLiteral("Belmelder"));
     // A fixed dialog frame with only a close box, above every other window: an alarm must be
     // seen.
@@ -72,6 +74,7 @@ void TBelmelderForm::FormCreate()
     Afspraken_Bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
     AfsprakenList = new QListWidget(Afspraken_Bevel);
     AfsprakenList->setObjectName(QStringLiteral("AfsprakenList"));
+    AfsprakenList->setAccessibleName(QStringLiteral("Afspraken"));
     AfsprakenList->setSelectionMode(QAbstractItemView::SingleSelection);
     AfsprakenList->installEventFilter(this);
     auto *listLayout = new QVBoxLayout(Afspraken_Bevel);
@@ -84,6 +87,7 @@ void TBelmelderForm::FormCreate()
 
     AfpraakTekst_Edit = new QLineEdit(this);
     AfpraakTekst_Edit->setObjectName(QStringLiteral("AfpraakTekst_Edit"));
+    AfpraakTekst_Edit->setAccessibleName(QStringLiteral("Beschrijving"));
     QPalette editPalette = AfpraakTekst_Edit->palette();
     editPalette.setColor(QPalette::Base, editPalette.color(QPalette::Button));
     AfpraakTekst_Edit->setPalette(editPalette);

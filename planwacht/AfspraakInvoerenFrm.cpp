@@ -26,7 +26,7 @@ TAfspraakInvoerenForm::TAfspraakInvoerenForm(TPlanwachtForm &planwacht, QWidget 
     datumRij->addWidget(Datum);
     datumRij->addWidget(Kalender_Btn);
     datumRij->addStretch(1);
-    DatumLbl = addField("DatumLbl", QStringLiteral("Datum:"), datumRij);
+    DatumLbl = addField("DatumLbl", QStringLiteral("Datum:"), datumRij, Datum);
     Tijd = maskedField("Tijd", Ui::MaskedField::TijdMasker, QStringLiteral("00:00"));
     TijdLbl = addField("TijdLbl", QStringLiteral("Tijd:"), Tijd);
     AlarmTijd = maskedField("AlarmTijd", Ui::MaskedField::TijdMasker, QStringLiteral("00:00"));

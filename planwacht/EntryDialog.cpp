@@ -52,25 +52,26 @@ QLineEdit *EntryDialog::textField(const char *name)
     return field;
 }
 
-QLabel *EntryDialog::addCaption(const char *labelName, const QString &caption)
+QLabel *EntryDialog::addCaption(const char *labelName, const QString &caption, QWidget *field)
 {
     if (m_column->count() > 0)
         m_column->addSpacing(4);
-    QLabel *label = Ui::namedLabel(this, QString::fromLatin1(labelName), caption);
+    QLabel *label = Ui::namedLabel(this, QString::fromLatin1(labelName), caption, field);
     m_column->addWidget(label);
     return label;
 }
 
 QLabel *EntryDialog::addField(const char *labelName, const QString &caption, QWidget *field)
 {
-    QLabel *label = addCaption(labelName, caption);
+    QLabel *label = addCaption(labelName, caption, field);
     m_column->addWidget(field);
     return label;
 }
 
-QLabel *EntryDialog::addField(const char *labelName, const QString &caption, QLayout *row)
+QLabel *EntryDialog::addField(const char *labelName, const QString &caption, QLayout *row,
+                              QWidget *field)
 {
-    QLabel *label = addCaption(labelName, caption);
+    QLabel *label = addCaption(labelName, caption, field);
     m_column->addLayout(row);
     return label;
 }

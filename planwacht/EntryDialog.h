@@ -36,9 +36,10 @@ protected:
     Ui::MaskedField *maskedField(const char *name, const QString &mask, const QString &widest);
     // A field for a description or a name; it takes only what the data files can hold.
     QLineEdit *textField(const char *name);
-    // A caption over its field, or over a row of controls, next in the column.
+    // A caption over its field, or over a row of controls with its field, next in the column;
+    // the caption names the field for screen readers.
     QLabel *addField(const char *labelName, const QString &caption, QWidget *field);
-    QLabel *addField(const char *labelName, const QString &caption, QLayout *row);
+    QLabel *addField(const char *labelName, const QString &caption, QLayout *row, QWidget *field);
     // Once the fields are in: OK and Annuleren under them, the key presses of `fields` to
     // `keyHandler`, and the window at least `designed`.
     void finish(QSize designed, std::initializer_list<QWidget *> fields,
@@ -51,7 +52,7 @@ public:
     QToolButton *Annuleren_Btn = nullptr;
 
 private:
-    QLabel *addCaption(const char *labelName, const QString &caption);
+    QLabel *addCaption(const char *labelName, const QString &caption, QWidget *field);
 
     QVBoxLayout *m_column;
 };

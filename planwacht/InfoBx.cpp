@@ -3,6 +3,7 @@
 
 #include "FmxUtils.h"
 #include "PlanwachtFrm.h"
+#include "accessibleroles.h"
 #include "dialogparts.h"
 
 #include <QFrame>
@@ -79,9 +80,11 @@ TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
                    QStringLiteral("Blijf via hetzelfde adres in contact en kijk voor nieuws over "
                                   "alle programma's van Korvelstade op:"),
                    true);
-    Internetadres = link("Internetadres", QStringLiteral("www.korvelstade.nl"));
+    Internetadres = link("Internetadres", QStringLiteral("www.korvelstade.nl"),
+                         [this] { InternetadresClick(); });
     OfLbl = label(this, "OfLbl", QStringLiteral("of ga naar:"));
-    PlanwachtAdres = link("PlanwachtAdres", QStringLiteral("www.korvelstade.nl/planwacht"));
+    PlanwachtAdres = link("PlanwachtAdres", QStringLiteral("www.korvelstade.nl/planwacht"),
+                          [this] { PlanwachtAdresClick(); });
 
     // Nothing takes the focus, so Enter and Esc always reach the box itself.
     Sluiten_Btn =
@@ -142,9 +145,10 @@ TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
         QSize(std::max(377, Auteur->sizeHint().width() + 2 * 8 + 2 * frame->frameWidth()), 0));
 }
 
-QLabel *TInfoBox::link(const char *name, const QString &tekst)
+QLabel *TInfoBox::link(const char *name, const QString &tekst, std::function<void()> volg)
 {
     QLabel *l = label(this, name, tekst);
+    Ui::announceAsLink(l, std::move(volg));
     QFont onderstreept = l->font();
     onderstreept.setUnderline(true);
     l->setFont(onderstreept);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QKeyEvent;
 class QLabel;
@@ -32,7 +33,8 @@ private:
     void InternetadresMouseUp();
     void PlanwachtAdresMouseDown();
     void PlanwachtAdresMouseUp();
-    QLabel *link(const char *name, const QString &tekst);
+    // `volg` opens the page, as a click does.
+    QLabel *link(const char *name, const QString &tekst, std::function<void()> volg);
 
     TPlanwachtForm &PlanwachtForm;
 

@@ -25,6 +25,7 @@ TKalenderForm::TKalenderForm(TPlanwachtForm &planwacht, QWidget *parent)
     // cannot be chosen, so clicks and arrow keys stay within the month shown.
     Calendar = new QCalendarWidget(this);
     Calendar->setObjectName(QStringLiteral("Calendar"));
+    Calendar->setAccessibleName(QStringLiteral("Kalender"));
     Calendar->setFirstDayOfWeek(Qt::Sunday);
     Calendar->setNavigationBarVisible(false);
     Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

@@ -33,6 +33,8 @@ TLijstDialoog::TLijstDialoog(TPlanwachtForm &planwacht, Core::AppointmentBook::L
 
     Lijst = new Ui::KeepSelection<QListWidget>(this);
     Lijst->setObjectName(QString::fromLatin1(lijstNaam));
+    // Named, as the dialog, after what it holds.
+    Lijst->setAccessibleName(caption);
     Lijst->setSelectionMode(QAbstractItemView::SingleSelection);
     // Seven items high, as designed, however large the font.
     Lijst->setMinimumWidth(313);

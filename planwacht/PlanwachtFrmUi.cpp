@@ -1,11 +1,13 @@
 // The controls and menus of Planwacht's main window and how they are arranged.
 #include "PlanwachtFrmUi.h"
 
+#include "accessibleroles.h"
+#include "dialogparts.h"
+
 #include <QAction>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListView>
@@ -24,6 +26,7 @@ constexpr int KnopMaat = 17;    // the three small picture buttons
 
 void PlanwachtFrmUi::setupUi(QWidget *form)
 {
+    Ui::announceAsWindow(form);
     Venster_Panel = new QFrame(form);
     Venster_Panel->setObjectName(QStringLiteral("Venster_Panel"));
     Venster_Panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -39,6 +42,7 @@ void PlanwachtFrmUi::setupUi(QWidget *form)
     lijstFont.setPixelSize(13);
     AfsprakenList = new QListView(Venster_Panel);
     AfsprakenList->setObjectName(QStringLiteral("AfsprakenList"));
+    AfsprakenList->setAccessibleName(QStringLiteral("Afspraken"));
     AfsprakenList->setFrameShape(QFrame::NoFrame);
     AfsprakenList->setFont(lijstFont);
     AfsprakenList->setUniformItemSizes(true);
@@ -65,14 +69,10 @@ void PlanwachtFrmUi::setupUi(QWidget *form)
     Tijd = label("Tijd", QStringLiteral("00:00"), 0);
 
     auto knop = [&](const char *name, const char *picture, const QString &hint) {
-        auto *b = new QToolButton(Venster_Panel);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(QIcon(QString::fromLatin1(picture)));
+        QToolButton *b = Ui::speedButton(Venster_Panel, QString::fromLatin1(name), {}, hint,
+                                         QString::fromLatin1(picture));
         b->setIconSize(QSize(13, 13));
         b->setFixedSize(KnopMaat, KnopMaat);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setToolTip(hint);
         return b;
     };
     NieuweAfspraak_Btn = knop("NieuweAfspraak_Btn", ":/icons/nieuw.svg", QStringLiteral("Afspraak invoeren"));

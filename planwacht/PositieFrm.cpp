@@ -16,10 +16,12 @@
 
 namespace {
 
-QSlider *schuif(QWidget *parent, const char *name, Qt::Orientation richting)
+QSlider *schuif(QWidget *parent, const char *name, Qt::Orientation richting,
+                const QString &naamVoorlezen)
 {
     auto *s = new QSlider(richting, parent);
     s->setObjectName(QString::fromLatin1(name));
+    s->setAccessibleName(naamVoorlezen);
     s->setRange(0, 100);
     s->setSingleStep(1);
     s->setTickPosition(richting == Qt::Horizontal ? QSlider::TicksBelow : QSlider::TicksRight);
@@ -65,9 +67,11 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
     H_Lbl->setMinimumWidth(105);
     V_Lbl = label("V_Lbl", QStringLiteral("0"));
     V_Lbl->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("00000")));
-    Horizontaal_TrackBar = schuif(this, "Horizontaal_TrackBar", Qt::Horizontal);
+    Horizontaal_TrackBar =
+        schuif(this, "Horizontaal_TrackBar", Qt::Horizontal, QStringLiteral("Horizontale positie"));
     Horizontaal_TrackBar->setMinimumWidth(151);
-    Verticaal_TrackBar = schuif(this, "Verticaal_TrackBar", Qt::Vertical);
+    Verticaal_TrackBar =
+        schuif(this, "Verticaal_TrackBar", Qt::Vertical, QStringLiteral("Verticale positie"));
     Verticaal_TrackBar->setMinimumHeight(105);
     // 0 at the top, and the arrow keys move the way the thumb points.
     Verticaal_TrackBar->setInvertedAppearance(true);

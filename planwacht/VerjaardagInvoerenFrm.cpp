@@ -14,12 +14,14 @@ TVerjaardagInvoerenForm::TVerjaardagInvoerenForm(TPlanwachtForm &planwacht, QWid
 {
     Datum = maskedField("Datum", Ui::MaskedField::DagMaandMasker, QStringLiteral("00-00"));
     BvLbl = Ui::namedLabel(this, QStringLiteral("BvLbl"), QStringLiteral("Bijv.: 31-01"));
+    // The example beside the field tells a screen reader's user, too, how a date is typed.
+    Datum->setAccessibleDescription(BvLbl->text());
     auto *datumRij = new QHBoxLayout;
     datumRij->addWidget(Datum);
     datumRij->addSpacing(8);
     datumRij->addWidget(BvLbl);
     datumRij->addStretch(1);
-    DatumLbl = addField("DatumLbl", QStringLiteral("Datum:"), datumRij);
+    DatumLbl = addField("DatumLbl", QStringLiteral("Datum:"), datumRij, Datum);
     Naam = textField("Naam");
     NaamLbl = addField("NaamLbl", QStringLiteral("Naam:"), Naam);
     finish(QSize(241, 129), {Datum, Naam},

@@ -8,6 +8,9 @@ PACKAGES_TEST="libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-apps faket
 # A sound server of the tests' own with a sink that plays into nothing, its recorder (parec)
 # and sox to measure what was recorded (sox also makes resources/sound/chime.wav).
 PACKAGES_TEST="$PACKAGES_TEST pulseaudio pulseaudio-utils sox"
+# Reading the windows as a screen reader does: a session bus of the test's own (dbus-daemon),
+# the accessibility bus's launcher, and AT-SPI for Debian's python.
+PACKAGES_TEST="$PACKAGES_TEST dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0"
 # Building and checking the Debian package (the package step of test.sh).
 PACKAGES_PACKAGE="dpkg-dev file lintian appstream"
 

@@ -9,8 +9,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace Ui {
 
@@ -83,23 +86,47 @@ private:
     std::function<bool(const QKeyEvent *)> m_handler;
 };
 
+// A caption a screen reader can say for what the button does: two letters at least ("OK", "Nu").
+bool isWord(const QString &caption)
+{
+    const auto isLetter = [](QChar c) {
+        return c.isLetter();
+    };
+    return std::count_if(caption.cbegin(), caption.cend(), isLetter) >= 2;
+}
+
+// A hint ends with the keys that do the same, "Nieuwe afspraak (Ctrl+N)"; the name is what the
+// button does, and the hint, keys included, stays the button's description.
+QString withoutKeys(const QString &hint)
+{
+    static const QRegularExpression keys(
+        QStringLiteral(R"(\s*\((Ctrl|Alt|Shift|Esc|Enter|F\d)[^()]*\)$)"));
+    return QString(hint).remove(keys);
+}
+
 } // namespace
 
-QLabel *namedLabel(QWidget *parent, const QString &name, const QString &text)
+QLabel *namedLabel(QWidget *parent, const QString &name, const QString &text, QWidget *buddy)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
+    // Also the Alt key of a caption with an "&"; the captions of fields have none so far.
+    label->setBuddy(buddy);
     return label;
 }
 
 QToolButton *speedButton(QWidget *parent, const QString &name, const QString &caption,
-                         const QString &hint, const QString &picture)
+                         const QString &hint, const QString &picture, const QString &accessibleName)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(hint);
+    if (!accessibleName.isEmpty())
+        button->setAccessibleName(accessibleName);
+    else if (!isWord(caption))
+        button->setAccessibleName(withoutKeys(hint));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     if (!picture.isEmpty())

@@ -16,14 +16,20 @@ class QWidget;
 namespace Ui {
 
 // A label the program and its tests find by its name. It shows its text exactly as given, never
-// read as markup: many labels show what a user typed or what a file holds.
-QLabel *namedLabel(QWidget *parent, const QString &name, const QString &text = {});
+// read as markup: many labels show what a user typed or what a file holds. A label that captions
+// a field names it for screen readers: `buddy` is that field, a sibling of the label.
+QLabel *namedLabel(QWidget *parent, const QString &name, const QString &text = {},
+                   QWidget *buddy = nullptr);
 
 // A speed button: flat until the mouse is on it, and never taking the keyboard focus, so that
 // Enter, Escape and a masked field's focus rules stay with the control being typed in. An "&" in
 // the caption gives it its Alt key; a caption stands beside the button's picture.
+// Screen readers name it by its caption; a button whose caption is no word (a picture alone, an
+// arrow, an "X") is named by its hint without the keys, or by `accessibleName` where that hint
+// would not tell it apart from a button like it.
 QToolButton *speedButton(QWidget *parent, const QString &name, const QString &caption,
-                         const QString &hint, const QString &picture = {});
+                         const QString &hint, const QString &picture = {},
+                         const QString &accessibleName = {});
 
 // A thin sunken line.
 QFrame *line(QWidget *parent, const QString &name, Qt::Orientation orientation);
