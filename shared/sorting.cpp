@@ -83,34 +83,40 @@ void radixSorteer(std::vector<quint64> &getallen)
     }
 }
 
-// Rewrites the complete records after `header` leading lines in the given order; the trailing
-// lines of a partial record stay behind them.
+// Puts the complete records after `layout.header` leading lines in the given order; the header
+// and the trailing lines of a partial record stay where they are. Only the stretch between the
+// first and the last record that moves is rewritten: after one change to a sorted list that is
+// often a small part of it.
 void herschik(QStringList &lines, RecordLayout layout, const QVector<int> &order)
 {
-    QStringList result(lines.size());
-    QString *out = result.data();
-    QString *in = lines.data();
-    const qsizetype header = std::min<qsizetype>(layout.header, lines.size());
-    for (qsizetype i = 0; i < header; ++i)
-        *out++ = std::move(in[i]);
+    qsizetype first = 0;
+    while (first < order.size() && order[first] == first)
+        ++first;
+    if (first == order.size())
+        return;
+    qsizetype last = order.size() - 1;
+    while (order[last] == last)
+        --last;
+
+    QString *records = lines.data() + layout.line(0, 0);
+    std::vector<QString> moved;
+    moved.reserve(size_t((last - first + 1) * layout.stride));
     // The records are taken from all over a large list: asking for the next ones early lets the
     // memory fetch them meanwhile, instead of one after the other.
     constexpr int Vooruit = 16;
-    for (qsizetype j = 0; j < order.size(); ++j) {
+    for (qsizetype j = first; j <= last; ++j) {
 #if defined(__GNUC__) || defined(__clang__)
-        if (j + Vooruit < order.size()) {
-            const QString *later = in + layout.line(order[j + Vooruit], 0);
+        if (j + Vooruit <= last) {
+            const QString *later = records + qsizetype(order[j + Vooruit]) * layout.stride;
             __builtin_prefetch(later);
             __builtin_prefetch(later + layout.stride - 1);
         }
 #endif
-        QString *first = in + layout.line(order[j], 0);
+        QString *from = records + qsizetype(order[j]) * layout.stride;
         for (int k = 0; k < layout.stride; ++k)
-            *out++ = std::move(first[k]);
+            moved.push_back(std::move(from[k]));
     }
-    for (qsizetype i = layout.line(int(order.size()), 0); i < lines.size(); ++i)
-        *out++ = std::move(in[i]);
-    lines = std::move(result);
+    std::move(moved.begin(), moved.end(), records + first * layout.stride);
 }
 
 } // namespace
@@ -162,6 +168,19 @@ void sorteerAfspraken(QStringList &lines, int headerLines)
     }
     QVector<int> order(count);
     if (allesEenvoudig) {
+        // Saved after every change, the list is mostly in order already: then at most the one
+        // record added after the others moves to its place.
+        const auto unsorted = std::is_sorted_until(getallen.begin(), getallen.end());
+        if (unsorted == getallen.end())
+            return;
+        if (unsorted + 1 == getallen.end()) {
+            const qsizetype place = std::upper_bound(getallen.begin(), unsorted, *unsorted) -
+                                    getallen.begin();
+            QString *records = lines.data() + layout.line(0, 0);
+            std::rotate(records + place * layout.stride, records + (count - 1) * layout.stride,
+                        records + count * layout.stride);
+            return;
+        }
         radixSorteer(getallen);
         for (int i = 0; i < count; ++i)
             order[i] = int(getallen[i] & ((1u << PlaatsBits) - 1));

@@ -159,6 +159,32 @@ TEST(SorteerOpTijd, SameResultAsTheScratchListSortOnRandomFiles)
     }
 }
 
+// After a change the list is sorted but for the records added at its end (before a partial
+// last record, if any): those take their places as a sort of the whole list gives them.
+TEST(SorteerOpTijd, RecordsAddedToASortedListTakeTheirPlaces)
+{
+    QRandomGenerator rng(20261215);
+    for (int round = 0; round < 60; ++round) {
+        QStringList lines = {"107", "192"};
+        const int n = rng.bounded(0, 40);
+        for (int i = 0; i < n; ++i) {
+            lines << record(QString::asprintf("%02d-01-2004", rng.bounded(1, 4)),
+                            QString::asprintf("%02d:00", rng.bounded(8, 11)), QString::number(i));
+        }
+        SorteerOpTijd(lines);
+        const int added = 1 + round % 3;
+        for (int i = 0; i < added; ++i) {
+            lines << record(QString::asprintf("%02d-01-2004", rng.bounded(1, 4)),
+                            QString::asprintf("%02d:00", rng.bounded(8, 11)),
+                            QStringLiteral("nieuw %1").arg(i));
+        }
+        const QStringList partial = round % 2 ? QStringList{"09-09-2009", "09:00"} : QStringList{};
+        QStringList sorted = lines + partial;
+        SorteerOpTijd(sorted);
+        ASSERT_EQ(sorted, referenceSort(lines) + partial) << "round " << round;
+    }
+}
+
 TEST(SorteerVerjOpTijd, ByMonthThenDayThenNameIgnoringCase)
 {
     QStringList lines = {"01-02", "Piet", "31-01", "Jan", "01-02", "anna"};
