@@ -296,7 +296,9 @@ void TBackupForm::verwijder(BackupPane &pane)
                  Backup::selectieNaVerwijderen(k, pane.count() - 1));
 }
 
-// All five lines are written back as the dialog gives them; the edited item stays selected.
+// The lines are written back as the dialog gives them; the edited item stays selected. A
+// "Geweest" the user left as it was keeps the flag the file holds by then, so a mark Planwacht
+// set meanwhile is not undone (and its alarm not given again).
 void TBackupForm::wijzig(BackupPane &pane)
 {
     if (!pane.isOpenOrSay())
@@ -308,7 +310,10 @@ void TBackupForm::wijzig(BackupPane &pane)
     WijzigenForm->vul(pane.record(k));
     if (WijzigenForm->exec() != QDialog::Accepted)
         return;
-    pane.schrijf({RecordChange::replace(record, WijzigenForm->record())}, k);
+    const QStringList lines = WijzigenForm->record();
+    pane.schrijf({WijzigenForm->geweestChanged() ? RecordChange::replace(record, lines)
+                                                 : RecordChange::edit(record, lines)},
+                 k);
 }
 
 // The pane shows the sorted lines it wrote, from the first item.

@@ -112,7 +112,8 @@ void TWijzigenForm::vul(const QStringList &record)
     AlarmTijd->setValue(record.value(R::AlarmTijd));
     Tijd->setValue(record.value(R::Tijd));
     Beschrijving->setText(record.value(R::Beschrijving));
-    Geweest->setCurrentIndex(record.value(R::Vlag) == Core::NogNietGemeld ? 0 : 1);
+    m_shownGeweest = record.value(R::Vlag) == Core::NogNietGemeld ? 0 : 1;
+    Geweest->setCurrentIndex(m_shownGeweest);
     Datum->setFocus();
 }
 
@@ -120,6 +121,11 @@ QStringList TWijzigenForm::record() const
 {
     return {Datum->value(), AlarmTijd->value(), Tijd->value(), Beschrijving->text(),
             Core::Backup::vlag(Geweest->currentIndex() == 1)};
+}
+
+bool TWijzigenForm::geweestChanged() const
+{
+    return Geweest->currentIndex() != m_shownGeweest;
 }
 
 void TWijzigenForm::Ok_BtnClick()

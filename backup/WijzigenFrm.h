@@ -22,6 +22,8 @@ public:
     void vul(const QStringList &record);
     // The five lines as the fields give them; the flag is "0" for "Nee" and "1" for "Ja".
     QStringList record() const;
+    // Whether the user changed "Geweest" from what the record showed.
+    bool geweestChanged() const;
 
 public Q_SLOTS:
     void Ok_BtnClick();
@@ -38,6 +40,7 @@ private:
     Ui::MaskedField *AlarmTijd = nullptr;
     QLineEdit *Beschrijving = nullptr;
     QComboBox *Geweest = nullptr;
+    int m_shownGeweest = 0;
     QToolButton *Ok_Btn = nullptr;
     QToolButton *Annuleren_Btn = nullptr;
 };

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                       : std::min<qsizetype>(layout.stride, file.size() - layout.line(named, 0));
         const qsizetype padded = std::max<qsizetype>(file.size(), layout.header);
         RecordChange change = RecordChange::add(whole);
-        switch (kind.isEmpty() ? 0 : uchar(kind.at(0)) % 5) {
+        switch (kind.isEmpty() ? 0 : uchar(kind.at(0)) % 6) {
         case 1:
             change = RecordChange::remove(ref);
             break;
@@ -34,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         case 4:
             change = RecordChange::setHeader(record.mid(0, layout.header));
+            break;
+        case 5:
+            change = RecordChange::edit(ref, whole);
             break;
         default:
             break;
@@ -57,6 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_ASSERT(named >= 0 && lines.size() == file.size() + layout.stride - namedLines);
             FUZZ_ASSERT(lines.mid(layout.line(named, 0), layout.stride) == whole);
             break;
+        case RecordChange::Edit: {
+            FUZZ_ASSERT(named >= 0 && lines.size() == file.size() + layout.stride - namedLines);
+            // Every line as given but the flag, which stays where the record had one.
+            QStringList written = lines.mid(layout.line(named, 0), layout.stride);
+            if (layout.flag >= 0 && namedLines > layout.flag) {
+                FUZZ_ASSERT(written.at(layout.flag) == file.at(layout.line(named, layout.flag)));
+                written[layout.flag] = whole.at(layout.flag);
+            }
+            FUZZ_ASSERT(written == whole);
+            break;
+        }
         case RecordChange::SetFlag:
             FUZZ_ASSERT(named >= 0 && lines.size() == file.size());
             break;

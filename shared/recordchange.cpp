@@ -110,6 +110,11 @@ RecordChange RecordChange::replace(const RecordRef &record, const QStringList &l
     return {Replace, record, lines};
 }
 
+RecordChange RecordChange::edit(const RecordRef &record, const QStringList &lines)
+{
+    return {Edit, record, lines};
+}
+
 RecordChange RecordChange::remove(const RecordRef &record)
 {
     return {Remove, record, {}};
@@ -140,9 +145,11 @@ RecordChange::Result RecordChange::apply(QStringList &lines, RecordLayout layout
         return Result::Applied;
     }
     case Replace:
+    case Edit:
     case Remove:
     case SetFlag: {
-        if ((m_kind == Replace && !whole) || (m_kind == SetFlag && layout.flag < 0))
+        if (((m_kind == Replace || m_kind == Edit) && !whole) ||
+            (m_kind == SetFlag && layout.flag < 0))
             return Result::Refused;
         const int record = findRecord(lines, layout, m_record);
         if (record < 0)
@@ -157,9 +164,13 @@ RecordChange::Result RecordChange::apply(QStringList &lines, RecordLayout layout
         } else if (m_kind == Remove) {
             lines.remove(first, count);
         } else {
+            const bool keepFlag = m_kind == Edit && layout.flag >= 0 && count > layout.flag;
+            const QString flag = keepFlag ? lines.at(first + layout.flag) : QString();
             if (count < layout.stride)
                 lines.insert(first + count, layout.stride - count, QString());
             std::copy(m_lines.cbegin(), m_lines.cend(), lines.begin() + first);
+            if (keepFlag)
+                lines[first + layout.flag] = flag;
         }
         return Result::Applied;
     }

@@ -45,6 +45,8 @@ public:
     enum Kind {
         Add,      // a whole record after the last whole one
         Replace,  // the named record's lines, its flag included, become `lines`
+        Edit,     // as Replace, but the flag stays as it stands (`lines` gives it only for a
+                  // partial record without one)
         Remove,   // the named record goes
         SetFlag,  // the named record's flag becomes `lines`' only line
         SetHeader // the leading lines become `lines`
@@ -57,6 +59,8 @@ public:
 
     static RecordChange add(const QStringList &record);
     static RecordChange replace(const RecordRef &record, const QStringList &lines);
+    // An edit that leaves the reported flag alone: a flag another program set meanwhile stays.
+    static RecordChange edit(const RecordRef &record, const QStringList &lines);
     static RecordChange remove(const RecordRef &record);
     static RecordChange setFlag(const RecordRef &record, const QString &flag);
     static RecordChange setHeader(const QStringList &header);

@@ -83,6 +83,8 @@ TEST_F(OutsideMarks, AltEnterEditsAnItemWhoseFlagChangedMeanwhile)
     QStringList bewerkt = bravo.mid(0, 4);
     bewerkt[3] = QStringLiteral("Bravo bij de kapper");
     EXPECT_EQ(lines.mid(7, 4), bewerkt);
+    // "Geweest" was left alone: Planwacht's mark stays, so its alarm is not given again.
+    EXPECT_EQ(lines.at(11), QStringLiteral("1"));
     EXPECT_EQ(lines.mid(12, 5), charlie);
     EXPECT_EQ(items(bronList()), (QStringList{"Alfa", "Bravo bij de kapper", "Charlie"}));
 }

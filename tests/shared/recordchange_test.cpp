@@ -49,6 +49,10 @@ TEST(RecordChangeApply, InMemoryAndOnAnotherProgramsFileGiveTheSameBytes)
         {"replace", heel, RecordChange::replace(ref(a), nieuw), nieuw + b},
         {"replace the partial record", kort, RecordChange::replace(ref(Afgebroken), nieuw),
          a + nieuw},
+        {"edit keeps the flag", afsprakenBestand({a, afspraak("B", "08-03-2004", "1")}),
+         RecordChange::edit(ref(b), afspraak("B2", "08-03-2004")),
+         a + afspraak("B2", "08-03-2004", "1")},
+        {"edit the partial record", kort, RecordChange::edit(ref(Afgebroken), nieuw), a + nieuw},
         {"remove", heel, RecordChange::remove(ref(b)), a},
         {"remove the partial record", kort, RecordChange::remove(ref(Afgebroken)), a},
         {"flag", heel, RecordChange::setFlag(ref(b), "1"), a + afspraak("B", "08-03-2004", "1")},
@@ -99,6 +103,12 @@ TEST(RecordChangeApply, AFlagSetMeanwhileNeverMakesARecordAnotherOne)
     EXPECT_EQ(RecordChange::replace(bravo, afspraak("B2")).apply(changed, Layouts::Afspraken),
               Result::Applied);
     EXPECT_EQ(changed, afsprakenBestand({afspraak("A"), afspraak("B2")}));
+
+    // An edit that leaves the flag alone keeps the mark the other program set.
+    QStringList edited = lines;
+    EXPECT_EQ(RecordChange::edit(bravo, afspraak("B2")).apply(edited, Layouts::Afspraken),
+              Result::Applied);
+    EXPECT_EQ(edited, afsprakenBestand({afspraak("A"), afspraak("B2", "07-03-2004", "1")}));
 
     // Without a flag every line counts: another kind code is another recurring appointment.
     QStringList herhaald = {"09:00", "08:55", "1", "Werk"};
