@@ -24,8 +24,7 @@ void TrackedFile::setPath(const QString &path)
 
 TrackedFile::Fingerprint TrackedFile::Fingerprint::of(const QByteArray &bytes)
 {
-    return {bytes.size(), qHash(bytes, size_t(0x9E3779B97F4A7C15ull)),
-            qHash(bytes, size_t(0xC2B2AE3D27D4EB4Full))};
+    return {bytes.size(), qHash(bytes, size_t(0x9E3779B97F4A7C15ull))};
 }
 
 void TrackedFile::remember(const QByteArray &bytes, const FileStamp::Stamp &stamp)

@@ -31,16 +31,17 @@ public:
     bool changedOnDisk();
 
 private:
-    // A fingerprint of the contents: their size and two independent 64-bit hashes. Keeping the
-    // bytes themselves would cost a large file its size in memory for the whole run.
+    // A fingerprint of the contents: their size and a 64-bit hash. Keeping the bytes themselves
+    // would cost a large file its size in memory for the whole run; a second hash would cost
+    // every save its time and only guard against a change that keeps the size and matches a
+    // one-in-2^64 chance.
     struct Fingerprint
     {
         qsizetype size = 0;
-        size_t first = 0;
-        size_t second = 0;
+        size_t hash = 0;
         bool operator==(const Fingerprint &other) const
         {
-            return size == other.size && first == other.first && second == other.second;
+            return size == other.size && hash == other.hash;
         }
         static Fingerprint of(const QByteArray &bytes);
     };
