@@ -296,9 +296,9 @@ void TBackupForm::verwijder(BackupPane &pane)
                  Backup::selectieNaVerwijderen(k, pane.count() - 1));
 }
 
-// The lines are written back as the dialog gives them; the edited item stays selected. A
-// "Geweest" the user left as it was keeps the flag the file holds by then, so a mark Planwacht
-// set meanwhile is not undone (and its alarm not given again).
+// All five lines are written back as the dialog gives them; the edited item stays selected.
+// Only when the user left "Geweest" as it was and Planwacht marked the item meanwhile does the
+// file's flag stay, so the mark is not undone (and its alarm not given again).
 void TBackupForm::wijzig(BackupPane &pane)
 {
     if (!pane.isOpenOrSay())

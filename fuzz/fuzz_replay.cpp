@@ -62,11 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         case RecordChange::Edit: {
             FUZZ_ASSERT(named >= 0 && lines.size() == file.size() + layout.stride - namedLines);
-            // Every line as given but the flag, which stays where the record had one.
+            // Every line as given but a flag that differs from the one the change saw: that
+            // one stays.
             QStringList written = lines.mid(layout.line(named, 0), layout.stride);
             if (layout.flag >= 0 && namedLines > layout.flag) {
-                FUZZ_ASSERT(written.at(layout.flag) == file.at(layout.line(named, layout.flag)));
-                written[layout.flag] = whole.at(layout.flag);
+                const QString &before = file.at(layout.line(named, layout.flag));
+                if (before != whole.at(layout.flag)) {
+                    FUZZ_ASSERT(written.at(layout.flag) == before);
+                    written[layout.flag] = whole.at(layout.flag);
+                }
             }
             FUZZ_ASSERT(written == whole);
             break;

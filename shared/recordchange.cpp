@@ -164,7 +164,10 @@ RecordChange::Result RecordChange::apply(QStringList &lines, RecordLayout layout
         } else if (m_kind == Remove) {
             lines.remove(first, count);
         } else {
-            const bool keepFlag = m_kind == Edit && layout.flag >= 0 && count > layout.flag;
+            // The flag another program set since the record was seen stays; one nobody
+            // changed is written as given.
+            const bool keepFlag = m_kind == Edit && layout.flag >= 0 && count > layout.flag &&
+                                  lines.at(first + layout.flag) != m_record.lines.value(layout.flag);
             const QString flag = keepFlag ? lines.at(first + layout.flag) : QString();
             if (count < layout.stride)
                 lines.insert(first + count, layout.stride - count, QString());

@@ -45,8 +45,8 @@ public:
     enum Kind {
         Add,      // a whole record after the last whole one
         Replace,  // the named record's lines, its flag included, become `lines`
-        Edit,     // as Replace, but the flag stays as it stands (`lines` gives it only for a
-                  // partial record without one)
+        Edit,     // as Replace, but a flag changed since the record was seen stays as it
+                  // stands
         Remove,   // the named record goes
         SetFlag,  // the named record's flag becomes `lines`' only line
         SetHeader // the leading lines become `lines`
@@ -59,7 +59,7 @@ public:
 
     static RecordChange add(const QStringList &record);
     static RecordChange replace(const RecordRef &record, const QStringList &lines);
-    // An edit that leaves the reported flag alone: a flag another program set meanwhile stays.
+    // An edit that does not set the reported flag: a flag another program set meanwhile stays.
     static RecordChange edit(const RecordRef &record, const QStringList &lines);
     static RecordChange remove(const RecordRef &record);
     static RecordChange setFlag(const RecordRef &record, const QString &flag);
