@@ -73,7 +73,7 @@ TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
     Auteur = label(this, "Auteur",
                    QStringLiteral("Planwacht is freeware, geschreven door Geert Verhoef."));
     EMail = label(this, "EMail",
-                  QStringLiteral("Stuur uw vragen om informatie en uw opmerkingen per e-mail naar "
+                  QStringLiteral("Stuur je vragen om informatie en je opmerkingen per e-mail naar "
                                  "info@korvelstade.nl"),
                   true);
     Nieuws = label(this, "Nieuws",
