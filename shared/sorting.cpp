@@ -98,9 +98,20 @@ void herschik(QStringList &lines, RecordLayout layout, const QVector<int> &order
     while (order[last] == last)
         --last;
 
-    QString *records = lines.data() + layout.line(0, 0);
+    // A stretch of most of the list is built anew in one go; a short one is taken out and put
+    // back, which leaves the rest of the list untouched.
+    const bool whole = (last - first + 1) * 2 > order.size();
+    QStringList rebuilt;
     std::vector<QString> moved;
-    moved.reserve(size_t((last - first + 1) * layout.stride));
+    QString *out = nullptr;
+    if (whole) {
+        rebuilt.resize(lines.size());
+        out = rebuilt.data() + layout.line(int(first), 0);
+    } else {
+        moved.resize(size_t((last - first + 1) * layout.stride));
+        out = moved.data();
+    }
+    QString *records = lines.data() + layout.line(0, 0);
     // The records are taken from all over a large list: asking for the next ones early lets the
     // memory fetch them meanwhile, instead of one after the other.
     constexpr int Vooruit = 16;
@@ -114,9 +125,21 @@ void herschik(QStringList &lines, RecordLayout layout, const QVector<int> &order
 #endif
         QString *from = records + qsizetype(order[j]) * layout.stride;
         for (int k = 0; k < layout.stride; ++k)
-            moved.push_back(std::move(from[k]));
+            *out++ = std::move(from[k]);
     }
-    std::move(moved.begin(), moved.end(), records + first * layout.stride);
+    if (whole) {
+        // The lines before and after the stretch keep their places.
+        QString *in = lines.data();
+        const qsizetype begin = layout.line(int(first), 0);
+        const qsizetype end = layout.line(int(last + 1), 0);
+        for (qsizetype i = 0; i < begin; ++i)
+            rebuilt[i] = std::move(in[i]);
+        for (qsizetype i = end; i < lines.size(); ++i)
+            rebuilt[i] = std::move(in[i]);
+        lines = std::move(rebuilt);
+    } else {
+        std::move(moved.begin(), moved.end(), records + first * layout.stride);
+    }
 }
 
 } // namespace
