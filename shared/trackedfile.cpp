@@ -73,16 +73,6 @@ bool TrackedFile::changedOnDisk()
     return false;
 }
 
-FileLock::FileLock(const QString &path)
-    : m_lock(lockPath(path))
-{
-    m_lock.setStaleLockTime(StaleMs);
-    if (!m_lock.tryLock(WaitMs))
-        throw PlatformError::cannotCreateFile(path);
-}
-
-FileLock::~FileLock() = default;
-
 QString FileLock::lockPath(const QString &path)
 {
     return path + QStringLiteral(".lock");

@@ -5,8 +5,9 @@
 #include "filestamp.h"
 
 #include <QByteArray>
-#include <QLockFile>
 #include <QStringList>
+
+#include <memory>
 
 namespace Core {
 
@@ -58,6 +59,7 @@ private:
 // writes it, so that no write can fall between another program's check and its rename. A lock
 // left behind by a program that was killed is taken over; one that stays taken is waited for a
 // few seconds only, and then the write fails as a write does: "Cannot create file <path>".
+// How the lock is held is the platform's (platform/filelock_*.cpp).
 class FileLock
 {
 public:
@@ -69,11 +71,10 @@ public:
     static QString lockPath(const QString &path);
 
     static constexpr int WaitMs = 3000;
-    // A save takes milliseconds; a lock file this old belongs to a program that hangs.
-    static constexpr int StaleMs = 10000;
 
 private:
-    QLockFile m_lock;
+    struct Held;
+    std::unique_ptr<Held> m_held;
 };
 
 } // namespace Core

@@ -104,9 +104,9 @@ public:
     {}
     virtual ~Writer() = default;
     virtual void step() = 0;
-    // A moment between two actions, shorter than a save. A writer that took the lock again at
-    // once would hold it nearly all the time: QLockFile looks again only after 100 ms (and
-    // twice as long each time), so the others would write in long turns, not in between.
+    // A moment between two actions, about a save long: a writer that took the lock again at
+    // once would mostly find it still free and write in long turns with itself, not in between
+    // the others.
     void pause()
     {
         std::this_thread::sleep_for(std::chrono::microseconds(m_rng.bounded(2000, 20000)));

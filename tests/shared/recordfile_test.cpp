@@ -7,16 +7,18 @@
 #include "testrecords.h"
 #include "trackedfile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
-#include <QSysInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Core;
@@ -154,8 +156,7 @@ TEST_F(RecordFileTest, AChangeThatCouldNotBeWrittenWaitsForTheNextWrite)
     LineFile::save(path, afsprakenBestand({afspraak("A")}));
     RecordFile mine = opened();
     {
-        QLockFile other(FileLock::lockPath(path));
-        ASSERT_TRUE(other.tryLock());
+        FileLock other(path);
         try {
             mine.apply({RecordChange::add(afspraak("B"))});
             ADD_FAILURE() << "written under another program's lock";
@@ -173,17 +174,35 @@ TEST_F(RecordFileTest, AChangeThatCouldNotBeWrittenWaitsForTheNextWrite)
 }
 
 // A program killed while it held the lock leaves the lock file behind; the next writer takes
-// it over at once instead of waiting for it.
+// it over at once instead of waiting for it, and leaves no lock file when it is done.
 TEST_F(RecordFileTest, TheLockOfAKilledProgramIsTakenOver)
 {
     LineFile::save(path, afsprakenBestand({}));
-    QFile lock(FileLock::lockPath(path));
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write("999999999\ncore_tests\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    lock.close();
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        FileLock lock(path);
+        const char taken = 'x';
+        if (::write(held[1], &taken, 1) != 1)
+            ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char taken = 0;
+    ASSERT_EQ(::read(held[0], &taken, 1), 1);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(held[0]);
+    ::close(held[1]);
+    ASSERT_TRUE(QFile::exists(FileLock::lockPath(path)));
 
+    QElapsedTimer clock;
+    clock.start();
     RecordFile mine = opened();
     EXPECT_TRUE(mine.apply({RecordChange::add(afspraak("A"))}).written);
+    EXPECT_LT(clock.elapsed(), FileLock::WaitMs);
     EXPECT_EQ(LineFile::load(path), afsprakenBestand({afspraak("A")}));
     EXPECT_FALSE(QFile::exists(FileLock::lockPath(path)));
 }
