@@ -45,10 +45,12 @@ SPEED = 60
 PERIOD = 60 / SPEED  # real seconds between two minute ticks
 
 # Started by Planwacht in the program folder. A real Belmelder starts more slowly than this,
-# which widens the window in which a second check finds the first one's file still waiting.
+# which widens the window in which a second check finds the first one's file still waiting. It
+# must take the file well within the 10 s Planwacht waits before it shows the entries itself:
+# on the fast clock those pass in a sixtieth of the time, 167 ms.
 STAND_IN = """#!/bin/sh
 t=$(env -u LD_PRELOAD -u FAKETIME date +%s.%N)
-env -u LD_PRELOAD -u FAKETIME sleep 0.3
+env -u LD_PRELOAD -u FAKETIME sleep 0.05
 exec env -u LD_PRELOAD -u FAKETIME ./handoff_taker . "alarm-$t.txt"
 """
 
