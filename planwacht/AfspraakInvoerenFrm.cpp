@@ -16,7 +16,7 @@
 TAfspraakInvoerenForm::TAfspraakInvoerenForm(TPlanwachtForm &planwacht, QWidget *parent)
     : EntryDialog(planwacht, "AfspraakInvoerenForm", QStringLiteral("Afspraak invoeren"), parent)
 {
-    Datum = maskedField("Datum", Ui::MaskedField::DatumMasker, QStringLiteral("00-00-0000"));
+    Datum = maskedField("Datum", Ui::MaskedField::DatumMask, QStringLiteral("00-00-0000"));
     Kalender_Btn =
         Ui::speedButton(this, QStringLiteral("Kalender_Btn"), QStringLiteral("&Kalender"),
                         QStringLiteral("Open venster met kalender... (Ctrl+K)"),
@@ -27,9 +27,9 @@ TAfspraakInvoerenForm::TAfspraakInvoerenForm(TPlanwachtForm &planwacht, QWidget 
     datumRij->addWidget(Kalender_Btn);
     datumRij->addStretch(1);
     DatumLbl = addField("DatumLbl", QStringLiteral("Datum:"), datumRij, Datum);
-    Tijd = maskedField("Tijd", Ui::MaskedField::TijdMasker, QStringLiteral("00:00"));
+    Tijd = maskedField("Tijd", Ui::MaskedField::TijdMask, QStringLiteral("00:00"));
     TijdLbl = addField("TijdLbl", QStringLiteral("Tijd:"), Tijd);
-    AlarmTijd = maskedField("AlarmTijd", Ui::MaskedField::TijdMasker, QStringLiteral("00:00"));
+    AlarmTijd = maskedField("AlarmTijd", Ui::MaskedField::TijdMask, QStringLiteral("00:00"));
     AlarmLbl = addField("AlarmLbl", QStringLiteral("Alarm om:"), AlarmTijd);
     Beschrijving = textField("Beschrijving");
     BeschrijvingLbl = addField("BeschrijvingLbl", QStringLiteral("Beschrijving:"), Beschrijving);
@@ -37,15 +37,15 @@ TAfspraakInvoerenForm::TAfspraakInvoerenForm(TPlanwachtForm &planwacht, QWidget 
            [this](const QKeyEvent *key) { return DatumKeyDown(key); });
 }
 
-void TAfspraakInvoerenForm::NieuweAfspraak()
+void TAfspraakInvoerenForm::newAfspraak()
 {
-    zetVelden({}, {}, {}, {});
+    setFields({}, {}, {}, {});
     if (!toon())
         return;
     PlanwachtForm.BewaarAfspraken(Core::RecordChange::add(record()));
 }
 
-void TAfspraakInvoerenForm::zetVelden(const QString &datum, const QString &alarmTijd,
+void TAfspraakInvoerenForm::setFields(const QString &datum, const QString &alarmTijd,
                                       const QString &tijd, const QString &beschrijving)
 {
     Datum->setValue(datum);
@@ -83,11 +83,11 @@ void TAfspraakInvoerenForm::Ok_BtnClick()
 // The picker opens on the date typed so far, today's value standing in for each part not typed.
 void TAfspraakInvoerenForm::Kalender_BtnClick()
 {
-    TKalenderForm &kalender = *PlanwachtForm.vensters().KalenderForm;
-    const QDate vandaag = PlanwachtForm.omgeving().clock->now().date();
-    kalender.zetDatum(Core::Kalender::laad(kalender.datum(), Datum->value(), vandaag));
+    TKalenderForm &kalender = *PlanwachtForm.windows().KalenderForm;
+    const QDate today = PlanwachtForm.environment().clock->now().date();
+    kalender.setDatum(Core::Kalender::load(kalender.datum(), Datum->value(), today));
     if (kalender.exec() == QDialog::Accepted)
-        Datum->setValue(Core::Kalender::tekst(kalender.datum()));
+        Datum->setValue(Core::Kalender::text(kalender.datum()));
 }
 
 bool TAfspraakInvoerenForm::DatumKeyDown(const QKeyEvent *key)

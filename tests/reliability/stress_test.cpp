@@ -127,8 +127,8 @@ TEST(Stress, ThreeProgramsWritingAtOnceLoseDoubleAndTearNothing)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString afspraken = dir.filePath(Bestanden::Afspraken);
-    const QString handOff = dir.filePath(Bestanden::Alarm);
+    const QString afspraken = dir.filePath(DataFiles::Afspraken);
+    const QString handOff = dir.filePath(DataFiles::Alarm);
 
     // Some appointments to begin with: due and not, reported and not.
     QStringList start = TestRecords::afsprakenBestand({});
@@ -136,11 +136,11 @@ TEST(Stress, ThreeProgramsWritingAtOnceLoseDoubleAndTearNothing)
         start += TestRecords::afspraak(QStringLiteral("S%1").arg(i),
                                        i % 2 ? QStringLiteral("01-03-2004")
                                              : QStringLiteral("31-12-2004"),
-                                       i % 3 ? NogNietGemeld : Gemeld);
+                                       i % 3 ? NotYetGemeld : Gemeld);
     }
     LineFile::save(afspraken, start);
-    LineFile::save(dir.filePath(Bestanden::Herhaald), {});
-    LineFile::save(dir.filePath(Bestanden::Verjaardagen), {});
+    LineFile::save(dir.filePath(DataFiles::Herhaald), {});
+    LineFile::save(dir.filePath(DataFiles::Verjaardagen), {});
     Tally tally;
     for (int i = 0; i < 20; ++i)
         tally.create(QStringLiteral("start"), start.mid(A.line(i, 0), A.stride).join(u'|'));
@@ -203,7 +203,7 @@ TEST(Stress, ThreeProgramsWritingAtOnceLoseDoubleAndTearNothing)
             tally.problem(QStringLiteral("record doubled"), QString::number(count) + u' ' + id);
         else if (!wanted && count > 0)
             tally.problem(QStringLiteral("deleted or changed record back"), id);
-        else if (count == 1 && flags.value(id) == NogNietGemeld && tally.marked.contains(id))
+        else if (count == 1 && flags.value(id) == NotYetGemeld && tally.marked.contains(id))
             tally.problem(QStringLiteral("mark undone"), id);
         else if (count == 1 && flags.value(id) == Gemeld && it.value() != Gemeld &&
                  !tally.marked.contains(id))
