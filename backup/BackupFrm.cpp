@@ -246,8 +246,14 @@ void TBackupForm::VerwijderBron_BtnClick() { removeSelected(*m_source); }
 void TBackupForm::VerwijderBackup_BtnClick() { removeSelected(*m_backup); }
 void TBackupForm::Wijzigen_BtnClick() { change(*m_source); }
 void TBackupForm::Wijzigen2_BtnClick() { change(*m_backup); }
-void TBackupForm::Sorteer1_BtnClick() { sorteer(*m_source); }
-void TBackupForm::Sorteer2_BtnClick() { sorteer(*m_backup); }
+void TBackupForm::Sorteer1_BtnClick()
+{
+    sortPane(*m_source);
+}
+void TBackupForm::Sorteer2_BtnClick()
+{
+    sortPane(*m_backup);
+}
 
 bool TBackupForm::bothOpen()
 {
@@ -306,7 +312,7 @@ void TBackupForm::change(BackupPane &pane)
 }
 
 // The pane shows the sorted lines it wrote, from the first item.
-void TBackupForm::sorteer(BackupPane &pane)
+void TBackupForm::sortPane(BackupPane &pane)
 {
     if (pane.lines().size() <= 2)
         return;

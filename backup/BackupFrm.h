@@ -67,7 +67,7 @@ private:
     void copyAll(BackupPane &from, BackupPane &to);
     void removeSelected(BackupPane &pane);
     void change(BackupPane &pane);
-    void sorteer(BackupPane &pane);
+    void sortPane(BackupPane &pane);
     // Both copy directions need both files; the source is asked for first.
     bool bothOpen();
 

@@ -279,8 +279,8 @@ void BackupFrmUi::makeInfoBar(QWidget *form)
     m_infoBar = framed(form, "Bevel_Informatie", QFrame::Sunken);
 
     const QFontMetrics fm = form->fontMetrics();
-    const int datumBreedte = fm.horizontalAdvance(QStringLiteral("00-00-0000 "));
-    const int tijdBreedte = fm.horizontalAdvance(QStringLiteral("00:00 "));
+    const int datumWidth = fm.horizontalAdvance(QStringLiteral("00-00-0000 "));
+    const int tijdWidth = fm.horizontalAdvance(QStringLiteral("00:00 "));
     const int geweestWidth = fm.horizontalAdvance(QStringLiteral("n.v.t. "));
     auto paneHalf = [&](const QString &suffix, QLabel **datum, QLabel **alarmTijd, QLabel **tijd,
                         QLabel **geweest) {
@@ -295,9 +295,9 @@ void BackupFrmUi::makeInfoBar(QWidget *form)
             QLabel **value;
             int width;
         } pairs[] = {
-            {"Datum", "Datum:", datum, datumBreedte},
-            {"AlarmTijd", "Alarmtijd:", alarmTijd, tijdBreedte},
-            {"Tijd", "Tijd:", tijd, tijdBreedte},
+            {"Datum", "Datum:", datum, datumWidth},
+            {"AlarmTijd", "Alarmtijd:", alarmTijd, tijdWidth},
+            {"Tijd", "Tijd:", tijd, tijdWidth},
             {"Geweest", "Geweest:", geweest, geweestWidth},
         };
         for (const auto &pair : pairs) {

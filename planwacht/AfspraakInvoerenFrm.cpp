@@ -22,11 +22,11 @@ TAfspraakInvoerenForm::TAfspraakInvoerenForm(TPlanwachtForm &planwacht, QWidget 
                         QStringLiteral("Open venster met kalender... (Ctrl+K)"),
                         QStringLiteral(":/icons/kalender.svg"));
     connect(Kalender_Btn, &QToolButton::clicked, this, &TAfspraakInvoerenForm::Kalender_BtnClick);
-    auto *datumRij = new QHBoxLayout;
-    datumRij->addWidget(Datum);
-    datumRij->addWidget(Kalender_Btn);
-    datumRij->addStretch(1);
-    DatumLbl = addField("DatumLbl", QStringLiteral("Datum:"), datumRij, Datum);
+    auto *datumRow = new QHBoxLayout;
+    datumRow->addWidget(Datum);
+    datumRow->addWidget(Kalender_Btn);
+    datumRow->addStretch(1);
+    DatumLbl = addField("DatumLbl", QStringLiteral("Datum:"), datumRow, Datum);
     Tijd = maskedField("Tijd", Ui::MaskedField::TijdMask, QStringLiteral("00:00"));
     TijdLbl = addField("TijdLbl", QStringLiteral("Tijd:"), Tijd);
     AlarmTijd = maskedField("AlarmTijd", Ui::MaskedField::TijdMask, QStringLiteral("00:00"));
@@ -61,8 +61,8 @@ void TAfspraakInvoerenForm::setFields(const QString &datum, const QString &alarm
 
 QStringList TAfspraakInvoerenForm::record() const
 {
-    return Core::afspraakRegels(Datum->value(), AlarmTijd->value(), Tijd->value(),
-                                Beschrijving->text());
+    return Core::afspraakLines(Datum->value(), AlarmTijd->value(), Tijd->value(),
+                               Beschrijving->text());
 }
 
 // Each failing step leaves the dialog open with the fields as they are. A part that is no number

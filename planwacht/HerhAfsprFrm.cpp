@@ -17,7 +17,7 @@ THerhAfsprakenForm::THerhAfsprakenForm(TPlanwachtForm &planwacht, QWidget *paren
 {
     AfsprakenList = ItemList;
     QString widestSoort;
-    for (const QString &text : Core::soortTeksten()) {
+    for (const QString &text : Core::soortTexts()) {
         if (text.size() > widestSoort.size())
             widestSoort = text;
     }

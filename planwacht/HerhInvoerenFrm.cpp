@@ -18,7 +18,7 @@ THerhInvoerenForm::THerhInvoerenForm(TPlanwachtForm &planwacht, QWidget *parent)
     AlarmLbl = addField("AlarmLbl", QStringLiteral("Alarm om:"), AlarmTijd);
     Soort = new QComboBox(this);
     Soort->setObjectName(QStringLiteral("Soort"));
-    Soort->addItems(Core::soortTeksten());
+    Soort->addItems(Core::soortTexts());
     Soort->setMinimumWidth(225);
     // Picking a kind replaces a kind the list does not know.
     connect(Soort, &QComboBox::currentIndexChanged, this, [this] { m_unknownSoort.clear(); });

@@ -153,7 +153,7 @@ void TListDialog::finish()
     Ui::makeDialogWindow(this, QSize(407, 155));
 }
 
-void TListDialog::vul(const Core::ListFill &fill)
+void TListDialog::fillWith(const Core::ListFill &fill)
 {
     DetailLijst = fill;
     {
@@ -179,7 +179,7 @@ void TListDialog::showSelected()
 void TListDialog::followBook()
 {
     const std::optional<Core::RecordRef> was = m_selectedRecord;
-    vul(fill());
+    fillWith(fill());
     if (!was)
         return;
     const Core::AppointmentBook &book = PlanwachtForm.book();
@@ -193,7 +193,7 @@ void TListDialog::followBook()
 
 void TListDialog::save(const Core::RecordChange &change)
 {
-    const auto fillAgain = qScopeGuard([this] { vul(fill()); });
+    const auto fillAgain = qScopeGuard([this] { fillWith(fill()); });
     switch (m_list) {
     case Core::AppointmentBook::Afspraken:
         PlanwachtForm.BewaarAfspraken(change);

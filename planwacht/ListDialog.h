@@ -28,9 +28,9 @@ class TListDialog : public QDialog
     Q_OBJECT
 public:
     // Fills the list and the details and selects the first item.
-    void vul(const Core::ListFill &fill);
+    void fillWith(const Core::ListFill &fill);
     // The same with what the book's list holds now.
-    void fillFromBook() { vul(fill()); }
+    void fillFromBook() { fillWith(fill()); }
     // The selected item, -1 with an empty list.
     int gekozen() const;
     QString selectedItem() const;

@@ -255,8 +255,8 @@ void TPlanwachtForm::placeWindow()
 
 void TPlanwachtForm::fillClockLabels(const QDateTime &now)
 {
-    Datum->setText(datumTekst(now.date()));
-    Tijd->setText(tijdTekst(now.time()));
+    Datum->setText(datumText(now.date()));
+    Tijd->setText(tijdText(now.time()));
     m_weekday = weekdayNumber(now.date());
     WelkeDag->setText(weekdayName(m_weekday));
 }

@@ -16,12 +16,12 @@ TVerjaardagInvoerenForm::TVerjaardagInvoerenForm(TPlanwachtForm &planwacht, QWid
     BvLbl = Ui::namedLabel(this, QStringLiteral("BvLbl"), QStringLiteral("Bijv.: 31-01"));
     // The example beside the field tells a screen reader's user, too, how a date is typed.
     Datum->setAccessibleDescription(BvLbl->text());
-    auto *datumRij = new QHBoxLayout;
-    datumRij->addWidget(Datum);
-    datumRij->addSpacing(8);
-    datumRij->addWidget(BvLbl);
-    datumRij->addStretch(1);
-    DatumLbl = addField("DatumLbl", QStringLiteral("Datum:"), datumRij, Datum);
+    auto *datumRow = new QHBoxLayout;
+    datumRow->addWidget(Datum);
+    datumRow->addSpacing(8);
+    datumRow->addWidget(BvLbl);
+    datumRow->addStretch(1);
+    DatumLbl = addField("DatumLbl", QStringLiteral("Datum:"), datumRow, Datum);
     Naam = textField("Naam");
     NaamLbl = addField("NaamLbl", QStringLiteral("Naam:"), Naam);
     finish(QSize(241, 129), {Datum, Naam},

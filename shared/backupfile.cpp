@@ -80,7 +80,7 @@ Details details(const QStringList &lines, RecordLayout layout, int index)
     return {recordLine(lines, layout, index, AfspraakRecord::Datum),
             recordLine(lines, layout, index, AfspraakRecord::AlarmTijd),
             recordLine(lines, layout, index, AfspraakRecord::Tijd),
-            alGemeldTekst(recordLine(lines, layout, index, AfspraakRecord::Vlag))};
+            alGemeldText(recordLine(lines, layout, index, AfspraakRecord::Vlag))};
 }
 
 std::optional<QDateTime> lastWriteTime(const QString &path)

@@ -27,7 +27,7 @@ ListFill fillAfspraken(const QStringList &afsprakenData)
         };
         fill.items.append(lineAt(AfspraakRecord::Beschrijving));
         fill.details << lineAt(AfspraakRecord::Datum) << lineAt(AfspraakRecord::AlarmTijd)
-                     << lineAt(AfspraakRecord::Tijd) << alGemeldTekst(lineAt(AfspraakRecord::Vlag));
+                     << lineAt(AfspraakRecord::Tijd) << alGemeldText(lineAt(AfspraakRecord::Vlag));
     }
     return fill;
 }
@@ -64,7 +64,7 @@ ListFill fillVerjaardagen(const QStringList &verjaardagenData)
 
 QString KrijgSoort(const QString &code)
 {
-    const QStringList &texts = soortTeksten();
+    const QStringList &texts = soortTexts();
     if (code.size() == 1 && code.at(0) >= u'0' && code.at(0) <= u'9')
         return texts.at(code.at(0).unicode() - u'0');
     return QStringLiteral("Onbekende soort (%1)").arg(code);
@@ -73,11 +73,11 @@ QString KrijgSoort(const QString &code)
 int soortIndex(const QString &code)
 {
     const int index = StrToInt(code);
-    return index >= 0 && index < soortTeksten().size() ? index : -1;
+    return index >= 0 && index < soortTexts().size() ? index : -1;
 }
 
-QStringList afspraakRegels(const QString &datum, const QString &alarmTijd, const QString &tijd,
-                           const QString &beschrijving)
+QStringList afspraakLines(const QString &datum, const QString &alarmTijd, const QString &tijd,
+                          const QString &beschrijving)
 {
     return {datum, alarmTijd, tijd, beschrijving, NotYetGemeld};
 }

@@ -41,8 +41,8 @@ QString KrijgSoort(const QString &code);
 int soortIndex(const QString &code);
 
 // The five lines of a new or changed appointment: it always counts as not yet reported.
-QStringList afspraakRegels(const QString &datum, const QString &alarmTijd, const QString &tijd,
-                           const QString &beschrijving);
+QStringList afspraakLines(const QString &datum, const QString &alarmTijd, const QString &tijd,
+                          const QString &beschrijving);
 
 // The calendar picker's dates. Its years run from 1 to 9999, as many as a date field can hold.
 namespace Kalender {

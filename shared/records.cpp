@@ -15,7 +15,7 @@ QStringList recordLines(const QStringList &lines, RecordLayout layout, int recor
     return first < 0 || first >= lines.size() ? QStringList() : lines.mid(first, layout.stride);
 }
 
-QString alGemeldTekst(const QString &flag)
+QString alGemeldText(const QString &flag)
 {
     return flag == NotYetGemeld ? QStringLiteral("Nee") : QStringLiteral("Ja");
 }
@@ -29,11 +29,11 @@ QString afspraakDetail(const QStringList &afsprakenData, int record)
     return QStringLiteral("Afspraak:\r\rop: %1\rom: %2\ralarm om: %3\ral gemeld: %4\r\r"
                           "Beschrijving:\r%5")
         .arg(lineAt(AfspraakRecord::Datum), lineAt(AfspraakRecord::Tijd),
-             lineAt(AfspraakRecord::AlarmTijd), alGemeldTekst(lineAt(AfspraakRecord::Vlag)),
+             lineAt(AfspraakRecord::AlarmTijd), alGemeldText(lineAt(AfspraakRecord::Vlag)),
              lineAt(AfspraakRecord::Beschrijving));
 }
 
-const QStringList &soortTeksten()
+const QStringList &soortTexts()
 {
     static const QStringList texts = {
         QStringLiteral("Elke dag"),

@@ -68,14 +68,14 @@ QString recordLine(const QStringList &lines, RecordLayout layout, int record, in
 QStringList recordLines(const QStringList &lines, RecordLayout layout, int record);
 
 // "Nee" for the flag "0", "Ja" for any other text.
-QString alGemeldTekst(const QString &flag);
+QString alGemeldText(const QString &flag);
 
 // The detail message of appointment record `record`, lines broken with CR; the fields of a
 // record cut short by a damaged file are empty.
 QString afspraakDetail(const QStringList &afsprakenData, int record);
 
 // The kinds of recurring appointment, by code "0" to "9".
-const QStringList &soortTeksten();
+const QStringList &soortTexts();
 // Whether a kind code gives an alarm on a weekday (1 = Sunday ... 7 = Saturday). A code other
 // than "0" to "9" never does.
 bool soortAppliesOn(const QString &code, int weekday);

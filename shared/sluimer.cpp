@@ -50,9 +50,9 @@ QStringList afspraak(const QStringList &entry, const QDateTime &now, int minutes
 {
     // Minutes as they pass: across a change of summer time the alarm still comes after them.
     const QDateTime then = now.addSecs(qint64(minutes) * 60);
-    const QString alarmTijd = tijdTekst(then.time());
+    const QString alarmTijd = tijdText(then.time());
     const QString tijd = entry.value(AlarmRecord::Tijd);
-    return {datumTekst(then.date()), alarmTijd, isTijd(tijd) ? tijd : alarmTijd,
+    return {datumText(then.date()), alarmTijd, isTijd(tijd) ? tijd : alarmTijd,
             entry.value(AlarmRecord::Beschrijving), NotYetGemeld};
 }
 

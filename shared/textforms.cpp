@@ -3,12 +3,12 @@
 
 namespace Core {
 
-QString datumTekst(QDate date)
+QString datumText(QDate date)
 {
     return QString::asprintf("%02d-%02d-%d", date.day(), date.month(), date.year());
 }
 
-QString tijdTekst(QTime time)
+QString tijdText(QTime time)
 {
     return QString::asprintf("%02d:%02d", time.hour(), time.minute());
 }

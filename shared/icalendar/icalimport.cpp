@@ -43,12 +43,12 @@ private:
 QString normalDate(const QString &line)
 {
     const auto date = DateLine(line).date();
-    return date ? datumTekst(*date) : line;
+    return date ? datumText(*date) : line;
 }
 QString normalTime(const QString &line)
 {
     const auto time = TimeLine(line).time();
-    return time ? tijdTekst(*time) : line;
+    return time ? tijdText(*time) : line;
 }
 QString normalDayMonth(const QString &line)
 {
@@ -206,7 +206,7 @@ Importer::AlarmTime Importer::alarmTime(const Event &event, const QDateTime &sta
         return {QStringLiteral("00:00"), acknowledged};
     if (alarm.date() > start.date())
         return {QStringLiteral("23:59"), acknowledged};
-    return {tijdTekst(alarm.time()), acknowledged};
+    return {tijdText(alarm.time()), acknowledged};
 }
 
 void Importer::takeOnce(const Event &event, const QDateTime &start)
@@ -215,8 +215,8 @@ void Importer::takeOnce(const Event &event, const QDateTime &start)
         return skip(SkipReason::LongPast);
     if (event.start->kind == Moment::Date)
         return skip(SkipReason::AllDay);
-    const QString datum = datumTekst(start.date());
-    const QString tijd = tijdTekst(start.time());
+    const QString datum = datumText(start.date());
+    const QString tijd = tijdText(start.time());
     const QString beschrijving = text(event.summary);
     if (m_afspraken.contains(key({datum, tijd, beschrijving})))
         return skip(SkipReason::AlreadyPresent);
@@ -274,7 +274,7 @@ void Importer::takeSeries(const Event &event, const QDateTime &start)
     if (!soort)
         return skip(SkipReason::UnknownRule);
 
-    const QString tijd = tijdTekst(local.time());
+    const QString tijd = tijdText(local.time());
     const QString beschrijving = text(event.summary);
     if (m_herhaald.contains(key({tijd, *soort, beschrijving})))
         return skip(SkipReason::AlreadyPresent);

@@ -44,7 +44,7 @@ protected:
     }
 
     // Fills the disk to the last byte.
-    void vul()
+    void fillDisk()
     {
         QFile fill(QDir(map).filePath("vulling"));
         ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
@@ -84,7 +84,7 @@ TEST_F(Failures, AFullDiskKeepsTheOldFileWholeAndTheChangeForLater)
     schrijf("Planwacht.dat", Header + afspraak("Eerste"));
     TPlanwachtForm &pw = startPlanwacht();
     const QByteArray before = bytes("Planwacht.dat");
-    vul();
+    fillDisk();
 
     asEvent([&] {
         return pw.BewaarAfspraken(Core::RecordChange::add(afspraak("Tweede", "09-03-2004")));
@@ -109,7 +109,7 @@ TEST_F(Failures, AFullDiskLosesNoAlarm)
         GTEST_SKIP() << "a small disk of its own needs root and permission to mount";
     schrijf("Planwacht.dat", Header + afspraak("Later", "09-03-2004"));
     TPlanwachtForm &pw = startPlanwacht();
-    vul();
+    fillDisk();
     clock.moment = QDateTime(QDate(2004, 3, 9), QTime(9, 0, 1));
     asEvent([&] { pw.Minuten_TimerTimer(); });
     ASSERT_EQ(errors.size(), 1);
@@ -153,7 +153,7 @@ TEST_F(Failures, TheBackupToolOnAFullDisk)
     startBackup();
     auto *file1 = backup->findChild<QListWidget *>("File1");
     file1->setCurrentItem(file1->findItems("b.bak", Qt::MatchExactly).first());
-    vul();
+    fillDisk();
 
     asEvent([&] { backup->VoegAllesToe_BtnClick(); });
     ASSERT_EQ(errors.size(), 1);

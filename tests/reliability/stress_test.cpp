@@ -183,11 +183,11 @@ TEST(Stress, ThreeProgramsWritingAtOnceLoseDoubleAndTearNothing)
 
     const QStringList lines = LineFile::load(afspraken);
     ASSERT_EQ((lines.size() - A.header) % A.stride, 0) << "Planwacht.dat is torn";
-    QMap<QString, int> inFile;
+    QMap<QString, int> inTheFile;
     QMap<QString, QString> flags;
     for (int i = 0; i < A.completeRecordCount(lines.size()); ++i) {
         const QStringList record = recordLines(lines, A, i);
-        ++inFile[identity(record)];
+        ++inTheFile[identity(record)];
         flags[identity(record)] = record.at(AfspraakRecord::Vlag);
     }
 
@@ -195,7 +195,7 @@ TEST(Stress, ThreeProgramsWritingAtOnceLoseDoubleAndTearNothing)
     for (auto it = tally.created.begin(); it != tally.created.end(); ++it) {
         const QString &id = it.key();
         const bool wanted = !tally.removed.contains(id);
-        const int count = inFile.value(id);
+        const int count = inTheFile.value(id);
         present += wanted;
         if (wanted && count == 0)
             tally.problem(QStringLiteral("record lost"), id);
@@ -214,7 +214,7 @@ TEST(Stress, ThreeProgramsWritingAtOnceLoseDoubleAndTearNothing)
         if (!tally.removed.contains(id))
             tally.problem(QStringLiteral("change refused though its record was there"), id);
     }
-    for (auto it = inFile.begin(); it != inFile.end(); ++it) {
+    for (auto it = inTheFile.begin(); it != inTheFile.end(); ++it) {
         if (!tally.created.contains(it.key()))
             tally.problem(QStringLiteral("record never made"), it.key());
     }
@@ -236,7 +236,7 @@ TEST(Stress, ThreeProgramsWritingAtOnceLoseDoubleAndTearNothing)
     for (const QString &role : Roles)
         report << role + ": " + counts(tally.operations.value(role));
     report << QStringLiteral("records at the end: %1 (expected %2); entries handed off: %3")
-                  .arg(inFile.size())
+                  .arg(inTheFile.size())
                   .arg(present)
                   .arg(tally.handedOff.size());
     std::cout << report.join(u'\n').toStdString() << std::endl;

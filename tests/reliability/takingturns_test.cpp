@@ -179,8 +179,8 @@ TEST_F(TakingTurns, TakingTurnsLosesAndDoublesNoRecord)
             for (auto it = expected.begin(); it != expected.end(); ++it)
                 beschrijving << it.key().join('|') + "x" + QString::number(it.value());
             beschrijving << "--- file:";
-            const auto inFile = tally(lines);
-            for (auto it = inFile.begin(); it != inFile.end(); ++it)
+            const auto inTheFile = tally(lines);
+            for (auto it = inTheFile.begin(); it != inTheFile.end(); ++it)
                 beschrijving << it.key().join('|') + "x" + QString::number(it.value());
             FAIL() << "after step " << step << ": " << done.join(' ').toStdString() << "\n"
                    << beschrijving.join('\n').toStdString();

@@ -118,7 +118,7 @@ public:
     {
         TPlanwachtForm &f = planwacht(text);
         TAlleAfsprakenForm &list = *programInstance->AlleAfsprakenForm;
-        list.vul(Core::fillAfspraken(f.book().afspraken()));
+        list.fillWith(Core::fillAfspraken(f.book().afspraken()));
         list.show();
         return list;
     }
