@@ -25,7 +25,7 @@ using namespace Core;
 
 namespace {
 
-QString pad(const QString &path)
+QString nativePath(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
@@ -40,10 +40,10 @@ TBackupForm::TBackupForm(QWidget *parent)
     // The pictures live in this library; a static link would drop them unless asked for.
     Q_INIT_RESOURCE(backup);
     ui.setupUi(this);
-    m_bron.emplace(Layouts::Afspraken,
-                   BackupPane::Widgets{ui.BronList, ui.Geladen1, ui.Datum, ui.AlarmTijd, ui.Tijd,
-                                       ui.Geweest},
-                   QStringLiteral("Geen bronbestand geopend!"), this);
+    m_source.emplace(
+        Layouts::Afspraken,
+        BackupPane::Widgets{ui.BronList, ui.Geladen1, ui.Datum, ui.AlarmTijd, ui.Tijd, ui.Geweest},
+        QStringLiteral("Geen bronbestand geopend!"), this);
     m_backup.emplace(Layouts::Backup,
                      BackupPane::Widgets{ui.BackupList, ui.Geladen2, ui.Datum2, ui.AlarmTijd2,
                                          ui.Tijd2, ui.Geweest2},
@@ -107,9 +107,9 @@ TBackupForm::TBackupForm(QWidget *parent)
 void TBackupForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_getoond)
+    if (m_shown)
         return;
-    m_getoond = true;
+    m_shown = true;
     FormShow();
 }
 
@@ -120,9 +120,9 @@ void TBackupForm::FormShow()
     ui.Sorteer2_Btn->setIcon(ui.Sorteer1_Btn->icon());
     ui.Beschrijving_Lbl->setText(
         QStringLiteral("LET OP: alle wijzigingen worden direct opgeslagen!"));
-    ui.KVCopyright_Lbl->setText(Backup::rechtenTekst());
+    ui.KVCopyright_Lbl->setText(Backup::rightsText());
     // Sized once its texts are in, then centred; loading the panes changes no size.
-    ui.lijnKolommenUit(this);
+    ui.alignColumns(this);
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     ui.Dir1->setFocus();
@@ -136,12 +136,12 @@ void TBackupForm::FormShow()
 
 void TBackupForm::Dir1Change()
 {
-    m_bron->sluit();
-    const QString bestand = ProgramFolder::pathIn(ui.Dir1->directory(), Bestanden::Afspraken);
+    m_source->sluit();
+    const QString bestand = ProgramFolder::pathIn(ui.Dir1->directory(), DataFiles::Afspraken);
     if (!QFileInfo::exists(bestand))
         return;
-    m_bron->lees(bestand);
-    m_bron->toon();
+    m_source->lees(bestand);
+    m_source->toon();
 }
 
 void TBackupForm::File1Change()
@@ -150,10 +150,10 @@ void TBackupForm::File1Change()
     const QString bestand = ui.File1->fileName();
     if (bestand.isEmpty() || !QFileInfo::exists(bestand))
         return;
-    if (!Backup::isGeldig(m_backup->lees(bestand))) {
+    if (!Backup::isValid(m_backup->lees(bestand))) {
         m_backup->sluit();
-        Ui::Messages::informatie(this,
-                                 QStringLiteral("Dit is geen geldig PlanwachtBackup-bestand!"));
+        Ui::Messages::information(this,
+                                  QStringLiteral("Dit is geen geldig PlanwachtBackup-bestand!"));
         return;
     }
     m_backup->toon();
@@ -169,7 +169,7 @@ void TBackupForm::Dir2Change()
 
 void TBackupForm::BronListClick()
 {
-    m_bron->toonDetails();
+    m_source->toonDetails();
 }
 
 void TBackupForm::BackupListClick()
@@ -182,20 +182,20 @@ void TBackupForm::BackupListClick()
 void TBackupForm::Nieuw_BtnClick()
 {
     const QString map = ui.Dir2->directory();
-    const std::optional<QString> naam =
-        Ui::Messages::invoer(this, QStringLiteral("Nieuw bestand"), pad(map));
-    if (!naam || naam->isEmpty())
+    const std::optional<QString> name =
+        Ui::Messages::input(this, QStringLiteral("Nieuw bestand"), nativePath(map));
+    if (!name || name->isEmpty())
         return;
-    const QString bestand = ProgramFolder::pathIn(map, Backup::bakNaam(*naam));
+    const QString bestand = ProgramFolder::pathIn(map, Backup::bakName(*name));
     if (QFileInfo::exists(bestand) &&
-        !Ui::Messages::jaNee(this, QStringLiteral("Bestand bestaat al. Overschrijven?"),
-                             pad(bestand)))
+        !Ui::Messages::yesNo(this, QStringLiteral("Bestand bestaat al. Overschrijven?"),
+                             nativePath(bestand)))
         return;
     // Written apart from the open pane, so a failed write leaves that pane as it was; under the
     // file's lock, as every write of a shared file.
     {
         const FileLock lock(bestand);
-        LineFile::save(bestand, Backup::nieuwBestand());
+        LineFile::save(bestand, Backup::newFile());
     }
     ui.File1->reread();
     ui.File1->setFileName(bestand);
@@ -206,10 +206,10 @@ void TBackupForm::WisBestand_BtnClick()
 {
     const QString bestand = ui.File1->fileName();
     if (bestand.isEmpty()) {
-        Ui::Messages::informatie(this, QStringLiteral("Geen bestand geselecteerd!"));
+        Ui::Messages::information(this, QStringLiteral("Geen bestand geselecteerd!"));
         return;
     }
-    if (!Ui::Messages::jaNee(this, QStringLiteral("Bestand verwijderen?"), pad(bestand)))
+    if (!Ui::Messages::yesNo(this, QStringLiteral("Bestand verwijderen?"), nativePath(bestand)))
         return;
     // A file that cannot be deleted simply shows again in the list.
     QFile::remove(bestand);
@@ -217,89 +217,89 @@ void TBackupForm::WisBestand_BtnClick()
     File1Change();
 }
 
-void TBackupForm::Info_BtnClick()
-{
-    Ui::Messages::informatie(this, Backup::overTekst());
-}
+void TBackupForm::Info_BtnClick() { Ui::Messages::information(this, Backup::aboutText()); }
 
-void TBackupForm::Sluiten_BtnClick()
-{
-    close();
-}
+void TBackupForm::Sluiten_BtnClick() { close(); }
 
 void TBackupForm::Info_Bron_BtnClick()
 {
-    Ui::Messages::informatie(this, Backup::bronInformatie(m_bron->bestand(), m_bron->count(),
-                                                          m_bron->lines(),
-                                                          Backup::laatsteWijziging(m_bron->bestand())));
+    Ui::Messages::information(
+        this, Backup::sourceInformation(m_source->bestand(), m_source->count(), m_source->lines(),
+                                        Backup::lastWriteTime(m_source->bestand())));
 }
 
 void TBackupForm::Info_Backup_BtnClick()
 {
-    Ui::Messages::informatie(this,
-                             Backup::backupInformatie(m_backup->bestand(), m_backup->count(),
-                                                      Backup::laatsteWijziging(m_backup->bestand())));
+    Ui::Messages::information(
+        this, Backup::backupInformation(m_backup->bestand(), m_backup->count(),
+                                        Backup::lastWriteTime(m_backup->bestand())));
 }
 
 // --- Copying, deleting and editing items --------------------------------------------------------
 // The handlers of the two directions and panes are the same actions.
 
-void TBackupForm::Toevoegen_BtnClick() { kopieer(*m_bron, *m_backup); }
-void TBackupForm::Toevoegen2_BtnClick() { kopieer(*m_backup, *m_bron); }
-void TBackupForm::VoegAllesToe_BtnClick() { kopieerAlles(*m_bron, *m_backup); }
-void TBackupForm::VoegAllesToe2_BtnClick() { kopieerAlles(*m_backup, *m_bron); }
-void TBackupForm::VerwijderBron_BtnClick() { verwijder(*m_bron); }
-void TBackupForm::VerwijderBackup_BtnClick() { verwijder(*m_backup); }
-void TBackupForm::Wijzigen_BtnClick() { wijzig(*m_bron); }
-void TBackupForm::Wijzigen2_BtnClick() { wijzig(*m_backup); }
-void TBackupForm::Sorteer1_BtnClick() { sorteer(*m_bron); }
-void TBackupForm::Sorteer2_BtnClick() { sorteer(*m_backup); }
-
-bool TBackupForm::beideOpen()
+void TBackupForm::Toevoegen_BtnClick() { copy(*m_source, *m_backup); }
+void TBackupForm::Toevoegen2_BtnClick() { copy(*m_backup, *m_source); }
+void TBackupForm::VoegAllesToe_BtnClick() { copyAll(*m_source, *m_backup); }
+void TBackupForm::VoegAllesToe2_BtnClick() { copyAll(*m_backup, *m_source); }
+void TBackupForm::VerwijderBron_BtnClick() { removeSelected(*m_source); }
+void TBackupForm::VerwijderBackup_BtnClick() { removeSelected(*m_backup); }
+void TBackupForm::Wijzigen_BtnClick() { change(*m_source); }
+void TBackupForm::Wijzigen2_BtnClick() { change(*m_backup); }
+void TBackupForm::Sorteer1_BtnClick()
 {
-    return m_bron->isOpenOrSay() && m_backup->isOpenOrSay();
+    sortPane(*m_source);
+}
+void TBackupForm::Sorteer2_BtnClick()
+{
+    sortPane(*m_backup);
+}
+
+bool TBackupForm::bothOpen()
+{
+    return m_source->isOpenOrSay() && m_backup->isOpenOrSay();
 }
 
 // The copy goes behind the receiving pane's records, flag and all; that pane's selection and
 // info bar stay as they were.
-void TBackupForm::kopieer(BackupPane &van, BackupPane &naar)
+void TBackupForm::copy(BackupPane &from, BackupPane &to)
 {
-    if (!beideOpen())
+    if (!bothOpen())
         return;
-    const int k = van.gekozen();
+    const int k = from.gekozen();
     if (k < 0)
         return;
-    naar.schrijf({RecordChange::add(van.record(k))}, naar.gekozen());
+    to.schrijf({RecordChange::add(from.record(k))}, to.gekozen());
 }
 
 // Written once, after every record is added.
-void TBackupForm::kopieerAlles(BackupPane &van, BackupPane &naar)
+void TBackupForm::copyAll(BackupPane &from, BackupPane &to)
 {
-    if (!beideOpen() || van.count() == 0)
+    if (!bothOpen() || from.count() == 0)
         return;
     QList<RecordChange> changes;
-    changes.reserve(van.count());
-    for (int k = 0; k < van.count(); ++k)
-        changes.append(RecordChange::add(van.record(k)));
-    naar.schrijf(changes, naar.gekozen());
+    changes.reserve(from.count());
+    for (int k = 0; k < from.count(); ++k)
+        changes.append(RecordChange::add(from.record(k)));
+    to.schrijf(changes, to.gekozen());
 }
 
 // Afterwards the item that moved into the deleted one's place is selected, else the new last.
-void TBackupForm::verwijder(BackupPane &pane)
+void TBackupForm::removeSelected(BackupPane &pane)
 {
     if (!pane.isOpenOrSay())
         return;
     const int k = pane.gekozen();
-    if (k < 0 || !Ui::Messages::jaNee(this, QStringLiteral("Item verwijderen?"), pane.item(k)))
+    if (k < 0 || !Ui::Messages::yesNo(this, QStringLiteral("Item verwijderen?"), pane.item(k)))
         return;
     pane.schrijf({RecordChange::remove(pane.ref(k))},
-                 Backup::selectieNaVerwijderen(k, pane.count() - 1));
+                 Backup::selectionAfterDelete(k, pane.count() - 1));
 }
 
 // All five lines are written back as the dialog gives them; the edited item stays selected.
 // Only when the user left "Geweest" as it was and Planwacht marked the item meanwhile does the
 // file's flag stay, so the mark is not undone (and its alarm not given again).
-void TBackupForm::wijzig(BackupPane &pane)
+void TBackupForm::change(BackupPane &pane)
 {
     if (!pane.isOpenOrSay())
         return;
@@ -317,7 +317,7 @@ void TBackupForm::wijzig(BackupPane &pane)
 }
 
 // The pane shows the sorted lines it wrote, from the first item.
-void TBackupForm::sorteer(BackupPane &pane)
+void TBackupForm::sortPane(BackupPane &pane)
 {
     if (pane.lines().size() <= 2)
         return;
@@ -343,30 +343,30 @@ bool TBackupForm::eventFilter(QObject *watched, QEvent *event)
 
 void TBackupForm::Dir1KeyDown(QObject *sender, int key, Qt::KeyboardModifiers shift)
 {
-    using Backup::Opdracht;
-    static const std::pair<Opdracht, void (TBackupForm::*)()> handlers[] = {
-        {Opdracht::Sluiten, &TBackupForm::Sluiten_BtnClick},
-        {Opdracht::Informatie, &TBackupForm::Info_BtnClick},
-        {Opdracht::Vernieuwen, &TBackupForm::Dir1Change},
-        {Opdracht::NieuwBestand, &TBackupForm::Nieuw_BtnClick},
-        {Opdracht::WisBestand, &TBackupForm::WisBestand_BtnClick},
-        {Opdracht::InfoBron, &TBackupForm::Info_Bron_BtnClick},
-        {Opdracht::InfoBackup, &TBackupForm::Info_Backup_BtnClick},
-        {Opdracht::Toevoegen, &TBackupForm::Toevoegen_BtnClick},
-        {Opdracht::Toevoegen2, &TBackupForm::Toevoegen2_BtnClick},
-        {Opdracht::VoegAllesToe, &TBackupForm::VoegAllesToe_BtnClick},
-        {Opdracht::VoegAllesToe2, &TBackupForm::VoegAllesToe2_BtnClick},
-        {Opdracht::VerwijderBron, &TBackupForm::VerwijderBron_BtnClick},
-        {Opdracht::VerwijderBackup, &TBackupForm::VerwijderBackup_BtnClick},
-        {Opdracht::Wijzigen, &TBackupForm::Wijzigen_BtnClick},
-        {Opdracht::Wijzigen2, &TBackupForm::Wijzigen2_BtnClick},
+    using Backup::Command;
+    static const std::pair<Command, void (TBackupForm::*)()> handlers[] = {
+        {Command::Sluiten, &TBackupForm::Sluiten_BtnClick},
+        {Command::Information, &TBackupForm::Info_BtnClick},
+        {Command::Refresh, &TBackupForm::Dir1Change},
+        {Command::NewFile, &TBackupForm::Nieuw_BtnClick},
+        {Command::DeleteFile, &TBackupForm::WisBestand_BtnClick},
+        {Command::InfoSource, &TBackupForm::Info_Bron_BtnClick},
+        {Command::InfoBackup, &TBackupForm::Info_Backup_BtnClick},
+        {Command::Add, &TBackupForm::Toevoegen_BtnClick},
+        {Command::Add2, &TBackupForm::Toevoegen2_BtnClick},
+        {Command::AddAll, &TBackupForm::VoegAllesToe_BtnClick},
+        {Command::AddAll2, &TBackupForm::VoegAllesToe2_BtnClick},
+        {Command::RemoveSource, &TBackupForm::VerwijderBron_BtnClick},
+        {Command::RemoveBackup, &TBackupForm::VerwijderBackup_BtnClick},
+        {Command::Change, &TBackupForm::Wijzigen_BtnClick},
+        {Command::Change2, &TBackupForm::Wijzigen2_BtnClick},
     };
-    const Backup::ToetsFocus focus = sender == ui.BronList     ? Backup::ToetsFocus::BronList
-                                     : sender == ui.BackupList ? Backup::ToetsFocus::BackupList
-                                                               : Backup::ToetsFocus::Elders;
-    const Opdracht opdracht = Backup::opdrachtVoor(key, shift, focus);
+    const Backup::KeyFocus focus = sender == ui.BronList     ? Backup::KeyFocus::BronList
+                                   : sender == ui.BackupList ? Backup::KeyFocus::BackupList
+                                                             : Backup::KeyFocus::Elsewhere;
+    const Command command = Backup::commandFor(key, shift, focus);
     for (const auto &[each, handler] : handlers) {
-        if (each == opdracht) {
+        if (each == command) {
             (this->*handler)();
             return;
         }

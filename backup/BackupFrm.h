@@ -21,9 +21,9 @@ public:
     explicit TBackupForm(QWidget *parent = nullptr);
 
     // The open files; empty while a pane has none open.
-    QString bronBestand() const { return m_bron->bestand(); }
-    QString backupBestand() const { return m_backup->bestand(); }
-    const QStringList &bronHList() const { return m_bron->lines(); }
+    QString sourceFile() const { return m_source->bestand(); }
+    QString backupFile() const { return m_backup->bestand(); }
+    const QStringList &bronHList() const { return m_source->lines(); }
     const QStringList &backupHList() const { return m_backup->lines(); }
 
 public Q_SLOTS:
@@ -63,18 +63,18 @@ protected:
 
 private:
     // The actions, for a pane and the other one.
-    void kopieer(BackupPane &van, BackupPane &naar);
-    void kopieerAlles(BackupPane &van, BackupPane &naar);
-    void verwijder(BackupPane &pane);
-    void wijzig(BackupPane &pane);
-    void sorteer(BackupPane &pane);
+    void copy(BackupPane &from, BackupPane &to);
+    void copyAll(BackupPane &from, BackupPane &to);
+    void removeSelected(BackupPane &pane);
+    void change(BackupPane &pane);
+    void sortPane(BackupPane &pane);
     // Both copy directions need both files; the source is asked for first.
-    bool beideOpen();
+    bool bothOpen();
 
     BackupFrmUi ui;
     TWijzigenForm *WijzigenForm = nullptr;
     // Made once the controls they show are.
-    std::optional<BackupPane> m_bron;
+    std::optional<BackupPane> m_source;
     std::optional<BackupPane> m_backup;
-    bool m_getoond = false;
+    bool m_shown = false;
 };

@@ -20,7 +20,7 @@ public:
     void setupUi(QWidget *form);
     // The halves of the button strip, the panes and the halves of the info bar share their
     // columns; once the window's fonts are final, this sizes them alike and fixes the window.
-    void lijnKolommenUit(QWidget *form);
+    void alignColumns(QWidget *form);
 
     QFrame *Bevel_Buttons = nullptr;
     QToolButton *Sluiten_Btn = nullptr;
@@ -64,21 +64,21 @@ public:
     QLabel *Geweest2 = nullptr;
 
 private:
-    void maakKnoppenbalk(QWidget *form);
-    void maakPanelen(QWidget *form);
-    void maakInfobalk(QWidget *form);
+    void makeButtonBar(QWidget *form);
+    void makePanes(QWidget *form);
+    void makeInfoBar(QWidget *form);
     // `voorlezen` names the button for screen readers where its hint is that of its twin.
-    QToolButton *knop(QWidget *parent, const char *name, const char *hint, const char *icon,
-                      const char *text = nullptr, const char *voorlezen = nullptr) const;
+    QToolButton *button(QWidget *parent, const char *name, const char *hint, const char *icon,
+                        const char *text = nullptr, const char *accessibleName = nullptr) const;
     int px(int designed) const;
 
-    double m_schaal = 1.0;
-    QFrame *m_infobalk = nullptr;
-    QGridLayout *m_panelen = nullptr;
-    QWidget *m_bronKnoppen = nullptr;
-    QWidget *m_backupKnoppen = nullptr;
-    QWidget *m_scheidingBoven = nullptr;
-    QWidget *m_bronInfo = nullptr;
+    double m_scale = 1.0;
+    QFrame *m_infoBar = nullptr;
+    QGridLayout *m_panes = nullptr;
+    QWidget *m_sourceButtons = nullptr;
+    QWidget *m_backupButtons = nullptr;
+    QWidget *m_separatorTop = nullptr;
+    QWidget *m_sourceInfo = nullptr;
     QWidget *m_backupInfo = nullptr;
-    QWidget *m_scheidingOnder = nullptr;
+    QWidget *m_separatorBottom = nullptr;
 };

@@ -26,7 +26,7 @@ bool BackupPane::isOpenOrSay() const
 {
     if (!m_bestand.isEmpty())
         return true;
-    Ui::Messages::informatie(m_owner, m_geenBestand);
+    Ui::Messages::information(m_owner, m_geenBestand);
     return false;
 }
 
@@ -82,7 +82,7 @@ void BackupPane::vul(int select)
 {
     const QSignalBlocker blocker(m_widgets.list);
     const QStringList items = m_bestand.isEmpty() ? QStringList()
-                                                  : Backup::lijstItems(lines(), layout());
+                                                  : Backup::listItems(lines(), layout());
     m_widgets.list->setTexts(items);
     m_widgets.list->setCurrentRow(std::min<int>(select, int(items.size()) - 1));
     toonDetails();
@@ -113,5 +113,5 @@ void BackupPane::schrijf(const QList<RecordChange> &changes, int select,
         result = m_file.apply(changes, arrange);
     }
     if (result.gone > 0)
-        Ui::Messages::informatie(m_owner, meldingVerdwenen(m_bestand));
+        Ui::Messages::information(m_owner, meldingVerdwenen(m_bestand));
 }

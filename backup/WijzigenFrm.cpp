@@ -36,9 +36,9 @@ TWijzigenForm::TWijzigenForm(QWidget *parent)
     bevel->setFrameShape(QFrame::StyledPanel);
     bevel->setFrameShadow(QFrame::Raised);
 
-    Datum = new MaskedField(MaskedField::DatumMasker, bevel);
-    Tijd = new MaskedField(MaskedField::TijdMasker, bevel);
-    AlarmTijd = new MaskedField(MaskedField::TijdMasker, bevel);
+    Datum = new MaskedField(MaskedField::DatumMask, bevel);
+    Tijd = new MaskedField(MaskedField::TijdMask, bevel);
+    AlarmTijd = new MaskedField(MaskedField::TijdMask, bevel);
     Beschrijving = new QLineEdit(bevel);
     Geweest = new QComboBox(bevel);
     Datum->setObjectName(QStringLiteral("Datum"));
@@ -112,7 +112,7 @@ void TWijzigenForm::vul(const QStringList &record)
     AlarmTijd->setValue(record.value(R::AlarmTijd));
     Tijd->setValue(record.value(R::Tijd));
     Beschrijving->setText(record.value(R::Beschrijving));
-    m_shownGeweest = record.value(R::Vlag) == Core::NogNietGemeld ? 0 : 1;
+    m_shownGeweest = record.value(R::Vlag) == Core::NotYetGemeld ? 0 : 1;
     Geweest->setCurrentIndex(m_shownGeweest);
     Datum->setFocus();
 }
@@ -120,7 +120,7 @@ void TWijzigenForm::vul(const QStringList &record)
 QStringList TWijzigenForm::record() const
 {
     return {Datum->value(), AlarmTijd->value(), Tijd->value(), Beschrijving->text(),
-            Core::Backup::vlag(Geweest->currentIndex() == 1)};
+            Core::Backup::flag(Geweest->currentIndex() == 1)};
 }
 
 bool TWijzigenForm::geweestChanged() const

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int PadRol = Qt::UserRole;
+constexpr int PathRole = Qt::UserRole;
 }
 
 FolderList::FolderList(QWidget *parent)
@@ -26,7 +26,7 @@ FolderList::FolderList(QWidget *parent)
     header()->setStretchLastSection(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem *item) { setDirectory(item->data(0, PadRol).toString()); });
+            [this](QTreeWidgetItem *item) { setDirectory(item->data(0, PathRole).toString()); });
 }
 
 int FolderList::sizeHintForColumn(int column) const
@@ -64,7 +64,7 @@ void FolderList::fill()
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
         item->setText(0, name.isEmpty() ? QDir::toNativeSeparators(folder) : name);
         item->setIcon(0, open);
-        item->setData(0, PadRol, folder);
+        item->setData(0, PathRole, folder);
         parent = item;
     }
     const QFileInfoList children =
@@ -75,7 +75,7 @@ void FolderList::fill()
         auto *item = new QTreeWidgetItem(parent);
         item->setText(0, child.fileName());
         item->setIcon(0, closed);
-        item->setData(0, PadRol, child.absoluteFilePath());
+        item->setData(0, PathRole, child.absoluteFilePath());
     }
     expandAll();
     setCurrentItem(parent);

@@ -176,7 +176,7 @@ void TBelmelderForm::setVisible(bool visible)
 bool TBelmelderForm::FormShow()
 {
     m_beeper();
-    const QString path = Core::ProgramFolder::pathIn(m_programFolder, Core::Bestanden::Alarm);
+    const QString path = Core::ProgramFolder::pathIn(m_programFolder, Core::DataFiles::Alarm);
     std::optional<QStringList> entries;
     try {
         // Read and removed in one step: another alarm window started just now cannot list the
@@ -193,7 +193,7 @@ bool TBelmelderForm::FormShow()
         return true;
     }
     if (!entries) {
-        Ui::Messages::informatie(nullptr, QStringLiteral("Geen afspraken"));
+        Ui::Messages::information(nullptr, QStringLiteral("Geen afspraken"));
         return false;
     }
     showEntries(*entries);
@@ -222,7 +222,7 @@ void TBelmelderForm::AfsprakenListClick()
     m_sluimer->setEnabled(k >= 0 && k < AfsprakenList->count());
     if (k < 0 || k >= AfsprakenList->count()) {
         for (QLabel *label : {Datum, AlarmTijd, Tijd})
-            setValue(label, Core::NietVanToepassing);
+            setValue(label, Core::NotApplicable);
         AfpraakTekst_Edit->clear();
         return;
     }
@@ -261,9 +261,9 @@ void TBelmelderForm::Sluimer_BtnClick()
         return;
     const QStringList record = Core::Sluimer::afspraak(Core::recordLines(AlarmData, Alarm, k),
                                                        m_clock->now(), m_sluimer->minutes());
-    const Core::Controle written = Core::Sluimer::voegToe(m_programFolder, record);
+    const Core::Check written = Core::Sluimer::addRecord(m_programFolder, record);
     if (!written.ok) {
-        Ui::Messages::waarschuwing(this, written.melding);
+        Ui::Messages::warning(this, written.message);
         return;
     }
     removeEntry(k);
@@ -350,8 +350,8 @@ void TBelmelderForm::fitToContents()
     // Each value label is as wide as its widest value in the file, so the window keeps its size
     // while the selection moves.
     auto widest = [&](int offset, const QString &form) {
-        int width = qMax(metrics.horizontalAdvance(form),
-                         metrics.horizontalAdvance(Core::NietVanToepassing));
+        int width =
+            qMax(metrics.horizontalAdvance(form), metrics.horizontalAdvance(Core::NotApplicable));
         for (int i = 0; i < AfsprakenList->count(); ++i)
             width = qMax(width,
                          metrics.horizontalAdvance(Core::recordLine(AlarmData, Alarm, i, offset)));

@@ -36,9 +36,9 @@ SluimerPanel::SluimerPanel(QWidget *window)
 
     SluimerTijd = new QComboBox(this);
     SluimerTijd->setObjectName(QStringLiteral("SluimerTijd"));
-    for (int minutes : Core::Sluimer::minutenKeuzes())
+    for (int minutes : Core::Sluimer::minuteChoices())
         SluimerTijd->addItem(QStringLiteral("%1 minuten").arg(minutes), minutes);
-    SluimerTijd->setCurrentIndex(SluimerTijd->findData(Core::Sluimer::StandaardMinuten));
+    SluimerTijd->setCurrentIndex(SluimerTijd->findData(Core::Sluimer::DefaultMinutes));
 
     SluimerLbl = new QLabel(QStringLiteral("Sluimer&tijd:"), this);
     SluimerLbl->setObjectName(QStringLiteral("SluimerLbl"));

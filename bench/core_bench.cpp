@@ -149,7 +149,7 @@ void BM_AlarmCheck(benchmark::State &state)
     const QStringList herhaald = {QStringLiteral("09:00"), QStringLiteral("08:45"),
                                   QStringLiteral("0"), QStringLiteral("Koffie")};
     const QStringList verjaardagen = {QStringLiteral("15-06"), QStringLiteral("Anna")};
-    const Nu nu{QStringLiteral("15-06-2025"), QStringLiteral("08:45"), 1};
+    const Now nu{QStringLiteral("15-06-2025"), QStringLiteral("08:45"), 1};
     for (auto _ : state)
         benchmark::DoNotOptimize(ControleerAfspraken(lines, herhaald, verjaardagen, nu, true));
     setCounters(state);

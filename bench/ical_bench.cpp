@@ -27,7 +27,7 @@ QDateTime now()
 // code page, half of them reported.
 QStringList afspraken(int count)
 {
-    static const QStringList wat = {
+    static const QStringList what = {
         QStringLiteral("Tandarts"),
         QStringLiteral("Vergadering met het team"),
         QStringLiteral("Café met Anneké"),
@@ -43,7 +43,7 @@ QStringList afspraken(int count)
         lines << day.toString(QStringLiteral("dd-MM-yyyy"))
               << QString::asprintf("%02d:%02d", rng.bounded(7, 22), rng.bounded(4) * 15)
               << QString::asprintf("%02d:%02d", rng.bounded(7, 22), rng.bounded(4) * 15)
-              << wat.at(rng.bounded(wat.size())) + u' ' + QString::number(i)
+              << what.at(rng.bounded(what.size())) + u' ' + QString::number(i)
               << (rng.bounded(2) ? QStringLiteral("1") : QStringLiteral("0"));
     }
     return LineFile::decode(LineFile::encode(lines));
@@ -70,9 +70,10 @@ void BM_Import(benchmark::State &state)
 {
     const QByteArray file =
         Ical::exportCalendar(afspraken(int(state.range(0))), {}, {}, now(), zone()).data;
-    const QStringList kop = {QStringLiteral("107"), QStringLiteral("192")};
+    const QStringList header = {QStringLiteral("107"), QStringLiteral("192")};
     for (auto _ : state) {
-        Ical::ImportResult result = Ical::importCalendar(file, kop, {}, {}, {false, now(), zone()});
+        Ical::ImportResult result =
+            Ical::importCalendar(file, header, {}, {}, {false, now(), zone()});
         if (result.afspraken.size() != state.range(0))
             state.SkipWithError("not every appointment was imported");
         benchmark::DoNotOptimize(result);

@@ -35,14 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray file(reinterpret_cast<const char *>(data), qsizetype(size));
     const QTimeZone zone("Europe/Amsterdam");
     const ImportOptions options{true, QDateTime(QDate(2026, 12, 15), QTime(10, 53), zone), zone};
-    const QStringList kop = {"107", "192"};
+    const QStringList header = {"107", "192"};
     const QStringList afspraken =
-        kop + QStringList{"07-03-2027", "09:45", "10:00", "Tandarts", "0"};
+        header + QStringList{"07-03-2027", "09:45", "10:00", "Tandarts", "0"};
     const QStringList herhaald = {"08:30", "08:20", "1", "Werk"};
     const QStringList verjaardagen = {"12-05", "Jan"};
 
     const ImportResult result = importCalendar(file, afspraken, herhaald, verjaardagen, options);
-    FUZZ_ASSERT(!importMelding(result, QStringLiteral("x.ics")).isEmpty());
+    FUZZ_ASSERT(!importMessage(result, QStringLiteral("x.ics")).isEmpty());
     if (!result.ok()) {
         FUZZ_ASSERT(result.added().total() == 0);
         return 0;

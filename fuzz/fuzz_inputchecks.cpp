@@ -26,17 +26,17 @@ void checkField(const Core::LineField &field, qsizetype length)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QStringList lines =
-        alsBestand(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+        asFile(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     for (const QString &text : lines) {
         try {
-            const Core::Controle tijd = Core::ControleerTijd(text, QStringLiteral("tijd"));
-            FUZZ_ASSERT(tijd.ok == tijd.melding.isEmpty());
+            const Core::Check tijd = Core::ControleerTijd(text, QStringLiteral("tijd"));
+            FUZZ_ASSERT(tijd.ok == tijd.message.isEmpty());
         } catch (const Core::PlatformError &error) {
             FUZZ_ASSERT(error.text().endsWith(QStringLiteral("is not a valid integer value")));
         }
         try {
-            const Core::Controle datum = Core::ControleerDatum(text);
-            FUZZ_ASSERT(datum.ok == datum.melding.isEmpty());
+            const Core::Check datum = Core::ControleerDatum(text);
+            FUZZ_ASSERT(datum.ok == datum.message.isEmpty());
         } catch (const Core::PlatformError &error) {
             FUZZ_ASSERT(error.text().endsWith(QStringLiteral("is not a valid integer value")));
         }

@@ -7,7 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QStringList lines = alsBestand(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QStringList lines =
+        asFile(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     using namespace Core;
     for (RecordLayout layout : {Layouts::Afspraken, Layouts::Herhaald, Layouts::Verjaardagen,
                                 Layouts::Alarm, Layouts::Backup}) {
@@ -18,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 (void)recordLine(lines, layout, i, k);
         }
     }
-    const QStringList regels = AfspraakLijstRegels(lines);
-    FUZZ_ASSERT(regels.size() == Layouts::Afspraken.recordCount(lines.size()));
-    (void)leesVensterPositie(lines);
-    QStringList aangevuld = lines;
-    vulPositieregelsAan(aangevuld, {1, 2});
-    FUZZ_ASSERT(aangevuld.size() >= 2 && aangevuld.mid(2) == lines.mid(2));
+    const QStringList textLines = AfspraakLijstRegels(lines);
+    FUZZ_ASSERT(textLines.size() == Layouts::Afspraken.recordCount(lines.size()));
+    (void)readWindowPosition(lines);
+    QStringList completed = lines;
+    completePositionLines(completed, {1, 2});
+    FUZZ_ASSERT(completed.size() >= 2 && completed.mid(2) == lines.mid(2));
     return 0;
 }

@@ -7,9 +7,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using Core::RecordChange;
-    const QList<QByteArray> parts = delen(data, size, 3);
-    const QStringList file = alsBestand(parts[0]);
-    const QStringList record = alsBestand(parts[1]);
+    const QList<QByteArray> parts = splitParts(data, size, 3);
+    const QStringList file = asFile(parts[0]);
+    const QStringList record = asFile(parts[1]);
     const QByteArray kind = parts[2];
     const int occurrence = kind.size() > 1 ? uchar(kind.at(1)) % 4 : 0;
     for (Core::RecordLayout layout : {Core::Layouts::Afspraken, Core::Layouts::Backup,

@@ -9,27 +9,28 @@
 
 namespace {
 
-QStringList gesorteerd(QStringList lines)
+QStringList sorted(QStringList lines)
 {
     std::sort(lines.begin(), lines.end());
     return lines;
 }
 
-void controleerAfspraken(const QStringList &voor, int header)
+void checkAfspraken(const QStringList &before, int header)
 {
-    QStringList na = voor;
-    Core::sorteerAfspraken(na, header);
-    FUZZ_ASSERT(na.size() == voor.size());
-    FUZZ_ASSERT(gesorteerd(na) == gesorteerd(voor));
-    FUZZ_ASSERT(na.mid(0, header) == voor.mid(0, header));
+    QStringList after = before;
+    Core::sorteerAfspraken(after, header);
+    FUZZ_ASSERT(after.size() == before.size());
+    FUZZ_ASSERT(sorted(after) == sorted(before));
+    FUZZ_ASSERT(after.mid(0, header) == before.mid(0, header));
     const Core::RecordLayout layout{header, 5};
-    const int count = layout.completeRecordCount(na.size());
-    FUZZ_ASSERT(na.mid(layout.line(count, 0)) == voor.mid(layout.line(count, 0)));
+    const int count = layout.completeRecordCount(after.size());
+    FUZZ_ASSERT(after.mid(layout.line(count, 0)) == before.mid(layout.line(count, 0)));
     QCollator collator{QLocale(QLocale::Dutch, QLocale::Netherlands)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     for (int i = 1; i < count; ++i) {
-        const QString a = Core::sorteerSleutel(na[layout.line(i - 1, 0)], na[layout.line(i - 1, 2)]);
-        const QString b = Core::sorteerSleutel(na[layout.line(i, 0)], na[layout.line(i, 2)]);
+        const QString a =
+            Core::sorteerSleutel(after[layout.line(i - 1, 0)], after[layout.line(i - 1, 2)]);
+        const QString b = Core::sorteerSleutel(after[layout.line(i, 0)], after[layout.line(i, 2)]);
         FUZZ_ASSERT(collator.compare(a, b) <= 0);
     }
 }
@@ -38,13 +39,14 @@ void controleerAfspraken(const QStringList &voor, int header)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QStringList lines = alsBestand(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-    controleerAfspraken(lines, 2);
-    controleerAfspraken(lines, 1);
+    const QStringList lines =
+        asFile(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    checkAfspraken(lines, 2);
+    checkAfspraken(lines, 1);
 
     QStringList verjaardagen = lines;
     Core::SorteerVerjOpTijd(verjaardagen);
-    FUZZ_ASSERT(gesorteerd(verjaardagen) == gesorteerd(lines));
+    FUZZ_ASSERT(sorted(verjaardagen) == sorted(lines));
     if (lines.size() % 2 == 1)
         FUZZ_ASSERT(verjaardagen.last() == lines.last());
     return 0;

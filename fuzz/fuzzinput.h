@@ -10,7 +10,7 @@
 
 // Splits the bytes into up to `count` parts at the byte 0x1F, so one input can hold several
 // files at once.
-inline QList<QByteArray> delen(const uint8_t *data, size_t size, int count)
+inline QList<QByteArray> splitParts(const uint8_t *data, size_t size, int count)
 {
     QList<QByteArray> parts = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))
                                   .split('\x1f');
@@ -19,7 +19,7 @@ inline QList<QByteArray> delen(const uint8_t *data, size_t size, int count)
     return parts.mid(0, count);
 }
 
-inline QStringList alsBestand(const QByteArray &bytes)
+inline QStringList asFile(const QByteArray &bytes)
 {
     return Core::LineFile::decode(bytes);
 }

@@ -16,20 +16,20 @@
 TAfspraakInvoerenForm::TAfspraakInvoerenForm(TPlanwachtForm &planwacht, QWidget *parent)
     : EntryDialog(planwacht, "AfspraakInvoerenForm", QStringLiteral("Afspraak invoeren"), parent)
 {
-    Datum = maskedField("Datum", Ui::MaskedField::DatumMasker, QStringLiteral("00-00-0000"));
+    Datum = maskedField("Datum", Ui::MaskedField::DatumMask, QStringLiteral("00-00-0000"));
     Kalender_Btn =
         Ui::speedButton(this, QStringLiteral("Kalender_Btn"), QStringLiteral("&Kalender"),
                         QStringLiteral("Open venster met kalender... (Ctrl+K)"),
                         QStringLiteral(":/icons/kalender.svg"));
     connect(Kalender_Btn, &QToolButton::clicked, this, &TAfspraakInvoerenForm::Kalender_BtnClick);
-    auto *datumRij = new QHBoxLayout;
-    datumRij->addWidget(Datum);
-    datumRij->addWidget(Kalender_Btn);
-    datumRij->addStretch(1);
-    DatumLbl = addField("DatumLbl", QStringLiteral("Datum:"), datumRij, Datum);
-    Tijd = maskedField("Tijd", Ui::MaskedField::TijdMasker, QStringLiteral("00:00"));
+    auto *datumRow = new QHBoxLayout;
+    datumRow->addWidget(Datum);
+    datumRow->addWidget(Kalender_Btn);
+    datumRow->addStretch(1);
+    DatumLbl = addField("DatumLbl", QStringLiteral("Datum:"), datumRow, Datum);
+    Tijd = maskedField("Tijd", Ui::MaskedField::TijdMask, QStringLiteral("00:00"));
     TijdLbl = addField("TijdLbl", QStringLiteral("Tijd:"), Tijd);
-    AlarmTijd = maskedField("AlarmTijd", Ui::MaskedField::TijdMasker, QStringLiteral("00:00"));
+    AlarmTijd = maskedField("AlarmTijd", Ui::MaskedField::TijdMask, QStringLiteral("00:00"));
     AlarmLbl = addField("AlarmLbl", QStringLiteral("Alarm om:"), AlarmTijd);
     Beschrijving = textField("Beschrijving");
     BeschrijvingLbl = addField("BeschrijvingLbl", QStringLiteral("Beschrijving:"), Beschrijving);
@@ -37,15 +37,15 @@ TAfspraakInvoerenForm::TAfspraakInvoerenForm(TPlanwachtForm &planwacht, QWidget 
            [this](const QKeyEvent *key) { return DatumKeyDown(key); });
 }
 
-void TAfspraakInvoerenForm::NieuweAfspraak()
+void TAfspraakInvoerenForm::newAfspraak()
 {
-    zetVelden({}, {}, {}, {});
+    setFields({}, {}, {}, {});
     if (!toon())
         return;
     PlanwachtForm.BewaarAfspraken(Core::RecordChange::add(record()));
 }
 
-void TAfspraakInvoerenForm::zetVelden(const QString &datum, const QString &alarmTijd,
+void TAfspraakInvoerenForm::setFields(const QString &datum, const QString &alarmTijd,
                                       const QString &tijd, const QString &beschrijving)
 {
     Datum->setValue(datum);
@@ -61,8 +61,8 @@ void TAfspraakInvoerenForm::zetVelden(const QString &datum, const QString &alarm
 
 QStringList TAfspraakInvoerenForm::record() const
 {
-    return Core::afspraakRegels(Datum->value(), AlarmTijd->value(), Tijd->value(),
-                                Beschrijving->text());
+    return Core::afspraakLines(Datum->value(), AlarmTijd->value(), Tijd->value(),
+                               Beschrijving->text());
 }
 
 // Each failing step leaves the dialog open with the fields as they are. A part that is no number
@@ -83,11 +83,11 @@ void TAfspraakInvoerenForm::Ok_BtnClick()
 // The picker opens on the date typed so far, today's value standing in for each part not typed.
 void TAfspraakInvoerenForm::Kalender_BtnClick()
 {
-    TKalenderForm &kalender = *PlanwachtForm.vensters().KalenderForm;
-    const QDate vandaag = PlanwachtForm.omgeving().clock->now().date();
-    kalender.zetDatum(Core::Kalender::laad(kalender.datum(), Datum->value(), vandaag));
+    TKalenderForm &kalender = *PlanwachtForm.windows().KalenderForm;
+    const QDate today = PlanwachtForm.environment().clock->now().date();
+    kalender.setDatum(Core::Kalender::load(kalender.datum(), Datum->value(), today));
     if (kalender.exec() == QDialog::Accepted)
-        Datum->setValue(Core::Kalender::tekst(kalender.datum()));
+        Datum->setValue(Core::Kalender::text(kalender.datum()));
 }
 
 bool TAfspraakInvoerenForm::DatumKeyDown(const QKeyEvent *key)

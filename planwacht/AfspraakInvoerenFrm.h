@@ -11,9 +11,9 @@ public:
 
     // A new appointment straight from the main window: the empty dialog, and on OK the
     // appointment is stored in date order and saved.
-    void NieuweAfspraak();
+    void newAfspraak();
     // Loads the fields; the focus goes to the date.
-    void zetVelden(const QString &datum, const QString &alarmTijd, const QString &tijd,
+    void setFields(const QString &datum, const QString &alarmTijd, const QString &tijd,
                    const QString &beschrijving);
     // The five lines of the appointment as typed, not yet reported.
     QStringList record() const;

@@ -39,28 +39,28 @@ void AlarmGiver::warn(const QString &text)
     if (m_warningOpen)
         return;
     m_warningOpen = true;
-    Ui::Messages::informatie(m_window, text);
+    Ui::Messages::information(m_window, text);
     m_warningOpen = false;
 }
 
 // The book knows what is due, the holidays and birthdays at the first check of each day
 // included; here it is handed over and the alarm program started.
-void AlarmGiver::check(const Nu &nu)
+void AlarmGiver::check(const Now &now)
 {
     const QString program = belmelder();
     const QString name = QFileInfo(program).fileName();
     if (!QFileInfo::exists(program))
-        warn(letOpBelmelderOntbreekt(name));
+        warn(belmelderMissing(name));
 
-    const AlarmCheck due = m_book.check(nu);
-    if (due.alarmLijst.isEmpty())
+    const AlarmCheck due = m_book.check(now);
+    if (due.alarmList.isEmpty())
         return;
-    const QString handOff = ProgramFolder::pathIn(m_dataFolder, Bestanden::Alarm);
+    const QString handOff = ProgramFolder::pathIn(m_dataFolder, DataFiles::Alarm);
     m_book.handOff(due, handOff);
     const FileStamp::Stamp written = FileStamp::of(handOff);
 
     if (!QFileInfo::exists(program))
-        warn(letOpAfspraakZonderBelmelder(name));
+        warn(belmelderCouldNotShow(name));
     // The appointments are marked reported now, so they must be seen: when the alarm program
     // cannot be started, or ends without having taken the file, Planwacht shows them itself.
     if (!StartProgram(program, {}, m_dataFolder)) {
@@ -80,6 +80,6 @@ void AlarmGiver::showIfStillWaiting(const QString &handOff, const FileStamp::Sta
     const std::optional<QStringList> entries = HandOff::take(handOff);
     if (!entries)
         return;
-    Ui::Messages::informatie(m_window,
-                             notShownMessage(QFileInfo(belmelder()).fileName(), *entries));
+    Ui::Messages::information(m_window,
+                              notShownMessage(QFileInfo(belmelder()).fileName(), *entries));
 }

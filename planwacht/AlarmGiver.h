@@ -25,7 +25,7 @@ public:
                int waitMs, QWidget *window);
 
     // One alarm check at the minute `nu`, with the warnings while Belmelder is missing.
-    void check(const Core::Nu &nu);
+    void check(const Core::Now &now);
 
 private:
     QString belmelder() const;

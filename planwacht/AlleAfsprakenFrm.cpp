@@ -7,51 +7,50 @@
 #include <QLabel>
 
 TAlleAfsprakenForm::TAlleAfsprakenForm(TPlanwachtForm &planwacht, QWidget *parent)
-    : TLijstDialoog(planwacht, Core::AppointmentBook::Afspraken, "AlleAfsprakenForm",
-                    QStringLiteral("Afspraken"), "AfsprakenList", QStringLiteral("afspraak"),
-                    parent)
+    : TListDialog(planwacht, Core::AppointmentBook::Afspraken, "AlleAfsprakenForm",
+                  QStringLiteral("Afspraken"), "AfsprakenList", QStringLiteral("afspraak"), parent)
 {
-    AfsprakenList = Lijst;
+    AfsprakenList = ItemList;
     Datum = detail("DatumLbl", QStringLiteral("Datum:"), "Datum", QStringLiteral("00-00-0000"));
     AlarmTijd =
         detail("AlarmTijdLbl", QStringLiteral("Alarmtijd:"), "AlarmTijd", QStringLiteral("00:00"));
     Tijd = detail("TijdLbl", QStringLiteral("Tijd:"), "Tijd", QStringLiteral("00:00"));
     AlGemeld =
         detail("AlGemeldLbl", QStringLiteral("Al gemeld:"), "AlGemeld", QStringLiteral("Nee"));
-    maakAf();
+    finish();
 }
 
-Core::Lijstvulling TAlleAfsprakenForm::vulling() const
+Core::ListFill TAlleAfsprakenForm::fill() const
 {
-    return Core::vulAfspraken(PlanwachtForm.book().afspraken());
+    return Core::fillAfspraken(PlanwachtForm.book().afspraken());
 }
 
 void TAlleAfsprakenForm::AfsprakenListClick()
 {
-    zetDetail(Datum, detailVanGekozen(0));
-    zetDetail(AlarmTijd, detailVanGekozen(1));
-    zetDetail(Tijd, detailVanGekozen(2));
-    zetDetail(AlGemeld, detailVanGekozen(3));
+    setDetail(Datum, detailOfSelected(0));
+    setDetail(AlarmTijd, detailOfSelected(1));
+    setDetail(Tijd, detailOfSelected(2));
+    setDetail(AlGemeld, detailOfSelected(3));
 }
 
 void TAlleAfsprakenForm::Nieuw_BtnClick()
 {
-    TAfspraakInvoerenForm &invoer = *PlanwachtForm.vensters().AfspraakInvoerenForm;
-    invoer.zetVelden({}, {}, {}, {});
-    if (!invoer.toon())
+    TAfspraakInvoerenForm &input = *PlanwachtForm.windows().AfspraakInvoerenForm;
+    input.setFields({}, {}, {}, {});
+    if (!input.toon())
         return;
-    bewaar(Core::RecordChange::add(invoer.record()));
+    save(Core::RecordChange::add(input.record()));
 }
 
 void TAlleAfsprakenForm::Wijzig_BtnClick()
 {
-    const auto record = gekozenRecord();
+    const auto record = selectedRecord();
     if (!record)
         return;
-    TAfspraakInvoerenForm &invoer = *PlanwachtForm.vensters().AfspraakInvoerenForm;
-    invoer.zetVelden(detailVanGekozen(0), detailVanGekozen(1), detailVanGekozen(2), gekozenItem());
-    if (!invoer.toon())
+    TAfspraakInvoerenForm &input = *PlanwachtForm.windows().AfspraakInvoerenForm;
+    input.setFields(detailOfSelected(0), detailOfSelected(1), detailOfSelected(2), selectedItem());
+    if (!input.toon())
         return;
     // A changed appointment counts as not yet reported, so its alarm is given again.
-    bewaar(Core::RecordChange::replace(*record, invoer.record()));
+    save(Core::RecordChange::replace(*record, input.record()));
 }

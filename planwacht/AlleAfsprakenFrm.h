@@ -1,11 +1,11 @@
 // The list dialog of the appointments, with new, change and delete.
 #pragma once
 
-#include "LijstDialoog.h"
+#include "ListDialog.h"
 
 class QLabel;
 
-class TAlleAfsprakenForm : public TLijstDialoog
+class TAlleAfsprakenForm : public TListDialog
 {
     Q_OBJECT
 public:
@@ -18,8 +18,8 @@ public Q_SLOTS:
     void Wijzig_BtnClick() override;
 
 protected:
-    void LijstClick() override { AfsprakenListClick(); }
-    Core::Lijstvulling vulling() const override;
+    void ListClick() override { AfsprakenListClick(); }
+    Core::ListFill fill() const override;
 
 public:
     QListWidget *AfsprakenList = nullptr;

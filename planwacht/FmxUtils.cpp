@@ -59,8 +59,8 @@ void OpenDocumentIn(QWidget *parent, const QString &folder, const QString &relat
 {
     const QString path = Core::ProgramFolder::pathIn(folder, relativeName);
     if (!QFileInfo::exists(path)) {
-        Ui::Messages::informatie(parent, u"Kan bestand '" + QDir::toNativeSeparators(path) +
-                                             u"' niet vinden!");
+        Ui::Messages::information(parent, u"Kan bestand '" + QDir::toNativeSeparators(path) +
+                                              u"' niet vinden!");
         return;
     }
     ShellOpen(path);
@@ -73,11 +73,11 @@ void StartProgramIn(QWidget *parent, const QString &folder, const QString &name,
         Core::ProgramFolder::pathIn(folder, Core::ProgramFolder::executableName(name));
     const QString fileName = QFileInfo(program).fileName();
     if (!QFileInfo::exists(program)) {
-        Ui::Messages::informatie(parent, u"LET OP!  Het programma '" + fileName +
-                                             u"' is niet gevonden!");
+        Ui::Messages::information(parent,
+                                  u"LET OP!  Het programma '" + fileName + u"' is niet gevonden!");
         return;
     }
     if (!StartProgram(program, {}, workingFolder))
-        Ui::Messages::informatie(parent, u"LET OP!  Het programma '" + fileName +
-                                             u"' kan niet worden gestart!");
+        Ui::Messages::information(parent, u"LET OP!  Het programma '" + fileName +
+                                              u"' kan niet worden gestart!");
 }

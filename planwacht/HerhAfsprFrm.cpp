@@ -11,26 +11,26 @@ enum Detail { DetailTijd = 0, DetailAlarmTijd = 1, DetailSoort = 2 };
 }
 
 THerhAfsprakenForm::THerhAfsprakenForm(TPlanwachtForm &planwacht, QWidget *parent)
-    : TLijstDialoog(planwacht, Core::AppointmentBook::Herhaald, "HerhAfsprakenForm",
-                    QStringLiteral("Herhalende afspraken"), "AfsprakenList",
-                    QStringLiteral("afspraak"), parent)
+    : TListDialog(planwacht, Core::AppointmentBook::Herhaald, "HerhAfsprakenForm",
+                  QStringLiteral("Herhalende afspraken"), "AfsprakenList",
+                  QStringLiteral("afspraak"), parent)
 {
-    AfsprakenList = Lijst;
-    QString breedsteSoort;
-    for (const QString &tekst : Core::soortTeksten()) {
-        if (tekst.size() > breedsteSoort.size())
-            breedsteSoort = tekst;
+    AfsprakenList = ItemList;
+    QString widestSoort;
+    for (const QString &text : Core::soortTexts()) {
+        if (text.size() > widestSoort.size())
+            widestSoort = text;
     }
     AlarmTijd =
         detail("AlarmTijdLbl", QStringLiteral("Alarmtijd:"), "AlarmTijd", QStringLiteral("00:00"));
     Tijd = detail("TijdLbl", QStringLiteral("Tijd:"), "Tijd", QStringLiteral("00:00"));
-    Soort = detail("SoortLbl", QStringLiteral("Soort:"), "Soort", breedsteSoort);
-    maakAf();
+    Soort = detail("SoortLbl", QStringLiteral("Soort:"), "Soort", widestSoort);
+    finish();
 }
 
-Core::Lijstvulling THerhAfsprakenForm::vulling() const
+Core::ListFill THerhAfsprakenForm::fill() const
 {
-    return Core::vulHerhAfspr(PlanwachtForm.book().herhaald());
+    return Core::fillHerhAfspr(PlanwachtForm.book().herhaald());
 }
 
 QString THerhAfsprakenForm::KrijgSoort(const QString &code)
@@ -40,30 +40,30 @@ QString THerhAfsprakenForm::KrijgSoort(const QString &code)
 
 void THerhAfsprakenForm::AfsprakenListClick()
 {
-    zetDetail(AlarmTijd, detailVanGekozen(DetailAlarmTijd));
-    zetDetail(Tijd, detailVanGekozen(DetailTijd));
-    zetDetail(Soort,
-              gekozen() < 0 ? Core::NietVanToepassing : KrijgSoort(detailVanGekozen(DetailSoort)));
+    setDetail(AlarmTijd, detailOfSelected(DetailAlarmTijd));
+    setDetail(Tijd, detailOfSelected(DetailTijd));
+    setDetail(Soort,
+              gekozen() < 0 ? Core::NotApplicable : KrijgSoort(detailOfSelected(DetailSoort)));
 }
 
 void THerhAfsprakenForm::Nieuw_BtnClick()
 {
-    THerhInvoerenForm &invoer = *PlanwachtForm.vensters().HerhInvoerenForm;
-    invoer.zetVelden({}, {}, QStringLiteral("0"), {});
-    if (!invoer.toon())
+    THerhInvoerenForm &input = *PlanwachtForm.windows().HerhInvoerenForm;
+    input.setFields({}, {}, QStringLiteral("0"), {});
+    if (!input.toon())
         return;
-    bewaar(Core::RecordChange::add(invoer.record()));
+    save(Core::RecordChange::add(input.record()));
 }
 
 void THerhAfsprakenForm::Wijzig_BtnClick()
 {
-    const auto record = gekozenRecord();
+    const auto record = selectedRecord();
     if (!record)
         return;
-    THerhInvoerenForm &invoer = *PlanwachtForm.vensters().HerhInvoerenForm;
-    invoer.zetVelden(detailVanGekozen(DetailTijd), detailVanGekozen(DetailAlarmTijd),
-                     detailVanGekozen(DetailSoort), gekozenItem());
-    if (!invoer.toon())
+    THerhInvoerenForm &input = *PlanwachtForm.windows().HerhInvoerenForm;
+    input.setFields(detailOfSelected(DetailTijd), detailOfSelected(DetailAlarmTijd),
+                    detailOfSelected(DetailSoort), selectedItem());
+    if (!input.toon())
         return;
-    bewaar(Core::RecordChange::replace(*record, invoer.record()));
+    save(Core::RecordChange::replace(*record, input.record()));
 }

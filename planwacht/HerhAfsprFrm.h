@@ -1,11 +1,11 @@
 // The list dialog of the recurring appointments, with new, change and delete.
 #pragma once
 
-#include "LijstDialoog.h"
+#include "ListDialog.h"
 
 class QLabel;
 
-class THerhAfsprakenForm : public TLijstDialoog
+class THerhAfsprakenForm : public TListDialog
 {
     Q_OBJECT
 public:
@@ -19,8 +19,8 @@ public Q_SLOTS:
     void Wijzig_BtnClick() override;
 
 protected:
-    void LijstClick() override { AfsprakenListClick(); }
-    Core::Lijstvulling vulling() const override;
+    void ListClick() override { AfsprakenListClick(); }
+    Core::ListFill fill() const override;
 
 public:
     QListWidget *AfsprakenList = nullptr;

@@ -12,16 +12,16 @@ THerhInvoerenForm::THerhInvoerenForm(TPlanwachtForm &planwacht, QWidget *parent)
     : EntryDialog(planwacht, "HerhInvoerenForm", QStringLiteral("Herhaalde afspraak invoeren"),
                   parent)
 {
-    Tijd = maskedField("Tijd", Ui::MaskedField::TijdMasker, QStringLiteral("00:00"));
+    Tijd = maskedField("Tijd", Ui::MaskedField::TijdMask, QStringLiteral("00:00"));
     TijdLbl = addField("TijdLbl", QStringLiteral("Tijd:"), Tijd);
-    AlarmTijd = maskedField("AlarmTijd", Ui::MaskedField::TijdMasker, QStringLiteral("00:00"));
+    AlarmTijd = maskedField("AlarmTijd", Ui::MaskedField::TijdMask, QStringLiteral("00:00"));
     AlarmLbl = addField("AlarmLbl", QStringLiteral("Alarm om:"), AlarmTijd);
     Soort = new QComboBox(this);
     Soort->setObjectName(QStringLiteral("Soort"));
-    Soort->addItems(Core::soortTeksten());
+    Soort->addItems(Core::soortTexts());
     Soort->setMinimumWidth(225);
     // Picking a kind replaces a kind the list does not know.
-    connect(Soort, &QComboBox::currentIndexChanged, this, [this] { m_onbekendeSoort.clear(); });
+    connect(Soort, &QComboBox::currentIndexChanged, this, [this] { m_unknownSoort.clear(); });
     SoortLbl = addField("SoortLbl", QStringLiteral("Soort:"), Soort);
     Beschrijving = textField("Beschrijving");
     BeschrijvingLbl = addField("BeschrijvingLbl", QStringLiteral("Beschrijving:"), Beschrijving);
@@ -29,12 +29,12 @@ THerhInvoerenForm::THerhInvoerenForm(TPlanwachtForm &planwacht, QWidget *parent)
            [this](const QKeyEvent *key) { return TijdKeyDown(key); });
 }
 
-void THerhInvoerenForm::zetVelden(const QString &tijd, const QString &alarmTijd,
+void THerhInvoerenForm::setFields(const QString &tijd, const QString &alarmTijd,
                                   const QString &soortCode, const QString &beschrijving)
 {
     const int index = Core::soortIndex(soortCode);
     Soort->setCurrentIndex(index);
-    m_onbekendeSoort = index < 0 ? soortCode : QString();
+    m_unknownSoort = index < 0 ? soortCode : QString();
     Tijd->setValue(tijd);
     AlarmTijd->setValue(alarmTijd);
     Beschrijving->setText(beschrijving);
@@ -47,7 +47,7 @@ void THerhInvoerenForm::zetVelden(const QString &tijd, const QString &alarmTijd,
 QStringList THerhInvoerenForm::record() const
 {
     const QString code =
-        Soort->currentIndex() >= 0 ? QString::number(Soort->currentIndex()) : m_onbekendeSoort;
+        Soort->currentIndex() >= 0 ? QString::number(Soort->currentIndex()) : m_unknownSoort;
     return {Tijd->value(), AlarmTijd->value(), code, Beschrijving->text()};
 }
 

@@ -13,7 +13,7 @@ public:
 
     // Loads the fields, the kind by its stored code; the focus goes to the time. Throws the
     // conversion error, before anything changes, for a code that is no number.
-    void zetVelden(const QString &tijd, const QString &alarmTijd, const QString &soortCode,
+    void setFields(const QString &tijd, const QString &alarmTijd, const QString &soortCode,
                    const QString &beschrijving);
     // The four lines of the recurring appointment as entered.
     QStringList record() const;
@@ -25,7 +25,7 @@ private:
     bool TijdKeyDown(const QKeyEvent *key);
 
     // The stored code of a kind the list does not have; kept unless the user picks a kind.
-    QString m_onbekendeSoort;
+    QString m_unknownSoort;
 
 public:
     QLabel *TijdLbl = nullptr;

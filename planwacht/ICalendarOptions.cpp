@@ -61,9 +61,9 @@ void ICalendarOptions::exportTo(const QString &path)
     const AppointmentBook &book = m_form.book();
     const Ical::ExportResult result =
         Ical::exportCalendar(book.afspraken(), book.herhaald(), book.verjaardagen(),
-                             m_form.omgeving().clock->now(), QTimeZone::systemTimeZone());
+                             m_form.environment().clock->now(), QTimeZone::systemTimeZone());
     LineFile::saveBytes(path, result.data);
-    Ui::Messages::informatie(&m_form, Ical::exportMelding(result, path));
+    Ui::Messages::information(&m_form, Ical::exportMessage(result, path));
 }
 
 // Yearly all-day events are asked about only when the file holds them: they are birthdays in one
@@ -74,21 +74,22 @@ void ICalendarOptions::importFrom(const QString &path)
     try {
         bytes = LineFile::readBytes(path);
     } catch (const PlatformError &) {
-        Ui::Messages::informatie(&m_form, Ical::onleesbaarMelding(path));
+        Ui::Messages::information(&m_form, Ical::unreadableMessage(path));
         return;
     }
-    Ical::ImportOptions options{false, m_form.omgeving().clock->now(), QTimeZone::systemTimeZone()};
+    Ical::ImportOptions options{false, m_form.environment().clock->now(),
+                                QTimeZone::systemTimeZone()};
     const Ical::ImportResult preview = Ical::importCalendar(
         bytes, m_form.book().afspraken(), m_form.book().herhaald(), m_form.book().verjaardagen(),
         options);
     const auto yearly = preview.skipped.find(Ical::SkipReason::YearlyNotChosen);
     if (preview.ok() && yearly != preview.skipped.end() && yearly->second > 0) {
-        options.verjaardagen = Ui::Messages::jaNee(
+        options.verjaardagen = Ui::Messages::yesNo(
             &m_form, QStringLiteral("Als verjaardagen importeren?"),
             QStringLiteral("Het bestand bevat %1 jaarlijkse gebeurtenis(sen) van een hele dag. "
                            "Wil je die als verjaardagen importeren?")
                 .arg(yearly->second));
     }
     const Ical::ImportResult result = IcalCommand::importInto(m_form.book(), bytes, options);
-    Ui::Messages::informatie(&m_form, Ical::importMelding(result, path));
+    Ui::Messages::information(&m_form, Ical::importMessage(result, path));
 }

@@ -16,21 +16,21 @@
 namespace {
 
 const QColor Navy(0x00, 0x00, 0x80);
-const QColor Groen(0x00, 0x80, 0x00);
-const QColor Kastanje(0x80, 0x00, 0x00);
-const QColor Blauw(0x00, 0x00, 0xFF);
-const QColor Rood(0xFF, 0x00, 0x00);
+const QColor Green(0x00, 0x80, 0x00);
+const QColor Maroon(0x80, 0x00, 0x00);
+const QColor Blue(0x00, 0x00, 0xFF);
+const QColor Red(0xFF, 0x00, 0x00);
 
-void kleur(QLabel *label, const QColor &c)
+void setTextColor(QLabel *label, const QColor &c)
 {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, c);
     label->setPalette(p);
 }
 
-QLabel *label(QWidget *parent, const char *name, const QString &tekst, bool wrap = false)
+QLabel *label(QWidget *parent, const char *name, const QString &text, bool wrap = false)
 {
-    QLabel *l = Ui::namedLabel(parent, QString::fromLatin1(name), tekst);
+    QLabel *l = Ui::namedLabel(parent, QString::fromLatin1(name), text);
     l->setWordWrap(wrap);
     return l;
 }
@@ -48,38 +48,38 @@ TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
     Image1->setPixmap(QIcon(QStringLiteral(":/planwacht.svg")).pixmap(QSize(32, 32)));
     Image1->setFixedSize(32, 32);
     ProgrammaNaam = label(this, "ProgrammaNaam", QStringLiteral("Planwacht"));
-    QFont vet = ProgrammaNaam->font();
-    vet.setBold(true);
-    ProgrammaNaam->setFont(vet);
-    kleur(ProgrammaNaam, Navy);
+    QFont bold = ProgrammaNaam->font();
+    bold.setBold(true);
+    ProgrammaNaam->setFont(bold);
+    setTextColor(ProgrammaNaam, Navy);
     Versie = label(this, "Versie", QStringLiteral("Versie 2.2"));
-    kleur(Versie, Groen);
+    setTextColor(Versie, Green);
     Beschrijving =
         label(this, "Beschrijving", QStringLiteral("Hèt belmelder voor je desktop"), true);
     Beschrijving->setFixedWidth(
         QFontMetrics(font()).horizontalAdvance(QStringLiteral("belmelder voor")) + 6);
-    kleur(Beschrijving, Kastanje);
+    setTextColor(Beschrijving, Maroon);
 
     KvImage = label(this, "KvImage", {});
     KvImage->setPixmap(QIcon(QStringLiteral(":/logo.svg")).pixmap(QSize(130, 45)));
     KvImage->setFixedSize(130, 45);
-    auto *kvRand = new QFrame(this);
-    kvRand->setObjectName(QStringLiteral("Bevel_Kv"));
-    kvRand->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    auto *kvLayout = new QVBoxLayout(kvRand);
+    auto *kvBorder = new QFrame(this);
+    kvBorder->setObjectName(QStringLiteral("Bevel_Kv"));
+    kvBorder->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto *kvLayout = new QVBoxLayout(kvBorder);
     kvLayout->setContentsMargins(2, 2, 2, 2);
     kvLayout->addWidget(KvImage);
 
-    Auteur = label(this, "Auteur",
+    Author = label(this, "Auteur",
                    QStringLiteral("Planwacht is freeware, geschreven door Geert Verhoef."));
     EMail = label(this, "EMail",
                   QStringLiteral("Stuur je vragen om informatie en je opmerkingen per e-mail naar "
                                  "info@korvelstade.nl"),
                   true);
-    Nieuws = label(this, "Nieuws",
-                   QStringLiteral("Blijf via hetzelfde adres in contact en kijk voor nieuws over "
-                                  "alle programma's van Korvelstade op:"),
-                   true);
+    News = label(this, "Nieuws",
+                 QStringLiteral("Blijf via hetzelfde adres in contact en kijk voor nieuws over "
+                                "alle programma's van Korvelstade op:"),
+                 true);
     Internetadres = link("Internetadres", QStringLiteral("www.korvelstade.nl"),
                          [this] { InternetadresClick(); });
     OfLbl = label(this, "OfLbl", QStringLiteral("of ga naar:"));
@@ -94,23 +94,23 @@ TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
     connect(Sluiten_Btn, &QToolButton::clicked, this, &TInfoBox::Sluiten_BtnClick);
     Ui::filterKeyPresses(this, {this}, [this](const QKeyEvent *key) { return FormKeyDown(key); });
 
-    auto *naamVersie = new QVBoxLayout;
-    naamVersie->setSpacing(0);
-    naamVersie->addWidget(ProgrammaNaam);
-    naamVersie->addWidget(Versie);
-    naamVersie->addStretch(1);
-    auto *kop = new QHBoxLayout;
-    kop->addWidget(Image1, 0, Qt::AlignTop);
-    kop->addSpacing(4);
-    kop->addLayout(naamVersie);
-    kop->addSpacing(8);
-    kop->addWidget(Beschrijving, 0, Qt::AlignTop);
-    kop->addStretch(1);
-    kop->addWidget(kvRand, 0, Qt::AlignTop);
+    auto *nameVersion = new QVBoxLayout;
+    nameVersion->setSpacing(0);
+    nameVersion->addWidget(ProgrammaNaam);
+    nameVersion->addWidget(Versie);
+    nameVersion->addStretch(1);
+    auto *header = new QHBoxLayout;
+    header->addWidget(Image1, 0, Qt::AlignTop);
+    header->addSpacing(4);
+    header->addLayout(nameVersion);
+    header->addSpacing(8);
+    header->addWidget(Beschrijving, 0, Qt::AlignTop);
+    header->addStretch(1);
+    header->addWidget(kvBorder, 0, Qt::AlignTop);
 
-    auto *scheiding = new QFrame(this);
-    scheiding->setObjectName(QStringLiteral("Bevel_Scheiding"));
-    scheiding->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    auto *separator = new QFrame(this);
+    separator->setObjectName(QStringLiteral("Bevel_Scheiding"));
+    separator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 
     auto *links = new QHBoxLayout;
     links->setSpacing(6);
@@ -122,15 +122,15 @@ TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Bevel_Frame"));
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    auto *inhoud = new QVBoxLayout(frame);
-    inhoud->setContentsMargins(8, 8, 8, 6);
-    inhoud->setSpacing(3);
-    inhoud->addLayout(kop);
-    inhoud->addWidget(scheiding);
-    inhoud->addWidget(Auteur);
-    inhoud->addWidget(EMail);
-    inhoud->addWidget(Nieuws);
-    inhoud->addLayout(links);
+    auto *contents = new QVBoxLayout(frame);
+    contents->setContentsMargins(8, 8, 8, 6);
+    contents->setSpacing(3);
+    contents->addLayout(header);
+    contents->addWidget(separator);
+    contents->addWidget(Author);
+    contents->addWidget(EMail);
+    contents->addWidget(News);
+    contents->addLayout(links);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 1);
@@ -142,17 +142,17 @@ TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
     // they need at that width.
     Ui::makeDialogWindow(
         this,
-        QSize(std::max(377, Auteur->sizeHint().width() + 2 * 8 + 2 * frame->frameWidth()), 0));
+        QSize(std::max(377, Author->sizeHint().width() + 2 * 8 + 2 * frame->frameWidth()), 0));
 }
 
-QLabel *TInfoBox::link(const char *name, const QString &tekst, std::function<void()> volg)
+QLabel *TInfoBox::link(const char *name, const QString &text, std::function<void()> follow)
 {
-    QLabel *l = label(this, name, tekst);
-    Ui::announceAsLink(l, std::move(volg));
-    QFont onderstreept = l->font();
-    onderstreept.setUnderline(true);
-    l->setFont(onderstreept);
-    kleur(l, Blauw);
+    QLabel *l = label(this, name, text);
+    Ui::announceAsLink(l, std::move(follow));
+    QFont underlined = l->font();
+    underlined.setUnderline(true);
+    l->setFont(underlined);
+    setTextColor(l, Blue);
     l->setCursor(Qt::PointingHandCursor);
     l->installEventFilter(this);
     return l;
@@ -174,34 +174,34 @@ bool TInfoBox::FormKeyDown(const QKeyEvent *key)
 
 void TInfoBox::InternetadresMouseDown()
 {
-    kleur(Internetadres, Rood);
+    setTextColor(Internetadres, Red);
 }
 
 void TInfoBox::InternetadresMouseUp()
 {
-    kleur(Internetadres, Blauw);
+    setTextColor(Internetadres, Blue);
 }
 
 void TInfoBox::PlanwachtAdresMouseDown()
 {
-    kleur(PlanwachtAdres, Rood);
+    setTextColor(PlanwachtAdres, Red);
 }
 
 void TInfoBox::PlanwachtAdresMouseUp()
 {
-    kleur(PlanwachtAdres, Blauw);
+    setTextColor(PlanwachtAdres, Blue);
 }
 
 // Each label opens the page about what it shows: the maker's address the maker's page, the
 // program's address the program's page.
 void TInfoBox::InternetadresClick()
 {
-    OpenDocumentIn(this, PlanwachtForm.omgeving().programmaMap, korvelstadePagina());
+    OpenDocumentIn(this, PlanwachtForm.environment().programFolder, korvelstadePage());
 }
 
 void TInfoBox::PlanwachtAdresClick()
 {
-    OpenDocumentIn(this, PlanwachtForm.omgeving().programmaMap, planwachtPagina());
+    OpenDocumentIn(this, PlanwachtForm.environment().programFolder, planwachtPage());
 }
 
 // A link is red while a mouse button is held on it. It turns blue again before the page opens,
@@ -216,10 +216,10 @@ bool TInfoBox::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
-        const auto *muis = static_cast<QMouseEvent *>(event);
+        const auto *mouse = static_cast<QMouseEvent *>(event);
         internet ? InternetadresMouseUp() : PlanwachtAdresMouseUp();
-        if (muis->button() == Qt::LeftButton &&
-            static_cast<QWidget *>(watched)->rect().contains(muis->position().toPoint()))
+        if (mouse->button() == Qt::LeftButton &&
+            static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint()))
             internet ? InternetadresClick() : PlanwachtAdresClick();
         return true;
     }

@@ -16,8 +16,8 @@ public:
     explicit TInfoBox(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
 
     // The page files the two links open, beside the executable.
-    static QString korvelstadePagina() { return QStringLiteral("Korvelstade op internet.html"); }
-    static QString planwachtPagina() { return QStringLiteral("Planwacht op internet.html"); }
+    static QString korvelstadePage() { return QStringLiteral("Korvelstade op internet.html"); }
+    static QString planwachtPage() { return QStringLiteral("Planwacht op internet.html"); }
 
 public Q_SLOTS:
     void Sluiten_BtnClick();
@@ -34,7 +34,7 @@ private:
     void PlanwachtAdresMouseDown();
     void PlanwachtAdresMouseUp();
     // `volg` opens the page, as a click does.
-    QLabel *link(const char *name, const QString &tekst, std::function<void()> volg);
+    QLabel *link(const char *name, const QString &text, std::function<void()> follow);
 
     TPlanwachtForm &PlanwachtForm;
 
@@ -44,9 +44,9 @@ public:
     QLabel *Versie = nullptr;
     QLabel *Beschrijving = nullptr;
     QLabel *KvImage = nullptr;
-    QLabel *Auteur = nullptr;
+    QLabel *Author = nullptr;
     QLabel *EMail = nullptr;
-    QLabel *Nieuws = nullptr;
+    QLabel *News = nullptr;
     QLabel *Internetadres = nullptr;
     QLabel *OfLbl = nullptr;
     QLabel *PlanwachtAdres = nullptr;

@@ -33,14 +33,14 @@ TKalenderForm::TKalenderForm(TPlanwachtForm &planwacht, QWidget *parent)
     Calendar->setDateEditEnabled(false);
     Calendar->setMinimumSize(225, 105);
     if (auto *raster = Calendar->findChild<QAbstractItemView *>()) {
-        QPalette kleuren = raster->palette();
+        QPalette colors = raster->palette();
         // The grid paints days outside the allowed range on the window colour and days of other
         // months in the disabled text colour: both the colour of the empty grid.
-        const QColor achtergrond = kleuren.color(QPalette::Active, QPalette::Base);
-        for (auto groep : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            kleuren.setColor(groep, QPalette::Window, achtergrond);
-        kleuren.setColor(QPalette::Disabled, QPalette::Text, achtergrond);
-        raster->setPalette(kleuren);
+        const QColor background = colors.color(QPalette::Active, QPalette::Base);
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            colors.setColor(group, QPalette::Window, background);
+        colors.setColor(QPalette::Disabled, QPalette::Text, background);
+        raster->setPalette(colors);
         Ui::filterKeyPresses(this, {raster},
                              [this](const QKeyEvent *key) { return CalendarKeyDown(key); });
         setFocusProxy(raster);
@@ -48,32 +48,32 @@ TKalenderForm::TKalenderForm(TPlanwachtForm &planwacht, QWidget *parent)
     // A double-click on the chosen day confirms it (Enter is taken in CalendarKeyDown).
     connect(Calendar, &QCalendarWidget::activated, this, &TKalenderForm::Ok_BtnClick);
 
-    QFont vet = font();
-    vet.setBold(true);
+    QFont bold = font();
+    bold.setBold(true);
     Maand = Ui::namedLabel(this, QStringLiteral("Maand"));
-    Maand->setFont(vet);
-    Maand->setMinimumWidth(QFontMetrics(vet).horizontalAdvance(QStringLiteral("September")) + 4);
+    Maand->setFont(bold);
+    Maand->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("September")) + 4);
     Jaar = Ui::namedLabel(this, QStringLiteral("Jaar"));
-    Jaar->setFont(vet);
+    Jaar->setFont(bold);
 
-    auto knop = [this](const char *name, const QString &caption, const QString &hint,
-                       const QString &picture = {}) {
+    auto button = [this](const char *name, const QString &caption, const QString &hint,
+                         const QString &picture = {}) {
         return Ui::speedButton(this, QString::fromLatin1(name), caption, hint, picture);
     };
     JaarTerug_Btn =
-        knop("JaarTerug_Btn", QStringLiteral("<<"), QStringLiteral("Ga een jaar terug"));
+        button("JaarTerug_Btn", QStringLiteral("<<"), QStringLiteral("Ga een jaar terug"));
     MaandTerug_Btn =
-        knop("MaandTerug_Btn", QStringLiteral("<"), QStringLiteral("Ga een maand terug"));
+        button("MaandTerug_Btn", QStringLiteral("<"), QStringLiteral("Ga een maand terug"));
     MaandVooruit_Btn =
-        knop("MaandVooruit_Btn", QStringLiteral(">"), QStringLiteral("Ga een maand vooruit"));
+        button("MaandVooruit_Btn", QStringLiteral(">"), QStringLiteral("Ga een maand vooruit"));
     JaarVooruit_Btn =
-        knop("JaarVooruit_Btn", QStringLiteral(">>"), QStringLiteral("Ga een jaar vooruit"));
-    Nu_Btn = knop("Nu_Btn", QStringLiteral("&Nu"), QStringLiteral("De datum van nu"));
-    Ok_Btn = knop("Ok_Btn", QStringLiteral("&OK"), {}, QStringLiteral(":/icons/ok.svg"));
-    Annuleren_Btn = knop("Annuleren_Btn", QStringLiteral("&Annuleren"), {},
-                         QStringLiteral(":/icons/annuleren.svg"));
-    for (QToolButton *knop : {JaarTerug_Btn, MaandTerug_Btn, MaandVooruit_Btn, JaarVooruit_Btn})
-        knop->setMinimumWidth(26);
+        button("JaarVooruit_Btn", QStringLiteral(">>"), QStringLiteral("Ga een jaar vooruit"));
+    Nu_Btn = button("Nu_Btn", QStringLiteral("&Nu"), QStringLiteral("De datum van nu"));
+    Ok_Btn = button("Ok_Btn", QStringLiteral("&OK"), {}, QStringLiteral(":/icons/ok.svg"));
+    Annuleren_Btn = button("Annuleren_Btn", QStringLiteral("&Annuleren"), {},
+                           QStringLiteral(":/icons/annuleren.svg"));
+    for (QToolButton *button : {JaarTerug_Btn, MaandTerug_Btn, MaandVooruit_Btn, JaarVooruit_Btn})
+        button->setMinimumWidth(26);
     connect(JaarTerug_Btn, &QToolButton::clicked, this, &TKalenderForm::JaarTerug_BtnClick);
     connect(MaandTerug_Btn, &QToolButton::clicked, this, &TKalenderForm::MaandTerug_BtnClick);
     connect(MaandVooruit_Btn, &QToolButton::clicked, this, &TKalenderForm::MaandVooruit_BtnClick);
@@ -84,36 +84,36 @@ TKalenderForm::TKalenderForm(TPlanwachtForm &planwacht, QWidget *parent)
     B1 = Ui::line(this, QStringLiteral("B1"), Qt::Vertical);
     B2 = Ui::line(this, QStringLiteral("B2"), Qt::Vertical);
 
-    auto *rechts = new QVBoxLayout;
-    rechts->addWidget(Maand);
-    rechts->addWidget(Jaar);
-    rechts->addStretch(1);
-    auto *knoppen = new QHBoxLayout;
-    knoppen->setSpacing(2);
-    knoppen->addWidget(Ok_Btn);
-    knoppen->addWidget(Annuleren_Btn);
-    knoppen->addSpacing(4);
-    knoppen->addWidget(B1);
-    knoppen->addSpacing(4);
-    knoppen->addWidget(JaarTerug_Btn);
-    knoppen->addWidget(MaandTerug_Btn);
-    knoppen->addWidget(MaandVooruit_Btn);
-    knoppen->addWidget(JaarVooruit_Btn);
-    knoppen->addSpacing(4);
-    knoppen->addWidget(B2);
-    knoppen->addSpacing(4);
-    knoppen->addWidget(Nu_Btn);
-    knoppen->addStretch(1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(Maand);
+    right->addWidget(Jaar);
+    right->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    buttons->addWidget(Ok_Btn);
+    buttons->addWidget(Annuleren_Btn);
+    buttons->addSpacing(4);
+    buttons->addWidget(B1);
+    buttons->addSpacing(4);
+    buttons->addWidget(JaarTerug_Btn);
+    buttons->addWidget(MaandTerug_Btn);
+    buttons->addWidget(MaandVooruit_Btn);
+    buttons->addWidget(JaarVooruit_Btn);
+    buttons->addSpacing(4);
+    buttons->addWidget(B2);
+    buttons->addSpacing(4);
+    buttons->addWidget(Nu_Btn);
+    buttons->addStretch(1);
     auto *raster = new QGridLayout(this);
     raster->setContentsMargins(4, 4, 4, 4);
     raster->setSpacing(4);
     raster->addWidget(Calendar, 0, 0);
-    raster->addLayout(rechts, 0, 1);
-    raster->addLayout(knoppen, 1, 0, 1, 2);
+    raster->addLayout(right, 0, 1);
+    raster->addLayout(buttons, 1, 0, 1, 2);
     Ui::makeDialogWindow(this, QSize(300, 129));
 
     // Until the first use the grid holds the day the program started.
-    zetDatum(PlanwachtForm.omgeving().clock->now().date());
+    setDatum(PlanwachtForm.environment().clock->now().date());
 }
 
 QDate TKalenderForm::datum() const
@@ -121,10 +121,10 @@ QDate TKalenderForm::datum() const
     return Calendar->selectedDate();
 }
 
-void TKalenderForm::zetDatum(QDate datum)
+void TKalenderForm::setDatum(QDate datum)
 {
-    const QDate eerste(datum.year(), datum.month(), 1);
-    Calendar->setDateRange(eerste, eerste.addDays(eerste.daysInMonth() - 1));
+    const QDate first(datum.year(), datum.month(), 1);
+    Calendar->setDateRange(first, first.addDays(first.daysInMonth() - 1));
     Calendar->setSelectedDate(datum);
     Calendar->setCurrentPage(datum.year(), datum.month());
     ZetDatum();
@@ -132,39 +132,39 @@ void TKalenderForm::zetDatum(QDate datum)
 
 void TKalenderForm::ZetDatum()
 {
-    Maand->setText(Core::Kalender::maandNaam(datum().month()));
+    Maand->setText(Core::Kalender::monthName(datum().month()));
     Jaar->setText(QString::number(datum().year()));
 }
 
-void TKalenderForm::stap(int maanden)
+void TKalenderForm::step(int months)
 {
-    zetDatum(Core::Kalender::stap(datum(), maanden));
+    setDatum(Core::Kalender::step(datum(), months));
 }
 
 void TKalenderForm::JaarTerug_BtnClick()
 {
-    stap(-12);
+    step(-12);
 }
 
 void TKalenderForm::MaandTerug_BtnClick()
 {
-    stap(-1);
+    step(-1);
 }
 
 void TKalenderForm::MaandVooruit_BtnClick()
 {
-    stap(1);
+    step(1);
 }
 
 void TKalenderForm::JaarVooruit_BtnClick()
 {
-    stap(12);
+    step(12);
 }
 
 // Straight to today, whatever month the grid showed before.
 void TKalenderForm::Nu_BtnClick()
 {
-    zetDatum(PlanwachtForm.omgeving().clock->now().date());
+    setDatum(PlanwachtForm.environment().clock->now().date());
 }
 
 void TKalenderForm::Ok_BtnClick()

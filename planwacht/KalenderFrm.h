@@ -20,7 +20,7 @@ public:
     // The date the grid holds; it keeps it between two uses.
     QDate datum() const;
     // Shows `datum` on the grid, with its month name and year.
-    void zetDatum(QDate datum);
+    void setDatum(QDate datum);
 
 public Q_SLOTS:
     void JaarTerug_BtnClick();
@@ -36,7 +36,7 @@ protected:
 
 private:
     void ZetDatum();
-    void stap(int maanden);
+    void step(int months);
     bool CalendarKeyDown(const QKeyEvent *key);
 
     TPlanwachtForm &PlanwachtForm;

@@ -45,41 +45,41 @@ using namespace Core;
 
 namespace {
 
-QTimer *maakTimer(QObject *eigenaar, const char *naam, Qt::TimerType soort = Qt::CoarseTimer)
+QTimer *makeTimer(QObject *owner, const char *objName, Qt::TimerType soort = Qt::CoarseTimer)
 {
-    auto *timer = new QTimer(eigenaar);
-    timer->setObjectName(QString::fromLatin1(naam));
+    auto *timer = new QTimer(owner);
+    timer->setObjectName(QString::fromLatin1(objName));
     timer->setTimerType(soort);
     return timer;
 }
 
 } // namespace
 
-PlanwachtOmgeving PlanwachtOmgeving::vanDezeComputer(const QStringList &parameters)
+PlanwachtEnvironment PlanwachtEnvironment::ofThisComputer(const QStringList &parameters)
 {
     return {&Clock::system(), ProgramFolder::executableFolder(), ProgramFolder::dataFolder(),
             parameters};
 }
 
-TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *parent)
+TPlanwachtForm::TPlanwachtForm(const PlanwachtEnvironment &environment, QWidget *parent)
     : QWidget(parent)
-    , m_omgeving(omgeving)
+    , m_environment(environment)
 {
     setObjectName(QStringLiteral("PlanwachtForm"));
     setWindowTitle(QStringLiteral("Planwacht"));
     // With a tray the icon stands in for the window, so it gets no taskbar entry. Whether the
-    // desktop has one is asked once the window is up (zoekTray), since asking can take a while.
+    // desktop has one is asked once the window is up (lookForTray), since asking can take a while.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
 
     setupUi(this);
-    AfsprakenRegels = new AfsprakenListModel(m_book, this);
-    AfsprakenList->setModel(AfsprakenRegels);
-    verbindMenus();
-    new SoundOnAlarmOption(GeluidBijAlarm_Mnu, m_omgeving.dataMap, this);
-    new ICalendarOptions(*this, ExporteerICalendar_Mnu, ImporteerICalendar_Mnu);
-    m_alarm = new AlarmGiver(m_book, m_omgeving.programmaMap, m_omgeving.dataMap,
-                             m_omgeving.belmelderWachttijd, this);
-    toonVerborgen(false);
+    AfsprakenLines = new AfsprakenListModel(m_book, this);
+    AfsprakenList->setModel(AfsprakenLines);
+    connectMenus();
+    new SoundOnAlarmOption(SoundOnAlarm_Mnu, m_environment.dataMap, this);
+    new ICalendarOptions(*this, ExportICalendar_Mnu, ImportICalendar_Mnu);
+    m_alarm = new AlarmGiver(m_book, m_environment.programFolder, m_environment.dataMap,
+                             m_environment.belmelderWait, this);
+    showHidden(false);
     move(DesignLeft, DesignTop);
 
     TrayIcon1 = new TTrayIcon(this);
@@ -87,22 +87,22 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *paren
     TrayIcon1->setPopupMenu(Icon_PopupMenu);
     connect(TrayIcon1, &TTrayIcon::OnDblClick, this, &TPlanwachtForm::TrayIcon1DblClick);
     // The panel came up after Planwacht: the icon takes the place of the taskbar entry.
-    connect(TrayIcon1, &TTrayIcon::Geplaatst, this, [this] { zetVensterSoort(Qt::Tool); });
+    connect(TrayIcon1, &TTrayIcon::placed, this, [this] { setWindowType(Qt::Tool); });
 
-    Minuten_Timer = maakTimer(this, "Minuten_Timer", Qt::PreciseTimer);
+    Minuten_Timer = makeTimer(this, "Minuten_Timer", Qt::PreciseTimer);
     connect(Minuten_Timer, &QTimer::timeout, this, &TPlanwachtForm::Minuten_TimerTimer);
-    Uren_IJk_Timer = maakTimer(this, "Uren_IJk_Timer", Qt::PreciseTimer);
+    Uren_IJk_Timer = makeTimer(this, "Uren_IJk_Timer", Qt::PreciseTimer);
     connect(Uren_IJk_Timer, &QTimer::timeout, this, &TPlanwachtForm::Uren_IJk_TimerTimer);
     Uren_IJk_Timer->start(3600000);
-    Opstart_Timer = maakTimer(this, "Opstart_Timer");
+    Opstart_Timer = makeTimer(this, "Opstart_Timer");
     Opstart_Timer->setSingleShot(true);
     connect(Opstart_Timer, &QTimer::timeout, this, &TPlanwachtForm::Opstart_TimerTimer);
     Opstart_Timer->start(10);
-    Herlaad_Timer = maakTimer(this, "Herlaad_Timer");
-    Herlaad_Timer->setInterval(1000);
-    connect(Herlaad_Timer, &QTimer::timeout, this, &TPlanwachtForm::volgBuitenwijzigingen);
+    Reload_Timer = makeTimer(this, "Herlaad_Timer");
+    Reload_Timer->setInterval(1000);
+    connect(Reload_Timer, &QTimer::timeout, this, &TPlanwachtForm::followOutsideChanges);
     connect(&m_book, &AppointmentBook::possiblyChangedOnDisk, this,
-            &TPlanwachtForm::volgBuitenwijzigingen);
+            &TPlanwachtForm::followOutsideChanges);
     // The list on the desktop follows the book, whatever changed it: a change, a merge with
     // another program's write, the alarm's marks or a reload.
     connect(&m_book, &AppointmentBook::changed, this, [this](AppointmentBook::List list) {
@@ -113,7 +113,7 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *paren
 
 TPlanwachtForm::~TPlanwachtForm() = default;
 
-void TPlanwachtForm::verbindMenus()
+void TPlanwachtForm::connectMenus()
 {
     using Handler = void (TPlanwachtForm::*)();
     const std::pair<const char *, Handler> items[] = {
@@ -146,18 +146,18 @@ void TPlanwachtForm::verbindMenus()
 
 // Which of the two tray items is visible and default (bold) is the one record of whether the
 // window is hidden.
-void TPlanwachtForm::toonVerborgen(bool verborgen)
+void TPlanwachtForm::showHidden(bool hidden)
 {
-    QAction *zichtbaar = verborgen ? Laatvensterweerzien_Mnu : Minimaliseervenster_Mnu;
-    QAction *onzichtbaar = verborgen ? Minimaliseervenster_Mnu : Laatvensterweerzien_Mnu;
-    QFont vet = zichtbaar->font();
-    vet.setBold(true);
-    zichtbaar->setFont(vet);
-    zichtbaar->setVisible(true);
-    vet.setBold(false);
-    onzichtbaar->setFont(vet);
-    onzichtbaar->setVisible(false);
-    Icon_PopupMenu->setDefaultAction(zichtbaar);
+    QAction *visible = hidden ? Laatvensterweerzien_Mnu : Minimaliseervenster_Mnu;
+    QAction *invisible = hidden ? Minimaliseervenster_Mnu : Laatvensterweerzien_Mnu;
+    QFont bold = visible->font();
+    bold.setBold(true);
+    visible->setFont(bold);
+    visible->setVisible(true);
+    bold.setBold(false);
+    invisible->setFont(bold);
+    invisible->setVisible(false);
+    Icon_PopupMenu->setDefaultAction(visible);
 }
 
 bool TPlanwachtForm::inTray() const
@@ -174,60 +174,60 @@ void TPlanwachtForm::showEvent(QShowEvent *event)
 // The files are read and the window placed before it is first shown, and without a tray it is an
 // ordinary window from the start: a desktop that places a window only where it first appears
 // (a Wayland compositor running X programs) would otherwise keep it at its designed place.
-void TPlanwachtForm::Opstarten()
+void TPlanwachtForm::startUp()
 {
-    laadBestanden();
+    loadFiles();
     const bool tray = TTrayIcon::available();
-    zetVensterSoort(tray ? Qt::Tool : Qt::Window);
-    if (leesSchakelaars(m_omgeving.parameters).minimaliseren && tray)
+    setWindowType(tray ? Qt::Tool : Qt::Window);
+    if (readSwitches(m_environment.parameters).minimise && tray)
         FormShow();
     else
         show();
 }
 
-void TPlanwachtForm::laadBestanden()
+void TPlanwachtForm::loadFiles()
 {
-    m_book.setFolder(m_omgeving.dataMap);
-    maakOntbrekendBestand(AppointmentBook::Afspraken, {QString::number(y()), QString::number(x())});
-    maakOntbrekendBestand(AppointmentBook::Verjaardagen, {});
-    maakOntbrekendBestand(AppointmentBook::Herhaald, {});
+    m_book.setFolder(m_environment.dataMap);
+    createMissingFile(AppointmentBook::Afspraken, {QString::number(y()), QString::number(x())});
+    createMissingFile(AppointmentBook::Verjaardagen, {});
+    createMissingFile(AppointmentBook::Herhaald, {});
 
     // A damaged file without its position lines gets the window's place in memory.
     m_book.setWindowPosition(y(), x());
-    laad(AppointmentBook::Afspraken);
-    plaatsVenster();
-    laad(AppointmentBook::Verjaardagen);
-    laad(AppointmentBook::Herhaald);
+    load(AppointmentBook::Afspraken);
+    placeWindow();
+    load(AppointmentBook::Verjaardagen);
+    load(AppointmentBook::Herhaald);
 }
 
 void TPlanwachtForm::FormShow()
 {
-    if (m_getoond)
+    if (m_shown)
         return;
     if (isVisible())
-        QTimer::singleShot(0, this, &TPlanwachtForm::zoekTray);
+        QTimer::singleShot(0, this, &TPlanwachtForm::lookForTray);
     else
-        zoekTray(); // started hidden: the icon is the only way to the window
+        lookForTray(); // started hidden: the icon is the only way to the window
 
-    const QDateTime nu = m_omgeving.clock->now();
-    richtMinutenTimer(nu);
-    vulKlokLabels(nu);
-    m_getoond = true;
+    const QDateTime now = m_environment.clock->now();
+    aimMinuteTimer(now);
+    fillClockLabels(now);
+    m_shown = true;
     ControleerAfspraken();
 }
 
 // Start-up goes on when a file cannot be created or read: the error is shown and that list
 // stays empty, so the window, the clock and the other lists still work.
-void TPlanwachtForm::maakOntbrekendBestand(AppointmentBook::List list, const QStringList &inhoud)
+void TPlanwachtForm::createMissingFile(AppointmentBook::List list, const QStringList &contents)
 {
     try {
-        m_book.createIfMissing(list, inhoud);
+        m_book.createIfMissing(list, contents);
     } catch (const PlatformError &error) {
         Ui::Application::reportError(error.text());
     }
 }
 
-void TPlanwachtForm::laad(AppointmentBook::List list)
+void TPlanwachtForm::load(AppointmentBook::List list)
 {
     try {
         m_book.load(list);
@@ -238,71 +238,71 @@ void TPlanwachtForm::laad(AppointmentBook::List list)
 
 // The stored position, unless the file cannot give one or it lies off every screen: then the
 // designed position, so the window is always where the user can find it.
-void TPlanwachtForm::plaatsVenster()
+void TPlanwachtForm::placeWindow()
 {
-    QPoint plek(DesignLeft, DesignTop);
-    if (const auto positie = m_book.windowPosition()) {
-        const QRect gewenst(QPoint(positie->left, positie->top), size());
-        for (const QScreen *scherm : QGuiApplication::screens()) {
-            if (scherm->geometry().intersects(gewenst)) {
-                plek = gewenst.topLeft();
+    QPoint place(DesignLeft, DesignTop);
+    if (const auto position = m_book.windowPosition()) {
+        const QRect wanted(QPoint(position->left, position->top), size());
+        for (const QScreen *screenRect : QGuiApplication::screens()) {
+            if (screenRect->geometry().intersects(wanted)) {
+                place = wanted.topLeft();
                 break;
             }
         }
     }
-    move(plek);
+    move(place);
 }
 
-void TPlanwachtForm::vulKlokLabels(const QDateTime &nu)
+void TPlanwachtForm::fillClockLabels(const QDateTime &now)
 {
-    Datum->setText(datumTekst(nu.date()));
-    Tijd->setText(tijdTekst(nu.time()));
-    m_weekdag = weekdagNummer(nu.date());
-    WelkeDag->setText(weekdagNaam(m_weekdag));
+    Datum->setText(datumText(now.date()));
+    Tijd->setText(tijdText(now.time()));
+    m_weekday = weekdayNumber(now.date());
+    WelkeDag->setText(weekdayName(m_weekday));
 }
 
 // Every tick is aimed at second 1 of the next minute from the wall clock, so drift, a late
 // tick or a changed clock never lets a minute go unchecked.
-void TPlanwachtForm::richtMinutenTimer(const QDateTime &nu)
+void TPlanwachtForm::aimMinuteTimer(const QDateTime &now)
 {
-    const QTime t = nu.time();
+    const QTime t = now.time();
     Minuten_Timer->start(61000 - t.second() * 1000 - t.msec());
 }
 
 void TPlanwachtForm::Opstart_TimerTimer()
 {
     Opstart_Timer->stop();
-    const Schakelaars schakelaars = leesSchakelaars(m_omgeving.parameters);
-    if (schakelaars.minimaliseren)
+    const Switches switches = readSwitches(m_environment.parameters);
+    if (switches.minimise)
         Minimaliseervenster_MnuClick();
-    if (schakelaars.verbergen)
+    if (switches.hideWindow)
         Verberg_BtnClick();
 }
 
 void TPlanwachtForm::Minuten_TimerTimer()
 {
-    const QDateTime nu = m_omgeving.clock->now();
-    richtMinutenTimer(nu);
-    vulKlokLabels(nu);
-    herlaadBuitenwijzigingen();
+    const QDateTime now = m_environment.clock->now();
+    aimMinuteTimer(now);
+    fillClockLabels(now);
+    reloadOutsideChanges();
     ControleerAfspraken();
 }
 
 void TPlanwachtForm::Uren_IJk_TimerTimer()
 {
-    const QTime t = m_omgeving.clock->now().time();
-    richtMinutenTimer(m_omgeving.clock->now());
+    const QTime t = m_environment.clock->now().time();
+    aimMinuteTimer(m_environment.clock->now());
     Uren_IJk_Timer->start(3601000 - t.second() * 1000 - t.minute() * 60000);
 }
 
 void TPlanwachtForm::ControleerAfspraken()
 {
-    m_alarm->check(Nu{Datum->text(), Tijd->text(), m_weekdag});
+    m_alarm->check(Now{Datum->text(), Tijd->text(), m_weekday});
 }
 
 void TPlanwachtForm::Sorteer()
 {
-    AfsprakenRegels->refresh();
+    AfsprakenLines->refresh();
 }
 
 void TPlanwachtForm::SorteerOpTijd()
@@ -318,48 +318,48 @@ void TPlanwachtForm::SorteerVerjOpTijd()
 
 bool TPlanwachtForm::BewaarAfspraken(const RecordChange &change)
 {
-    return bewaar(AppointmentBook::Afspraken, change);
+    return save(AppointmentBook::Afspraken, change);
 }
 
-bool TPlanwachtForm::BewaarHerhaald(const RecordChange &change)
+bool TPlanwachtForm::saveHerhaald(const RecordChange &change)
 {
-    return bewaar(AppointmentBook::Herhaald, change);
+    return save(AppointmentBook::Herhaald, change);
 }
 
-bool TPlanwachtForm::BewaarVerjaardagen(const RecordChange &change)
+bool TPlanwachtForm::saveVerjaardagen(const RecordChange &change)
 {
-    return bewaar(AppointmentBook::Verjaardagen, change);
+    return save(AppointmentBook::Verjaardagen, change);
 }
 
-void TPlanwachtForm::BewaarPositie()
+void TPlanwachtForm::savePosition()
 {
     m_book.apply(AppointmentBook::Afspraken,
                  RecordChange::setHeader({QString::number(y()), QString::number(x())}), false);
 }
 
-bool TPlanwachtForm::bewaar(AppointmentBook::List list, const RecordChange &change)
+bool TPlanwachtForm::save(AppointmentBook::List list, const RecordChange &change)
 {
     if (m_book.apply(list, change).gone == 0)
         return true;
-    Ui::Messages::informatie(this, meldingVerdwenen(m_book.path(list)));
+    Ui::Messages::information(this, meldingVerdwenen(m_book.path(list)));
     return false;
 }
 
-bool TPlanwachtForm::ControleerTijd(const QString &tijd, const QString &veldwoord)
+bool TPlanwachtForm::ControleerTijd(const QString &tijd, const QString &fieldWord)
 {
-    return toonControle(Core::ControleerTijd(tijd, veldwoord));
+    return showCheck(Core::ControleerTijd(tijd, fieldWord));
 }
 
 bool TPlanwachtForm::ControleerDatum(const QString &datum)
 {
-    return toonControle(Core::ControleerDatum(datum));
+    return showCheck(Core::ControleerDatum(datum));
 }
 
-bool TPlanwachtForm::toonControle(const Controle &controle)
+bool TPlanwachtForm::showCheck(const Check &checkResult)
 {
-    if (!controle.ok)
-        Ui::Messages::informatie(this, controle.melding);
-    return controle.ok;
+    if (!checkResult.ok)
+        Ui::Messages::information(this, checkResult.message);
+    return checkResult.ok;
 }
 
 void TPlanwachtForm::Minimaliseervenster_MnuClick()
@@ -368,7 +368,7 @@ void TPlanwachtForm::Minimaliseervenster_MnuClick()
         hide();
     else
         showMinimized(); // without a tray a hidden window could not be found again
-    toonVerborgen(true);
+    showHidden(true);
 }
 
 void TPlanwachtForm::Laatvensterweerzien_MnuClick()
@@ -379,7 +379,7 @@ void TPlanwachtForm::Laatvensterweerzien_MnuClick()
         show();
     raise();
     activateWindow();
-    toonVerborgen(false);
+    showHidden(false);
 }
 
 void TPlanwachtForm::TrayIcon1DblClick()
@@ -408,7 +408,7 @@ void TPlanwachtForm::AfsprakenListDblClick()
     const QModelIndexList gekozen = AfsprakenList->selectionModel()->selectedIndexes();
     if (gekozen.isEmpty())
         return;
-    Ui::Messages::informatie(this, afspraakDetail(m_book.afspraken(), gekozen.first().row()));
+    Ui::Messages::information(this, afspraakDetail(m_book.afspraken(), gekozen.first().row()));
 }
 
 // The window's position is not read again.
@@ -424,24 +424,24 @@ void TPlanwachtForm::HerlaadAlleLijsten_MnuClick()
 // Another program (the backup tool, a text editor) changed a data file: it is loaded again as
 // "&Herlaad alle lijsten" does, but only once no dialog is open: an entry dialog or a question
 // shows a record as it was when it opened.
-bool TPlanwachtForm::herlaadBuitenwijzigingen()
+bool TPlanwachtForm::reloadOutsideChanges()
 {
-    if (!m_getoond || m_book.changedOnDisk().isEmpty()) {
-        Herlaad_Timer->stop();
+    if (!m_shown || m_book.changedOnDisk().isEmpty()) {
+        Reload_Timer->stop();
         return false;
     }
     if (QApplication::activeModalWidget()) {
-        Herlaad_Timer->start();
+        Reload_Timer->start();
         return false;
     }
-    Herlaad_Timer->stop();
+    Reload_Timer->stop();
     m_book.setWindowPosition(y(), x());
     return m_book.reloadOutsideChanges();
 }
 
-void TPlanwachtForm::volgBuitenwijzigingen()
+void TPlanwachtForm::followOutsideChanges()
 {
-    if (herlaadBuitenwijzigingen())
+    if (reloadOutsideChanges())
         ControleerAfspraken();
 }
 
@@ -468,18 +468,18 @@ void TPlanwachtForm::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && !isMinimized() && isVisible() &&
         Icon_PopupMenu->defaultAction() == Laatvensterweerzien_Mnu)
-        toonVerborgen(false);
+        showHidden(false);
 }
 
 void TPlanwachtForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    legVerbergPanelOverLijst();
+    layHidePanelOverList();
 }
 
 // Puts the icon into the tray. Without a tray the window keeps a taskbar entry, so that it can
 // always be found again, until the tray icon finds its place after all.
-void TPlanwachtForm::zoekTray()
+void TPlanwachtForm::lookForTray()
 {
     // The pictures come now rather than before the window is first shown: drawing them in all
     // their sizes would keep it from the screen a little longer.
@@ -487,29 +487,29 @@ void TPlanwachtForm::zoekTray()
         setWindowIcon(QIcon(QStringLiteral(":/planwacht.svg")));
         TrayIcon1->setIcon(windowIcon());
     }
-    zetVensterSoort(TrayIcon1->ShowIconZodraMogelijk() ? Qt::Tool : Qt::Window);
+    setWindowType(TrayIcon1->showIconWhenPossible() ? Qt::Tool : Qt::Window);
 }
 
 // A tool window has no taskbar entry. Changing the kind takes the window off the screen, so it
 // is put back where it was, unless it is hidden to the tray.
-void TPlanwachtForm::zetVensterSoort(Qt::WindowType soort)
+void TPlanwachtForm::setWindowType(Qt::WindowType soort)
 {
     if (windowType() == soort)
         return;
-    const bool verborgen = Icon_PopupMenu->defaultAction() == Laatvensterweerzien_Mnu;
-    const bool zichtbaar = isVisible() && !isMinimized();
-    const QPoint plek = pos();
+    const bool hidden = Icon_PopupMenu->defaultAction() == Laatvensterweerzien_Mnu;
+    const bool visible = isVisible() && !isMinimized();
+    const QPoint place = pos();
     setWindowState(Qt::WindowNoState);
     setWindowFlags(soort | Qt::FramelessWindowHint);
-    move(plek);
-    if (zichtbaar || (!verborgen && m_getoond))
+    move(place);
+    if (visible || (!hidden && m_shown))
         show();
 }
 
 // The about box does not block the main window; asked again while it is open, it stays put.
 void TPlanwachtForm::PlanwachtInfo1_MnuClick()
 {
-    TInfoBox *info = m_vensters.InfoBox;
+    TInfoBox *info = m_windows.InfoBox;
     if (!info || info->isVisible())
         return;
     info->show();
@@ -519,77 +519,77 @@ void TPlanwachtForm::PlanwachtInfo1_MnuClick()
 
 void TPlanwachtForm::Planwachtmanual_MnuClick()
 {
-    OpenDocumentIn(this, m_omgeving.programmaMap, QStringLiteral("Help/manual.htm"));
+    OpenDocumentIn(this, m_environment.programFolder, QStringLiteral("Help/manual.htm"));
 }
 
 // The dialogs are made just after the window is up; a menu item chosen before does nothing.
 void TPlanwachtForm::Afspraakinvoeren_MnuClick()
 {
-    if (!m_vensters.AfspraakInvoerenForm)
+    if (!m_windows.AfspraakInvoerenForm)
         return;
-    m_vensters.AfspraakInvoerenForm->NieuweAfspraak();
+    m_windows.AfspraakInvoerenForm->newAfspraak();
 }
 
 // Each list dialog is filled from the book and shown; item k is record k.
 void TPlanwachtForm::Lijstmetafsprakenbewerken_MnuClick()
 {
-    toonLijst(m_vensters.AlleAfsprakenForm);
+    showList(m_windows.AlleAfsprakenForm);
 }
 
 void TPlanwachtForm::Lijstmetherhalendeafsprakenbewerken_MnuClick()
 {
-    toonLijst(m_vensters.HerhAfsprakenForm);
+    showList(m_windows.HerhAfsprakenForm);
 }
 
 void TPlanwachtForm::Lijstmetverjaardagenbewerken_MnuClick()
 {
-    toonLijst(m_vensters.VerjaardagForm);
+    showList(m_windows.VerjaardagForm);
 }
 
-void TPlanwachtForm::toonLijst(TLijstDialoog *dialoog)
+void TPlanwachtForm::showList(TListDialog *dialog)
 {
-    if (!dialoog)
+    if (!dialog)
         return;
-    dialoog->vulUitBoek();
-    dialoog->exec();
+    dialog->fillFromBook();
+    dialog->exec();
 }
 
 void TPlanwachtForm::AlleAfspraken()
 {
-    if (m_vensters.AlleAfsprakenForm)
-        m_vensters.AlleAfsprakenForm->vulUitBoek();
+    if (m_windows.AlleAfsprakenForm)
+        m_windows.AlleAfsprakenForm->fillFromBook();
 }
 
 void TPlanwachtForm::AlleHerhAfspr()
 {
-    if (m_vensters.HerhAfsprakenForm)
-        m_vensters.HerhAfsprakenForm->vulUitBoek();
+    if (m_windows.HerhAfsprakenForm)
+        m_windows.HerhAfsprakenForm->fillFromBook();
 }
 
 void TPlanwachtForm::AlleVerjaardagen()
 {
-    if (m_vensters.VerjaardagForm)
-        m_vensters.VerjaardagForm->vulUitBoek();
+    if (m_windows.VerjaardagForm)
+        m_windows.VerjaardagForm->fillFromBook();
 }
 
 void TPlanwachtForm::PlanwachtInstellen_MnuClick()
 {
-    if (!m_vensters.PlanwachtInstellenForm)
+    if (!m_windows.PlanwachtInstellenForm)
         return;
-    m_vensters.PlanwachtInstellenForm->exec();
+    m_windows.PlanwachtInstellenForm->exec();
 }
 
 void TPlanwachtForm::Positie_MnuClick()
 {
-    if (!m_vensters.PositieBox)
+    if (!m_windows.PositieBox)
         return;
-    m_vensters.PositieBox->BereidVoor();
-    m_vensters.PositieBox->exec();
+    m_windows.PositieBox->prepare();
+    m_windows.PositieBox->exec();
 }
 
 // Started in the data folder, so the backup tool opens Planwacht's own appointments at once.
 void TPlanwachtForm::StartPlanwachtBackup_MnuClick()
 {
-    StartProgramIn(this, m_omgeving.programmaMap, QStringLiteral("PlanwachtBackup"),
-                   m_omgeving.dataMap);
+    StartProgramIn(this, m_environment.programFolder, QStringLiteral("PlanwachtBackup"),
+                   m_environment.dataMap);
 }

@@ -19,7 +19,7 @@ class THerhAfsprakenForm;
 class THerhInvoerenForm;
 class TInfoBox;
 class TKalenderForm;
-class TLijstDialoog;
+class TListDialog;
 class TPlanwachtInstellenForm;
 class TPositieBox;
 class TVerjaardagForm;
@@ -27,26 +27,26 @@ class TVerjaardagInvoerenForm;
 
 namespace Core {
 class Clock;
-struct Controle;
+struct Check;
 } // namespace Core
 
 // What the main window gets from the computer it runs on; tests put their own in its place.
-struct PlanwachtOmgeving
+struct PlanwachtEnvironment
 {
     const Core::Clock *clock = nullptr;
-    QString programmaMap;   // the folder of the executables and the documents
+    QString programFolder;  // the folder of the executables and the documents
     QString dataMap;        // the folder of the data files
     QStringList parameters; // the command-line switches
     // How long an alarm program that started has to take the hand-off file before Planwacht
     // shows the entries itself; a machine under load takes a fraction of this.
-    int belmelderWachttijd = 10000;
+    int belmelderWait = 10000;
 
-    static PlanwachtOmgeving vanDezeComputer(const QStringList &parameters);
+    static PlanwachtEnvironment ofThisComputer(const QStringList &parameters);
 };
 
 // The dialogs of Planwacht. The program entry creates them once, after the main window, and they
 // live as long as it does.
-struct PlanwachtVensters
+struct PlanwachtWindows
 {
     TPlanwachtInstellenForm *PlanwachtInstellenForm = nullptr;
     TAfspraakInvoerenForm *AfspraakInvoerenForm = nullptr;
@@ -64,11 +64,11 @@ class TPlanwachtForm : public QWidget, public PlanwachtFrmUi
 {
     Q_OBJECT
 public:
-    explicit TPlanwachtForm(const PlanwachtOmgeving &omgeving, QWidget *parent = nullptr);
+    explicit TPlanwachtForm(const PlanwachtEnvironment &environment, QWidget *parent = nullptr);
     ~TPlanwachtForm() override;
 
-    static constexpr int DesignLeft = Core::OntwerpPositie.left;
-    static constexpr int DesignTop = Core::OntwerpPositie.top;
+    static constexpr int DesignLeft = Core::DesignPosition.left;
+    static constexpr int DesignTop = Core::DesignPosition.top;
 
     // The three data lists, their files and the alarm check's bookkeeping, for the whole run.
     Core::AppointmentBook &book() { return m_book; }
@@ -79,10 +79,10 @@ public:
     // the lists show the file's contents: false then. A file that cannot be written raises the
     // platform error; the change stays in memory.
     bool BewaarAfspraken(const Core::RecordChange &change);
-    bool BewaarHerhaald(const Core::RecordChange &change);
-    bool BewaarVerjaardagen(const Core::RecordChange &change);
+    bool saveHerhaald(const Core::RecordChange &change);
+    bool saveVerjaardagen(const Core::RecordChange &change);
     // Writes the window's place into the two position lines.
-    void BewaarPositie();
+    void savePosition();
 
     // Redraws the appointment list from the book.
     void Sorteer();
@@ -90,7 +90,7 @@ public:
     void SorteerOpTijd();
     void SorteerVerjOpTijd();
     // The checks of typed times and dates; a refusal is shown here and gives false.
-    bool ControleerTijd(const QString &tijd, const QString &veldwoord);
+    bool ControleerTijd(const QString &tijd, const QString &fieldWord);
     bool ControleerDatum(const QString &datum);
     // One alarm check at the minute the clock labels show.
     void ControleerAfspraken();
@@ -101,11 +101,11 @@ public:
 
     // Shows the window, which does the start-up work. Started with "/m" the start-up work is
     // done without showing it, so the window never flashes onto the screen before it hides.
-    void Opstarten();
+    void startUp();
 
-    const PlanwachtOmgeving &omgeving() const { return m_omgeving; }
-    void setVensters(const PlanwachtVensters &vensters) { m_vensters = vensters; }
-    const PlanwachtVensters &vensters() const { return m_vensters; }
+    const PlanwachtEnvironment &environment() const { return m_environment; }
+    void setWindows(const PlanwachtWindows &windows) { m_windows = windows; }
+    const PlanwachtWindows &windows() const { return m_windows; }
     // Whether hiding goes to the tray (false while the desktop has none).
     bool inTray() const;
 
@@ -119,7 +119,7 @@ public Q_SLOTS:
     void Menu_BtnClick();
     void Verberg_BtnClick();
     // Puts the icon into the tray, or keeps a taskbar entry while the desktop has no tray.
-    void zoekTray();
+    void lookForTray();
     void AfsprakenListDblClick();
     void HerlaadAlleLijsten_MnuClick();
     void Afsluiten_MnuClick();
@@ -144,34 +144,34 @@ protected:
 
 private:
     void FormShow();
-    void laadBestanden();
-    void toonLijst(TLijstDialoog *dialoog);
-    void verbindMenus();
-    void vulKlokLabels(const QDateTime &nu);
-    void richtMinutenTimer(const QDateTime &nu);
-    void maakOntbrekendBestand(Core::AppointmentBook::List list, const QStringList &inhoud);
-    void laad(Core::AppointmentBook::List list);
-    void plaatsVenster();
-    void toonVerborgen(bool verborgen);
-    void zetVensterSoort(Qt::WindowType soort);
-    bool toonControle(const Core::Controle &controle);
-    bool bewaar(Core::AppointmentBook::List list, const Core::RecordChange &change);
-    bool herlaadBuitenwijzigingen();
-    void volgBuitenwijzigingen();
+    void loadFiles();
+    void showList(TListDialog *dialog);
+    void connectMenus();
+    void fillClockLabels(const QDateTime &now);
+    void aimMinuteTimer(const QDateTime &now);
+    void createMissingFile(Core::AppointmentBook::List list, const QStringList &contents);
+    void load(Core::AppointmentBook::List list);
+    void placeWindow();
+    void showHidden(bool hidden);
+    void setWindowType(Qt::WindowType soort);
+    bool showCheck(const Core::Check &check);
+    bool save(Core::AppointmentBook::List list, const Core::RecordChange &change);
+    bool reloadOutsideChanges();
+    void followOutsideChanges();
 
-    PlanwachtOmgeving m_omgeving;
+    PlanwachtEnvironment m_environment;
     Core::AppointmentBook m_book;
     AlarmGiver *m_alarm = nullptr;
-    PlanwachtVensters m_vensters;
-    bool m_getoond = false; // the start-up work is done
-    int m_weekdag = 1;
+    PlanwachtWindows m_windows;
+    bool m_shown = false; // the start-up work is done
+    int m_weekday = 1;
 
 public:
     // The timers and the tray icon; the controls come from PlanwachtFrmUi.
     QTimer *Minuten_Timer = nullptr;
     QTimer *Uren_IJk_Timer = nullptr;
     QTimer *Opstart_Timer = nullptr;
-    QTimer *Herlaad_Timer = nullptr;
+    QTimer *Reload_Timer = nullptr;
     TTrayIcon *TrayIcon1 = nullptr;
-    AfsprakenListModel *AfsprakenRegels = nullptr;
+    AfsprakenListModel *AfsprakenLines = nullptr;
 };

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr int ListRegels = 7;   // appointments visible at once
-constexpr int RegelHoogte = 16; // pixels per list line
-constexpr int KnopMaat = 17;    // the three small picture buttons
+constexpr int ListLines = 7;   // appointments visible at once
+constexpr int LineHeight = 16; // pixels per list line
+constexpr int ButtonSize = 17; // the three small picture buttons
 
 } // namespace
 
@@ -32,87 +32,89 @@ void PlanwachtFrmUi::setupUi(QWidget *form)
     Venster_Panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Venster_Panel->setLineWidth(2);
     Venster_Panel->setAutoFillBackground(true);
-    QPalette wit = Venster_Panel->palette();
-    wit.setColor(QPalette::Window, Qt::white);
-    wit.setColor(QPalette::Base, Qt::white);
-    Venster_Panel->setPalette(wit);
+    QPalette whitePalette = Venster_Panel->palette();
+    whitePalette.setColor(QPalette::Window, Qt::white);
+    whitePalette.setColor(QPalette::Base, Qt::white);
+    Venster_Panel->setPalette(whitePalette);
 
     // A fixed-pitch font, so that the dates and times of the list lines form columns.
-    QFont lijstFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    lijstFont.setPixelSize(13);
+    QFont listFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    listFont.setPixelSize(13);
     AfsprakenList = new QListView(Venster_Panel);
     AfsprakenList->setObjectName(QStringLiteral("AfsprakenList"));
     AfsprakenList->setAccessibleName(QStringLiteral("Afspraken"));
     AfsprakenList->setFrameShape(QFrame::NoFrame);
-    AfsprakenList->setFont(lijstFont);
+    AfsprakenList->setFont(listFont);
     AfsprakenList->setUniformItemSizes(true);
     AfsprakenList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AfsprakenList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const QFontMetrics lijstMaten(lijstFont);
-    const int regelHoogte = std::max(RegelHoogte, lijstMaten.height());
-    const int lijstBreedte = lijstMaten.horizontalAdvance(QString(42, u'0')) +
-                             AfsprakenList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
-    AfsprakenList->setMinimumWidth(std::max(357, lijstBreedte));
-    AfsprakenList->setFixedHeight(ListRegels * regelHoogte + 7);
+    const QFontMetrics listMetrics(listFont);
+    const int lineHeight = std::max(LineHeight, listMetrics.height());
+    const int listWidth = listMetrics.horizontalAdvance(QString(42, u'0')) +
+                          AfsprakenList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    AfsprakenList->setMinimumWidth(std::max(357, listWidth));
+    AfsprakenList->setFixedHeight(ListLines * lineHeight + 7);
 
-    QFont vet = form->font();
-    vet.setBold(true);
-    auto label = [&](const char *name, const QString &breedsteTekst, int minimum) {
+    QFont bold = form->font();
+    bold.setBold(true);
+    auto label = [&](const char *name, const QString &widestText, int minimum) {
         auto *l = new QLabel(Venster_Panel);
         l->setObjectName(QString::fromLatin1(name));
-        l->setFont(vet);
-        l->setMinimumWidth(std::max(minimum, QFontMetrics(vet).horizontalAdvance(breedsteTekst) + 10));
+        l->setFont(bold);
+        l->setMinimumWidth(
+            std::max(minimum, QFontMetrics(bold).horizontalAdvance(widestText) + 10));
         return l;
     };
     WelkeDag = label("WelkeDag", QStringLiteral("Donderdag"), 80);
     Datum = label("Datum", QStringLiteral("00-00-0000"), 80);
     Tijd = label("Tijd", QStringLiteral("00:00"), 0);
 
-    auto knop = [&](const char *name, const char *picture, const QString &hint) {
+    auto button = [&](const char *name, const char *picture, const QString &hint) {
         QToolButton *b = Ui::speedButton(Venster_Panel, QString::fromLatin1(name), {}, hint,
                                          QString::fromLatin1(picture));
         b->setIconSize(QSize(13, 13));
-        b->setFixedSize(KnopMaat, KnopMaat);
+        b->setFixedSize(ButtonSize, ButtonSize);
         return b;
     };
-    NieuweAfspraak_Btn = knop("NieuweAfspraak_Btn", ":/icons/nieuw.svg", QStringLiteral("Afspraak invoeren"));
-    Menu_Btn = knop("Menu_Btn", ":/icons/menu.svg", QStringLiteral("Menu"));
-    Verberg_Btn = knop("Verberg_Btn", ":/icons/verberg.svg", QStringLiteral("Verberg afspraken"));
+    NieuweAfspraak_Btn =
+        button("NieuweAfspraak_Btn", ":/icons/nieuw.svg", QStringLiteral("Afspraak invoeren"));
+    Menu_Btn = button("Menu_Btn", ":/icons/menu.svg", QStringLiteral("Menu"));
+    Verberg_Btn = button("Verberg_Btn", ":/icons/verberg.svg", QStringLiteral("Verberg afspraken"));
 
-    auto *onder = new QHBoxLayout;
-    onder->setContentsMargins(6, 2, 6, 2);
-    onder->setSpacing(0);
-    onder->addWidget(WelkeDag);
-    onder->addWidget(Datum);
-    onder->addWidget(Tijd);
-    onder->addStretch(1);
-    onder->addWidget(NieuweAfspraak_Btn);
-    onder->addSpacing(7);
-    onder->addWidget(Menu_Btn);
-    onder->addSpacing(7);
-    onder->addWidget(Verberg_Btn);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(6, 2, 6, 2);
+    bottom->setSpacing(0);
+    bottom->addWidget(WelkeDag);
+    bottom->addWidget(Datum);
+    bottom->addWidget(Tijd);
+    bottom->addStretch(1);
+    bottom->addWidget(NieuweAfspraak_Btn);
+    bottom->addSpacing(7);
+    bottom->addWidget(Menu_Btn);
+    bottom->addSpacing(7);
+    bottom->addWidget(Verberg_Btn);
 
     auto *panelLayout = new QVBoxLayout(Venster_Panel);
     panelLayout->setContentsMargins(2, 2, 2, 2);
     panelLayout->setSpacing(0);
     panelLayout->addWidget(AfsprakenList, 1);
-    panelLayout->addLayout(onder);
+    panelLayout->addLayout(bottom);
 
     // Covers the list when the appointments are hidden; only the maker's logo shows on it.
     Panel_Verberg = new QWidget(Venster_Panel);
     Panel_Verberg->setObjectName(QStringLiteral("Panel_Verberg"));
     Panel_Verberg->setAutoFillBackground(true);
-    Panel_Verberg->setPalette(wit);
+    Panel_Verberg->setPalette(whitePalette);
     Panel_Verberg->hide();
     KvImage = new QLabel(Panel_Verberg);
     KvImage->setObjectName(QStringLiteral("KvImage"));
     KvImage->resize(130, 45);
 
-    auto *vensterLayout = new QVBoxLayout(form);
-    vensterLayout->setContentsMargins(0, 0, 0, 0);
-    vensterLayout->addWidget(Venster_Panel);
-    const QSize nodig = form->sizeHint();
-    form->setFixedSize(std::max(361, nodig.width()), std::max(145, nodig.height()));
+    auto *windowLayout = new QVBoxLayout(form);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    windowLayout->addWidget(Venster_Panel);
+    const QSize needed = form->sizeHint();
+    form->setFixedSize(std::max(361, needed.width()), std::max(145, needed.height()));
 
     setupMenus(form);
 }
@@ -144,19 +146,23 @@ void PlanwachtFrmUi::setupMenus(QWidget *form)
     item(PopupMenu1, "Lijstmetherhalendeafsprakenbewerken_Mnu", QStringLiteral("Lijst met &herhalende afspraken bewerken"), QKeySequence(Qt::CTRL | Qt::Key_H));
     item(PopupMenu1, "Lijstmetverjaardagenbewerken_Mnu", QStringLiteral("Lijst met &verjaardagen bewerken"), QKeySequence(Qt::CTRL | Qt::Key_V));
     separator(PopupMenu1, "NH_3");
-    QMenu *opties = PopupMenu1->addMenu(QStringLiteral("&Opties"));
-    opties->setObjectName(QStringLiteral("Opties_HMnu"));
-    item(opties, "PlanwachtInstellen_Mnu", QStringLiteral("&Planwacht instellen"));
-    item(opties, "Positie_Mnu", QStringLiteral("&Positie"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    GeluidBijAlarm_Mnu = item(opties, "GeluidBijAlarm_Mnu", QStringLiteral("&Geluid bij alarm"));
-    GeluidBijAlarm_Mnu->setCheckable(true);
-    GeluidBijAlarm_Mnu->setChecked(true);
-    separator(opties, "NO_1");
-    item(opties, "StartPlanwachtBackup_Mnu", QStringLiteral("Start Planwacht&Backup"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    item(opties, "HerlaadAlleLijsten_Mnu", QStringLiteral("&Herlaad alle lijsten"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    separator(opties, "NO_2");
-    ExporteerICalendar_Mnu = item(opties, "ExporteerICalendar_Mnu", QStringLiteral("&Exporteren naar iCalendar..."));
-    ImporteerICalendar_Mnu = item(opties, "ImporteerICalendar_Mnu", QStringLiteral("&Importeren uit iCalendar..."));
+    QMenu *options = PopupMenu1->addMenu(QStringLiteral("&Opties"));
+    options->setObjectName(QStringLiteral("Opties_HMnu"));
+    item(options, "PlanwachtInstellen_Mnu", QStringLiteral("&Planwacht instellen"));
+    item(options, "Positie_Mnu", QStringLiteral("&Positie"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    SoundOnAlarm_Mnu = item(options, "GeluidBijAlarm_Mnu", QStringLiteral("&Geluid bij alarm"));
+    SoundOnAlarm_Mnu->setCheckable(true);
+    SoundOnAlarm_Mnu->setChecked(true);
+    separator(options, "NO_1");
+    item(options, "StartPlanwachtBackup_Mnu", QStringLiteral("Start Planwacht&Backup"),
+         QKeySequence(Qt::CTRL | Qt::Key_S));
+    item(options, "HerlaadAlleLijsten_Mnu", QStringLiteral("&Herlaad alle lijsten"),
+         QKeySequence(Qt::CTRL | Qt::Key_R));
+    separator(options, "NO_2");
+    ExportICalendar_Mnu =
+        item(options, "ExporteerICalendar_Mnu", QStringLiteral("&Exporteren naar iCalendar..."));
+    ImportICalendar_Mnu =
+        item(options, "ImporteerICalendar_Mnu", QStringLiteral("&Importeren uit iCalendar..."));
     item(PopupMenu1, "VerbergAfspraken_Mnu", QStringLiteral("Ver&berg afspraken"), QKeySequence(Qt::CTRL | Qt::Key_B));
     separator(PopupMenu1, "NH_4");
     item(PopupMenu1, "Minimaliseervenster2_Mnu", QStringLiteral("M&inimaliseer venster"), QKeySequence(Qt::CTRL | Qt::Key_M));
@@ -173,7 +179,7 @@ void PlanwachtFrmUi::setupMenus(QWidget *form)
     item(Icon_PopupMenu, "Afsluiten_Mnu", QStringLiteral("Afsluiten"));
 }
 
-void PlanwachtFrmUi::legVerbergPanelOverLijst()
+void PlanwachtFrmUi::layHidePanelOverList()
 {
     Panel_Verberg->setGeometry(AfsprakenList->geometry().adjusted(1, 1, -1, -1));
     KvImage->move(Panel_Verberg->width() - KvImage->width() - 9,

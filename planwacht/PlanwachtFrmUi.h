@@ -18,7 +18,7 @@ class PlanwachtFrmUi
 public:
     void setupUi(QWidget *form);
     // The cover lies exactly over the list, with the logo in its lower right corner.
-    void legVerbergPanelOverLijst();
+    void layHidePanelOverList();
 
     QFrame *Venster_Panel = nullptr;
     QListView *AfsprakenList = nullptr;
@@ -35,9 +35,9 @@ public:
     QAction *Minimaliseervenster_Mnu = nullptr;
     QAction *Laatvensterweerzien_Mnu = nullptr;
     // Opties, "Geluid bij alarm": checked while Belmelder plays its sound.
-    QAction *GeluidBijAlarm_Mnu = nullptr;
-    QAction *ExporteerICalendar_Mnu = nullptr;
-    QAction *ImporteerICalendar_Mnu = nullptr;
+    QAction *SoundOnAlarm_Mnu = nullptr;
+    QAction *ExportICalendar_Mnu = nullptr;
+    QAction *ImportICalendar_Mnu = nullptr;
 
 private:
     void setupMenus(QWidget *form);

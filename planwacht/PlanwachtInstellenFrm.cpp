@@ -14,18 +14,18 @@
 
 namespace {
 
-QString opstarten()
+QString startUp()
 {
     return u"Planwacht zal vanaf nu automatisch worden opgestart " + autostartWords().moment + u'.';
 }
 
 // A speed button of at least the designed width, 23 high; never taking the focus, it leaves
 // Enter and Esc to the dialog.
-QToolButton *knop(QWidget *parent, const char *name, const QString &caption, const QString &hint,
-                  int breedte, const QString &picture = {})
+QToolButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint,
+                    int fullWidth, const QString &picture = {})
 {
     QToolButton *b = Ui::speedButton(parent, QString::fromLatin1(name), caption, hint, picture);
-    b->setMinimumSize(std::max(breedte, b->sizeHint().width()), 23);
+    b->setMinimumSize(std::max(fullWidth, b->sizeHint().width()), 23);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return b;
 }
@@ -46,31 +46,30 @@ TPlanwachtInstellenForm::TPlanwachtInstellenForm(TPlanwachtForm &planwacht, QWid
     setObjectName(QStringLiteral("PlanwachtInstellenForm"));
     setWindowTitle(QStringLiteral("Planwacht Instellen"));
 
-    const AutostartWords &woorden = autostartWords();
+    const AutostartWords &words = autostartWords();
     InstalleerLbl = Ui::namedLabel(this, QStringLiteral("InstalleerLbl"),
-                                   u"Planwacht opstarten " + woorden.moment + u"...");
-    WelOpstarten_Btn = knop(this, "WelOpstarten_Btn", QStringLiteral("&Normaal"),
-                            u"Planwacht opstarten " + woorden.moment, 105);
+                                   u"Planwacht opstarten " + words.moment + u"...");
+    WelOpstarten_Btn = button(this, "WelOpstarten_Btn", QStringLiteral("&Normaal"),
+                              u"Planwacht opstarten " + words.moment, 105);
     WelOpstartenMetMinimaliseer_Btn =
-        knop(this, "WelOpstartenMetMinimaliseer_Btn", QStringLiteral("Ge&minimaliseerd"),
-             u"Planwacht geminimaliseerd opstarten " + woorden.moment, 105);
+        button(this, "WelOpstartenMetMinimaliseer_Btn", QStringLiteral("Ge&minimaliseerd"),
+               u"Planwacht geminimaliseerd opstarten " + words.moment, 105);
     WelOpstartenMetVerberg_Btn =
-        knop(this, "WelOpstartenMetVerberg_Btn", QStringLiteral("Afspraken &verborgen"),
-             u"Planwacht opstarten " + woorden.moment + u". Verberg tevens de afspraken", 201);
-    WelOpstartenMetMinimaliseerEnVerberg_Btn =
-        knop(this, "WelOpstartenMetMinimaliseerEnVerberg_Btn",
-             QStringLiteral("Geminimaliseerd &en afspraken verborgen"),
-             u"Planwacht geminimaliseerd opstarten " + woorden.moment +
-                 u". Verberg tevens de afspraken",
-             201);
+        button(this, "WelOpstartenMetVerberg_Btn", QStringLiteral("Afspraken &verborgen"),
+               u"Planwacht opstarten " + words.moment + u". Verberg tevens de afspraken", 201);
+    WelOpstartenMetMinimaliseerEnVerberg_Btn = button(
+        this, "WelOpstartenMetMinimaliseerEnVerberg_Btn",
+        QStringLiteral("Geminimaliseerd &en afspraken verborgen"),
+        u"Planwacht geminimaliseerd opstarten " + words.moment + u". Verberg tevens de afspraken",
+        201);
     DeInstalleerLbl =
         Ui::namedLabel(this, QStringLiteral("DeInstalleerLbl"), QStringLiteral("De-installeer:"));
-    NietOpstarten_Btn = knop(this, "NietOpstarten_Btn",
-                             u"Planwacht niet opstarten " + woorden.momentWithKey,
-                             woorden.removeHint, 329);
+    NietOpstarten_Btn =
+        button(this, "NietOpstarten_Btn", u"Planwacht niet opstarten " + words.momentWithKey,
+               words.removeHint, 329);
     // The picture of the other dialogs' Sluiten.
-    Sluiten_Btn = knop(this, "Sluiten_Btn", QStringLiteral("&Sluiten"),
-                       QStringLiteral("Sluit venster"), 73, QStringLiteral(":/icons/ok.svg"));
+    Sluiten_Btn = button(this, "Sluiten_Btn", QStringLiteral("&Sluiten"),
+                         QStringLiteral("Sluit venster"), 73, QStringLiteral(":/icons/ok.svg"));
     Sluiten_Btn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     connect(WelOpstarten_Btn, &QToolButton::clicked, this,
@@ -108,64 +107,63 @@ TPlanwachtInstellenForm::TPlanwachtInstellenForm(TPlanwachtForm &planwacht, QWid
     grid->setColumnStretch(1, 105);
     grid->setColumnStretch(4, 201);
 
-    auto *onder = new QHBoxLayout;
-    onder->setContentsMargins(1, 0, 0, 0);
-    onder->addWidget(Sluiten_Btn);
-    onder->addStretch(1);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(1, 0, 0, 0);
+    bottom->addWidget(Sluiten_Btn);
+    bottom->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 1);
     layout->setSpacing(2);
     layout->addLayout(grid);
     layout->addWidget(Ui::line(this, QStringLiteral("Bevel1"), Qt::Horizontal));
-    layout->addLayout(onder);
+    layout->addLayout(bottom);
     Ui::makeDialogWindow(this);
 }
 
-void TPlanwachtInstellenForm::SetValInReg(const QStringList &schakelaars)
+void TPlanwachtInstellenForm::SetValInReg(const QStringList &switches)
 {
-    Autostart::instance().zetAan(QCoreApplication::applicationFilePath(), schakelaars);
+    Autostart::instance().install(QCoreApplication::applicationFilePath(), switches);
 }
 
 // A failed write raises before the confirmation: the user is never told it worked when it did
 // not, and the dialog stays open.
-void TPlanwachtInstellenForm::zetAutoStart(const QStringList &schakelaars,
-                                           const QString &bevestiging)
+void TPlanwachtInstellenForm::setAutoStart(const QStringList &switches, const QString &confirmation)
 {
-    SetValInReg(schakelaars);
-    Ui::Messages::informatie(this, bevestiging);
+    SetValInReg(switches);
+    Ui::Messages::information(this, confirmation);
 }
 
 void TPlanwachtInstellenForm::VoerAutoStartIn()
 {
-    zetAutoStart({}, opstarten());
+    setAutoStart({}, startUp());
 }
 
 void TPlanwachtInstellenForm::WelOpstartenMetMinimaliseer_BtnClick()
 {
-    zetAutoStart({QStringLiteral("/m")},
-                 opstarten() + QStringLiteral(" Het venster zal worden geminimaliseerd."));
+    setAutoStart({QStringLiteral("/m")},
+                 startUp() + QStringLiteral(" Het venster zal worden geminimaliseerd."));
 }
 
 void TPlanwachtInstellenForm::WelOpstartenMetVerberg_BtnClick()
 {
-    zetAutoStart({QStringLiteral("/v")},
-                 opstarten() + QStringLiteral(" De afspraken zullen worden verborgen."));
+    setAutoStart({QStringLiteral("/v")},
+                 startUp() + QStringLiteral(" De afspraken zullen worden verborgen."));
 }
 
 void TPlanwachtInstellenForm::WelOpstartenMetMinimaliseerEnVerberg_BtnClick()
 {
-    zetAutoStart({QStringLiteral("/m"), QStringLiteral("/v")},
-                 opstarten() + QStringLiteral(" Het venster zal worden geminimaliseerd en de "
+    setAutoStart({QStringLiteral("/m"), QStringLiteral("/v")},
+                 startUp() + QStringLiteral(" Het venster zal worden geminimaliseerd en de "
                                             "afspraken zullen worden verborgen."));
 }
 
 void TPlanwachtInstellenForm::HaalAutoStartWeg()
 {
-    Autostart::instance().haalWeg();
-    Ui::Messages::informatie(this, u"Planwacht zal vanaf nu NIET meer automatisch worden "
-                                   u"opgestart " +
-                                       autostartWords().moment + u'.');
+    Autostart::instance().uninstall();
+    Ui::Messages::information(this, u"Planwacht zal vanaf nu NIET meer automatisch worden "
+                                    u"opgestart " +
+                                        autostartWords().moment + u'.');
 }
 
 void TPlanwachtInstellenForm::Sluiten_BtnClick()

@@ -16,7 +16,7 @@ public:
 
     // Stores the start command: this executable, quoted, with `schakelaars` after it. A failure
     // reaches the central error box.
-    void SetValInReg(const QStringList &schakelaars);
+    void SetValInReg(const QStringList &switches);
 
 public Q_SLOTS:
     void VoerAutoStartIn();
@@ -28,7 +28,7 @@ public Q_SLOTS:
 
 private:
     bool FormKeyDown(const QKeyEvent *key);
-    void zetAutoStart(const QStringList &schakelaars, const QString &bevestiging);
+    void setAutoStart(const QStringList &switches, const QString &confirmation);
 
     TPlanwachtForm &PlanwachtForm;
 

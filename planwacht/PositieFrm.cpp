@@ -16,29 +16,29 @@
 
 namespace {
 
-QSlider *schuif(QWidget *parent, const char *name, Qt::Orientation richting,
-                const QString &naamVoorlezen)
+QSlider *slider(QWidget *parent, const char *name, Qt::Orientation direction,
+                const QString &accessibleNameOf)
 {
-    auto *s = new QSlider(richting, parent);
+    auto *s = new QSlider(direction, parent);
     s->setObjectName(QString::fromLatin1(name));
-    s->setAccessibleName(naamVoorlezen);
+    s->setAccessibleName(accessibleNameOf);
     s->setRange(0, 100);
     s->setSingleStep(1);
-    s->setTickPosition(richting == Qt::Horizontal ? QSlider::TicksBelow : QSlider::TicksRight);
+    s->setTickPosition(direction == Qt::Horizontal ? QSlider::TicksBelow : QSlider::TicksRight);
     s->setTickInterval(100);
     return s;
 }
 
 // A maximum that would lie below 0 (a window larger than the screen) is not taken.
-void zetBereik(QSlider *schuif, QLabel *hoog, int maximum, int positie)
+void setSliderRange(QSlider *slider, QLabel *high, int maximum, int position)
 {
-    const QSignalBlocker stil(schuif);
+    const QSignalBlocker quiet(slider);
     if (maximum >= 0) {
-        schuif->setMaximum(maximum);
-        schuif->setTickInterval(std::max(1, maximum));
+        slider->setMaximum(maximum);
+        slider->setTickInterval(std::max(1, maximum));
     }
-    schuif->setValue(positie);
-    hoog->setText(QString::number(maximum));
+    slider->setValue(position);
+    high->setText(QString::number(maximum));
 }
 
 } // namespace
@@ -50,12 +50,12 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
     setObjectName(QStringLiteral("PositieBox"));
     setWindowTitle(QStringLiteral("Planwacht - Positie"));
 
-    auto label = [this](const char *name, const QString &tekst) {
-        return Ui::namedLabel(this, QString::fromLatin1(name), tekst);
+    auto label = [this](const char *name, const QString &text) {
+        return Ui::namedLabel(this, QString::fromLatin1(name), text);
     };
     // Speed buttons take no focus: the keyboard stays on a slider, where Enter and Esc work.
-    auto knop = [this](const char *name, const QString &caption, const QString &hint,
-                       const QString &picture = {}) {
+    auto button = [this](const char *name, const QString &caption, const QString &hint,
+                         const QString &picture = {}) {
         return Ui::speedButton(this, QString::fromLatin1(name), caption, hint, picture);
     };
     H1 = label("H1", QStringLiteral("0"));
@@ -68,10 +68,10 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
     V_Lbl = label("V_Lbl", QStringLiteral("0"));
     V_Lbl->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("00000")));
     Horizontaal_TrackBar =
-        schuif(this, "Horizontaal_TrackBar", Qt::Horizontal, QStringLiteral("Horizontale positie"));
+        slider(this, "Horizontaal_TrackBar", Qt::Horizontal, QStringLiteral("Horizontale positie"));
     Horizontaal_TrackBar->setMinimumWidth(151);
     Verticaal_TrackBar =
-        schuif(this, "Verticaal_TrackBar", Qt::Vertical, QStringLiteral("Verticale positie"));
+        slider(this, "Verticaal_TrackBar", Qt::Vertical, QStringLiteral("Verticale positie"));
     Verticaal_TrackBar->setMinimumHeight(105);
     // 0 at the top, and the arrow keys move the way the thumb points.
     Verticaal_TrackBar->setInvertedAppearance(true);
@@ -79,17 +79,17 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
     setTabOrder(Horizontaal_TrackBar, Verticaal_TrackBar);
 
     Centreer_Btn =
-        knop("Centreer_Btn", QStringLiteral("&Centreer"), QStringLiteral("Centreer op scherm"));
+        button("Centreer_Btn", QStringLiteral("&Centreer"), QStringLiteral("Centreer op scherm"));
     Centreer_Btn->setMinimumSize(81, 23);
     Hoeken_Lbl = label("Hoeken_Lbl", QStringLiteral("Hoeken:"));
-    LinksBoven_Btn = knop("LinksBoven_Btn", QStringLiteral("\u2196"),
-                          QStringLiteral("Plaats venster in linker bovenhoek van desktop"));
-    RechtsBoven_Btn = knop("RechtsBoven_Btn", QStringLiteral("\u2197"),
-                           QStringLiteral("Plaats venster in rechter bovenhoek van desktop"));
-    LinksOnder_Btn = knop("LinksOnder_Btn", QStringLiteral("\u2199"),
-                          QStringLiteral("Plaats venster in linker benedenhoek van desktop"));
-    RechtsOnder_Btn = knop("RechtsOnder_Btn", QStringLiteral("\u2198"),
-                           QStringLiteral("Plaats venster in rechter benedenhoek van desktop"));
+    LinksBoven_Btn = button("LinksBoven_Btn", QStringLiteral("\u2196"),
+                            QStringLiteral("Plaats venster in linker bovenhoek van desktop"));
+    RechtsBoven_Btn = button("RechtsBoven_Btn", QStringLiteral("\u2197"),
+                             QStringLiteral("Plaats venster in rechter bovenhoek van desktop"));
+    LinksOnder_Btn = button("LinksOnder_Btn", QStringLiteral("\u2199"),
+                            QStringLiteral("Plaats venster in linker benedenhoek van desktop"));
+    RechtsOnder_Btn = button("RechtsOnder_Btn", QStringLiteral("\u2198"),
+                             QStringLiteral("Plaats venster in rechter benedenhoek van desktop"));
     Help_Lbl = label("Help_Lbl",
                      QStringLiteral("Verschuif de balken om de positie van het Planwacht-venster "
                                     "op het scherm te regelen of gebruik de knop Centreer om het "
@@ -99,13 +99,13 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
     Help_Lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Help_Lbl->setFixedWidth(std::max(150, QFontMetrics(font()).averageCharWidth() * 24));
     // The same pictures as OK and Annuleren of the other dialogs.
-    Ok_Btn = knop("Ok_Btn", QStringLiteral("&OK"),
-                  QStringLiteral("Sluit venster en voer wijzigingen door"),
-                  QStringLiteral(":/icons/ok.svg"));
+    Ok_Btn = button("Ok_Btn", QStringLiteral("&OK"),
+                    QStringLiteral("Sluit venster en voer wijzigingen door"),
+                    QStringLiteral(":/icons/ok.svg"));
     Ok_Btn->setMinimumSize(57, 23);
-    Annuleren_Btn = knop("Annuleren_Btn", QStringLiteral("&Annuleren"),
-                         QStringLiteral("Sluit venster en maak wijzigingen ongedaan"),
-                         QStringLiteral(":/icons/annuleren.svg"));
+    Annuleren_Btn = button("Annuleren_Btn", QStringLiteral("&Annuleren"),
+                           QStringLiteral("Sluit venster en maak wijzigingen ongedaan"),
+                           QStringLiteral(":/icons/annuleren.svg"));
     Annuleren_Btn->setMinimumSize(80, 23);
 
     // valueChanged is silenced wherever code sets a slider, so it stands for the user's moves.
@@ -124,22 +124,22 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
     connect(Annuleren_Btn, &QToolButton::clicked, this, &TPositieBox::Annuleren_BtnClick);
 
     // The centre and corner buttons in their framed box.
-    auto *knoppen = new QFrame(this);
-    knoppen->setObjectName(QStringLiteral("B_Knoppen"));
-    knoppen->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    auto *hoeken = new QGridLayout;
-    hoeken->setSpacing(0);
-    hoeken->addWidget(LinksBoven_Btn, 0, 0);
-    hoeken->addWidget(RechtsBoven_Btn, 0, 1);
-    hoeken->addWidget(LinksOnder_Btn, 1, 0);
-    hoeken->addWidget(RechtsOnder_Btn, 1, 1);
-    auto *knoppenLayout = new QVBoxLayout(knoppen);
-    knoppenLayout->setContentsMargins(7, 7, 7, 3);
-    knoppenLayout->setSpacing(2);
-    knoppenLayout->addWidget(Centreer_Btn);
-    knoppenLayout->addWidget(Hoeken_Lbl, 0, Qt::AlignHCenter);
-    knoppenLayout->addLayout(hoeken);
-    knoppenLayout->setAlignment(hoeken, Qt::AlignHCenter);
+    auto *buttons = new QFrame(this);
+    buttons->setObjectName(QStringLiteral("B_Knoppen"));
+    buttons->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto *corners = new QGridLayout;
+    corners->setSpacing(0);
+    corners->addWidget(LinksBoven_Btn, 0, 0);
+    corners->addWidget(RechtsBoven_Btn, 0, 1);
+    corners->addWidget(LinksOnder_Btn, 1, 0);
+    corners->addWidget(RechtsOnder_Btn, 1, 1);
+    auto *buttonsLayout = new QVBoxLayout(buttons);
+    buttonsLayout->setContentsMargins(7, 7, 7, 3);
+    buttonsLayout->setSpacing(2);
+    buttonsLayout->addWidget(Centreer_Btn);
+    buttonsLayout->addWidget(Hoeken_Lbl, 0, Qt::AlignHCenter);
+    buttonsLayout->addLayout(corners);
+    buttonsLayout->setAlignment(corners, Qt::AlignHCenter);
 
     // The horizontal slider along the top, the vertical one down the left, each with its ends
     // and its current position.
@@ -153,36 +153,36 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
     grid->addWidget(Verticaal_TrackBar, 2, 1, 3, 1);
     grid->addWidget(V2, 4, 0, Qt::AlignRight | Qt::AlignBottom);
     grid->addWidget(V_Lbl, 3, 2, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(knoppen, 3, 3, 2, 1);
+    grid->addWidget(buttons, 3, 3, 2, 1);
     grid->setColumnMinimumWidth(0, QFontMetrics(font()).horizontalAdvance(QStringLiteral("0000")));
     grid->setRowStretch(4, 1);
 
-    QFrame *helpLijn = Ui::line(this, QStringLiteral("B_Help"), Qt::Vertical);
-    auto *boven = new QHBoxLayout;
-    boven->setContentsMargins(4, 4, 4, 4);
-    boven->addLayout(grid);
-    boven->addWidget(helpLijn);
-    boven->addWidget(Help_Lbl);
+    QFrame *helpLine = Ui::line(this, QStringLiteral("B_Help"), Qt::Vertical);
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(4, 4, 4, 4);
+    top->addLayout(grid);
+    top->addWidget(helpLine);
+    top->addWidget(Help_Lbl);
 
-    QFrame *onderLijn = Ui::line(this, QStringLiteral("B_Bottom"), Qt::Horizontal);
-    auto *onder = new QHBoxLayout;
-    onder->setContentsMargins(1, 0, 0, 0);
-    onder->setSpacing(0);
-    onder->addWidget(Ok_Btn);
-    onder->addWidget(Annuleren_Btn);
-    onder->addStretch(1);
+    QFrame *underline = Ui::line(this, QStringLiteral("B_Bottom"), Qt::Horizontal);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(1, 0, 0, 0);
+    bottom->setSpacing(0);
+    bottom->addWidget(Ok_Btn);
+    bottom->addWidget(Annuleren_Btn);
+    bottom->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 1);
     layout->setSpacing(1);
-    layout->addLayout(boven);
-    layout->addWidget(onderLijn);
-    layout->addLayout(onder);
+    layout->addLayout(top);
+    layout->addWidget(underline);
+    layout->addLayout(bottom);
     Ui::makeDialogWindow(this);
 }
 
 // The whole screen the main window is on, not its work area.
-QRect TPositieBox::scherm() const
+QRect TPositieBox::screenRect() const
 {
     const QScreen *s = PlanwachtForm.screen();
     if (!s)
@@ -191,57 +191,57 @@ QRect TPositieBox::scherm() const
 }
 
 // Slider positions count from the screen's own corner, so a second screen works the same way.
-void TPositieBox::zetSchuiven()
+void TPositieBox::setSliders()
 {
-    const QRect s = scherm();
-    const QSize venster = PlanwachtForm.frameGeometry().size();
+    const QRect s = screenRect();
+    const QSize window = PlanwachtForm.frameGeometry().size();
     const int links = PlanwachtForm.x() - s.x();
-    const int boven = PlanwachtForm.y() - s.y();
-    zetBereik(Horizontaal_TrackBar, H2, s.width() - venster.width(), links);
+    const int top = PlanwachtForm.y() - s.y();
+    setSliderRange(Horizontaal_TrackBar, H2, s.width() - window.width(), links);
     H_Lbl->setText(QString::number(links));
-    zetBereik(Verticaal_TrackBar, V2, s.height() - venster.height(), boven);
-    V_Lbl->setText(QString::number(boven));
+    setSliderRange(Verticaal_TrackBar, V2, s.height() - window.height(), top);
+    V_Lbl->setText(QString::number(top));
 }
 
-void TPositieBox::BereidVoor()
+void TPositieBox::prepare()
 {
     OudeLeft = PlanwachtForm.x();
     OudeTop = PlanwachtForm.y();
-    zetSchuiven();
+    setSliders();
 }
 
 void TPositieBox::Horizontaal_TrackBarChange()
 {
-    const int positie = Horizontaal_TrackBar->value();
-    H_Lbl->setText(QString::number(positie));
-    PlanwachtForm.move(scherm().x() + positie, PlanwachtForm.y());
+    const int position = Horizontaal_TrackBar->value();
+    H_Lbl->setText(QString::number(position));
+    PlanwachtForm.move(screenRect().x() + position, PlanwachtForm.y());
 }
 
 void TPositieBox::Verticaal_TrackBarChange()
 {
-    const int positie = Verticaal_TrackBar->value();
-    V_Lbl->setText(QString::number(positie));
-    PlanwachtForm.move(PlanwachtForm.x(), scherm().y() + positie);
+    const int position = Verticaal_TrackBar->value();
+    V_Lbl->setText(QString::number(position));
+    PlanwachtForm.move(PlanwachtForm.x(), screenRect().y() + position);
 }
 
 // 10 pixels above the true centre, as the window has always been centred.
 void TPositieBox::Centreer_BtnClick()
 {
-    const QRect s = scherm();
-    const QSize venster = PlanwachtForm.frameGeometry().size();
-    PlanwachtForm.move(s.x() + (s.width() - venster.width()) / 2,
-                       s.y() + (s.height() - 20 - venster.height()) / 2);
-    zetSchuiven();
+    const QRect s = screenRect();
+    const QSize window = PlanwachtForm.frameGeometry().size();
+    PlanwachtForm.move(s.x() + (s.width() - window.width()) / 2,
+                       s.y() + (s.height() - 20 - window.height()) / 2);
+    setSliders();
 }
 
 // The targets do not depend on the window's size; the sliders keep them within range.
-void TPositieBox::naarHoek(int links, int boven)
+void TPositieBox::toCorner(int links, int top)
 {
     {
-        const QSignalBlocker stilH(Horizontaal_TrackBar);
-        const QSignalBlocker stilV(Verticaal_TrackBar);
+        const QSignalBlocker quietH(Horizontaal_TrackBar);
+        const QSignalBlocker quietV(Verticaal_TrackBar);
         Horizontaal_TrackBar->setValue(links);
-        Verticaal_TrackBar->setValue(boven);
+        Verticaal_TrackBar->setValue(top);
     }
     Horizontaal_TrackBarChange();
     Verticaal_TrackBarChange();
@@ -249,29 +249,29 @@ void TPositieBox::naarHoek(int links, int boven)
 
 void TPositieBox::LinksBoven_BtnClick()
 {
-    naarHoek(40, 40);
+    toCorner(40, 40);
 }
 
 void TPositieBox::RechtsBoven_BtnClick()
 {
-    naarHoek(scherm().width() - 400, 40);
+    toCorner(screenRect().width() - 400, 40);
 }
 
 void TPositieBox::LinksOnder_BtnClick()
 {
-    naarHoek(40, scherm().height() - 190);
+    toCorner(40, screenRect().height() - 190);
 }
 
 void TPositieBox::RechtsOnder_BtnClick()
 {
-    naarHoek(scherm().width() - 400, scherm().height() - 190);
+    toCorner(screenRect().width() - 400, screenRect().height() - 190);
 }
 
 // Only the two position lines are written; the records keep their order. A failed save reaches
 // the central error box before the dialog closes, so it stays open.
 void TPositieBox::Ok_BtnClick()
 {
-    PlanwachtForm.BewaarPositie();
+    PlanwachtForm.savePosition();
     accept();
 }
 

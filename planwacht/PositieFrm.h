@@ -17,7 +17,7 @@ public:
 
     // Fits the sliders and labels to the screen and the window, and remembers where the window
     // is now, for "Annuleren". Moves nothing.
-    void BereidVoor();
+    void prepare();
 
 public Q_SLOTS:
     void Horizontaal_TrackBarChange();
@@ -35,9 +35,9 @@ public Q_SLOTS:
 
 private:
     bool Horizontaal_TrackBarKeyDown(const QKeyEvent *event);
-    QRect scherm() const;
-    void zetSchuiven();
-    void naarHoek(int links, int boven);
+    QRect screenRect() const;
+    void setSliders();
+    void toCorner(int links, int top);
 
     TPlanwachtForm &PlanwachtForm;
     // Where the window was when the dialog opened, for "Annuleren".

@@ -35,10 +35,10 @@ void SoundOnAlarmOption::refresh()
 
 void SoundOnAlarmOption::store(bool on)
 {
-    const Core::Controle saved = Core::Settings::setSoundOnAlarm(m_dataFolder, on);
+    const Core::Check saved = Core::Settings::setSoundOnAlarm(m_dataFolder, on);
     if (saved.ok)
         return;
     // The mark goes back to what the file says, which is what Belmelder will do.
     refresh();
-    Ui::Messages::waarschuwing(m_window, saved.melding);
+    Ui::Messages::warning(m_window, saved.message);
 }

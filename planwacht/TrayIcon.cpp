@@ -9,8 +9,8 @@
 
 namespace {
 std::function<bool()> g_probe;
-constexpr int PogingMs = 2000;
-constexpr int Pogingen = 60;
+constexpr int RetryMs = 2000;
+constexpr int Retries = 60;
 } // namespace
 
 TTrayIcon::TTrayIcon(QObject *owner)
@@ -89,24 +89,24 @@ bool TTrayIcon::isShown() const
     return m_tray && m_tray->isVisible();
 }
 
-bool TTrayIcon::ShowIconZodraMogelijk()
+bool TTrayIcon::showIconWhenPossible()
 {
     if (isShown() || ShowIcon())
         return true;
-    if (!m_poging) {
-        m_poging = new QTimer(this);
-        connect(m_poging, &QTimer::timeout, this, &TTrayIcon::probeerOpnieuw);
-        m_poging->start(PogingMs);
+    if (!m_attempt) {
+        m_attempt = new QTimer(this);
+        connect(m_attempt, &QTimer::timeout, this, &TTrayIcon::retry);
+        m_attempt->start(RetryMs);
     }
     return false;
 }
 
-void TTrayIcon::probeerOpnieuw()
+void TTrayIcon::retry()
 {
     if (ShowIcon()) {
-        m_poging->stop();
-        Q_EMIT Geplaatst();
-    } else if (++m_pogingen >= Pogingen) {
-        m_poging->stop();
+        m_attempt->stop();
+        Q_EMIT placed();
+    } else if (++m_attempts >= Retries) {
+        m_attempt->stop();
     }
 }

@@ -33,7 +33,7 @@ public:
     bool isShown() const;
     // Like ShowIcon, but without a tray it keeps trying for two minutes (the desktop's panel
     // may start after Planwacht) and says Geplaatst once the icon is in.
-    bool ShowIconZodraMogelijk();
+    bool showIconWhenPossible();
 
     // Whether the desktop offers a tray now. Tests replace the answer.
     static bool available();
@@ -42,15 +42,15 @@ public:
 Q_SIGNALS:
     void OnClick();
     void OnDblClick();
-    void Geplaatst();
+    void placed();
 
 private:
     QIcon shownIcon() const;
-    void probeerOpnieuw();
+    void retry();
 
     QSystemTrayIcon *m_tray = nullptr;
-    QTimer *m_poging = nullptr;
-    int m_pogingen = 0;
+    QTimer *m_attempt = nullptr;
+    int m_attempts = 0;
     QIcon m_icon;
     QString m_tip;
     QMenu *m_popupMenu = nullptr;

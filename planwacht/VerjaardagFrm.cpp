@@ -7,42 +7,42 @@
 #include <QLabel>
 
 TVerjaardagForm::TVerjaardagForm(TPlanwachtForm &planwacht, QWidget *parent)
-    : TLijstDialoog(planwacht, Core::AppointmentBook::Verjaardagen, "VerjaardagForm",
-                    QStringLiteral("Verjaardagen"), "VerjaardagenList", QStringLiteral("verjaardag"),
-                    parent)
+    : TListDialog(planwacht, Core::AppointmentBook::Verjaardagen, "VerjaardagForm",
+                  QStringLiteral("Verjaardagen"), "VerjaardagenList", QStringLiteral("verjaardag"),
+                  parent)
 {
-    VerjaardagenList = Lijst;
+    VerjaardagenList = ItemList;
     Datum = detail("DatumLbl", QStringLiteral("Datum:"), "Datum", QStringLiteral("00-00"));
-    maakAf();
+    finish();
 }
 
-Core::Lijstvulling TVerjaardagForm::vulling() const
+Core::ListFill TVerjaardagForm::fill() const
 {
-    return Core::vulVerjaardagen(PlanwachtForm.book().verjaardagen());
+    return Core::fillVerjaardagen(PlanwachtForm.book().verjaardagen());
 }
 
 void TVerjaardagForm::VerjaardagenListClick()
 {
-    zetDetail(Datum, detailVanGekozen(0));
+    setDetail(Datum, detailOfSelected(0));
 }
 
 void TVerjaardagForm::Nieuw_BtnClick()
 {
-    TVerjaardagInvoerenForm &invoer = *PlanwachtForm.vensters().VerjaardagInvoerenForm;
-    invoer.zetVelden({}, {});
-    if (!invoer.toon())
+    TVerjaardagInvoerenForm &input = *PlanwachtForm.windows().VerjaardagInvoerenForm;
+    input.setFields({}, {});
+    if (!input.toon())
         return;
-    bewaar(Core::RecordChange::add(invoer.record()));
+    save(Core::RecordChange::add(input.record()));
 }
 
 void TVerjaardagForm::Wijzig_BtnClick()
 {
-    const auto record = gekozenRecord();
+    const auto record = selectedRecord();
     if (!record)
         return;
-    TVerjaardagInvoerenForm &invoer = *PlanwachtForm.vensters().VerjaardagInvoerenForm;
-    invoer.zetVelden(detailVanGekozen(0), gekozenItem());
-    if (!invoer.toon())
+    TVerjaardagInvoerenForm &input = *PlanwachtForm.windows().VerjaardagInvoerenForm;
+    input.setFields(detailOfSelected(0), selectedItem());
+    if (!input.toon())
         return;
-    bewaar(Core::RecordChange::replace(*record, invoer.record()));
+    save(Core::RecordChange::replace(*record, input.record()));
 }

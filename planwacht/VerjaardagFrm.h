@@ -1,11 +1,11 @@
 // The list dialog of the birthdays, with new, change and delete.
 #pragma once
 
-#include "LijstDialoog.h"
+#include "ListDialog.h"
 
 class QLabel;
 
-class TVerjaardagForm : public TLijstDialoog
+class TVerjaardagForm : public TListDialog
 {
     Q_OBJECT
 public:
@@ -18,8 +18,8 @@ public Q_SLOTS:
     void Wijzig_BtnClick() override;
 
 protected:
-    void LijstClick() override { VerjaardagenListClick(); }
-    Core::Lijstvulling vulling() const override;
+    void ListClick() override { VerjaardagenListClick(); }
+    Core::ListFill fill() const override;
 
 public:
     QListWidget *VerjaardagenList = nullptr;

@@ -12,26 +12,26 @@ TVerjaardagInvoerenForm::TVerjaardagInvoerenForm(TPlanwachtForm &planwacht, QWid
     : EntryDialog(planwacht, "VerjaardagInvoerenForm", QStringLiteral("Verjaardag invoeren"),
                   parent)
 {
-    Datum = maskedField("Datum", Ui::MaskedField::DagMaandMasker, QStringLiteral("00-00"));
+    Datum = maskedField("Datum", Ui::MaskedField::DagMaandMask, QStringLiteral("00-00"));
     BvLbl = Ui::namedLabel(this, QStringLiteral("BvLbl"), QStringLiteral("Bijv.: 31-01"));
     // The example beside the field tells a screen reader's user, too, how a date is typed.
     Datum->setAccessibleDescription(BvLbl->text());
-    auto *datumRij = new QHBoxLayout;
-    datumRij->addWidget(Datum);
-    datumRij->addSpacing(8);
-    datumRij->addWidget(BvLbl);
-    datumRij->addStretch(1);
-    DatumLbl = addField("DatumLbl", QStringLiteral("Datum:"), datumRij, Datum);
+    auto *datumRow = new QHBoxLayout;
+    datumRow->addWidget(Datum);
+    datumRow->addSpacing(8);
+    datumRow->addWidget(BvLbl);
+    datumRow->addStretch(1);
+    DatumLbl = addField("DatumLbl", QStringLiteral("Datum:"), datumRow, Datum);
     Naam = textField("Naam");
     NaamLbl = addField("NaamLbl", QStringLiteral("Naam:"), Naam);
     finish(QSize(241, 129), {Datum, Naam},
            [this](const QKeyEvent *key) { return DatumKeyDown(key); });
 }
 
-void TVerjaardagInvoerenForm::zetVelden(const QString &datum, const QString &naam)
+void TVerjaardagInvoerenForm::setFields(const QString &datum, const QString &name)
 {
     Datum->setValue(datum);
-    Naam->setText(naam);
+    Naam->setText(name);
     // Typing starts at the first position, as the fields open.
     Datum->setCursorPosition(0);
     Datum->setFocus();

@@ -10,7 +10,7 @@ public:
     explicit TVerjaardagInvoerenForm(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
 
     // Loads the fields; the focus goes to the date.
-    void zetVelden(const QString &datum, const QString &naam);
+    void setFields(const QString &datum, const QString &name);
     // The two lines of the birthday as typed.
     QStringList record() const;
 

@@ -19,11 +19,11 @@ using namespace Core;
 
 namespace {
 
-const QString Exporteer = QStringLiteral("--exporteer");
-const QString Importeer = QStringLiteral("--importeer");
+const QString ExportOption = QStringLiteral("--exporteer");
+const QString ImportOption = QStringLiteral("--importeer");
 const QString Verjaardagen = QStringLiteral("--verjaardagen");
 
-const QString Gebruik = QStringLiteral(
+const QString UsageText = QStringLiteral(
     "Gebruik: Planwacht --exporteer bestand.ics\n"
     "         Planwacht --importeer bestand.ics [--verjaardagen]\n"
     "--exporteer schrijft de afspraken, herhaalde afspraken en verjaardagen naar het bestand.\n"
@@ -41,15 +41,15 @@ QStringList loadIfThere(const QString &path)
     return QFileInfo::exists(path) ? LineFile::load(path) : QStringList();
 }
 
-int exporteer(const QString &target, const QString &folder, const QDateTime &now,
-              const QTimeZone &zone, QTextStream &out, QTextStream &err)
+int exportTo(const QString &target, const QString &folder, const QDateTime &now,
+             const QTimeZone &zone, QTextStream &out, QTextStream &err)
 {
     Ical::ExportResult result;
     try {
         result = Ical::exportCalendar(
-            loadIfThere(ProgramFolder::pathIn(folder, Bestanden::Afspraken)),
-            loadIfThere(ProgramFolder::pathIn(folder, Bestanden::Herhaald)),
-            loadIfThere(ProgramFolder::pathIn(folder, Bestanden::Verjaardagen)), now, zone);
+            loadIfThere(ProgramFolder::pathIn(folder, DataFiles::Afspraken)),
+            loadIfThere(ProgramFolder::pathIn(folder, DataFiles::Herhaald)),
+            loadIfThere(ProgramFolder::pathIn(folder, DataFiles::Verjaardagen)), now, zone);
     } catch (const PlatformError &error) {
         err << QStringLiteral("De gegevens van Planwacht kunnen niet worden gelezen: %1.")
                    .arg(error.text())
@@ -63,18 +63,18 @@ int exporteer(const QString &target, const QString &folder, const QDateTime &now
             << Qt::endl;
         return IcalCommand::BadFile;
     }
-    out << Ical::exportMelding(result, target) << Qt::endl;
+    out << Ical::exportMessage(result, target) << Qt::endl;
     return IcalCommand::Ok;
 }
 
-int importeer(const QString &source, bool verjaardagen, const QString &folder, const QDateTime &now,
-              const QTimeZone &zone, QTextStream &out, QTextStream &err)
+int importFrom(const QString &source, bool verjaardagen, const QString &folder,
+               const QDateTime &now, const QTimeZone &zone, QTextStream &out, QTextStream &err)
 {
     QByteArray bytes;
     try {
         bytes = LineFile::readBytes(source);
     } catch (const PlatformError &) {
-        err << Ical::onleesbaarMelding(source) << Qt::endl;
+        err << Ical::unreadableMessage(source) << Qt::endl;
         return IcalCommand::BadFile;
     }
     Ical::ImportResult result;
@@ -88,10 +88,10 @@ int importeer(const QString &source, bool verjaardagen, const QString &folder, c
         return IcalCommand::BadFile;
     }
     if (!result.ok()) {
-        err << Ical::importMelding(result, source) << Qt::endl;
+        err << Ical::importMessage(result, source) << Qt::endl;
         return IcalCommand::BadFile;
     }
-    out << Ical::importMelding(result, source) << Qt::endl;
+    out << Ical::importMessage(result, source) << Qt::endl;
     return IcalCommand::Ok;
 }
 
@@ -102,7 +102,7 @@ bool IcalCommand::isCommand(int argc, char **argv)
     if (argc < 2)
         return false;
     const QString first = QString::fromLocal8Bit(argv[1]);
-    return first == Exporteer || first == Importeer;
+    return first == ExportOption || first == ImportOption;
 }
 
 int IcalCommand::run(int argc, char **argv)
@@ -118,17 +118,17 @@ int IcalCommand::execute(const QStringList &arguments, const QString &folder, co
                          const QTimeZone &zone, QTextStream &out, QTextStream &err)
 {
     const QString command = arguments.value(0);
-    const bool exporting = command == Exporteer && arguments.size() == 2;
+    const bool exporting = command == ExportOption && arguments.size() == 2;
     const bool importing =
-        command == Importeer &&
+        command == ImportOption &&
         (arguments.size() == 2 || (arguments.size() == 3 && arguments.at(2) == Verjaardagen));
     if (!exporting && !importing) {
-        err << Gebruik << Qt::endl;
+        err << UsageText << Qt::endl;
         return Usage;
     }
     if (exporting)
-        return exporteer(arguments.at(1), folder, now, zone, out, err);
-    return importeer(arguments.at(1), arguments.size() == 3, folder, now, zone, out, err);
+        return exportTo(arguments.at(1), folder, now, zone, out, err);
+    return importFrom(arguments.at(1), arguments.size() == 3, folder, now, zone, out, err);
 }
 
 Ical::ImportResult IcalCommand::importInto(const QString &folder, const QByteArray &bytes,

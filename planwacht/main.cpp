@@ -1,5 +1,5 @@
 // Program entry of Planwacht.
-#include "PlanwachtProgramma.h"
+#include "PlanwachtProgram.h"
 #include "application.h"
 #include "icalcommand.h"
 
@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     // Hiding the window to the tray must not end the program; "Afsluiten" does.
     app.setQuitOnLastWindowClosed(false);
 
-    PlanwachtProgramma programma(PlanwachtOmgeving::vanDezeComputer(app.arguments().mid(1)));
-    programma.start();
+    PlanwachtProgram program(PlanwachtEnvironment::ofThisComputer(app.arguments().mid(1)));
+    program.start();
     return app.exec();
 }

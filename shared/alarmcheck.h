@@ -8,18 +8,18 @@
 namespace Core {
 
 // The minute a check looks at, as the clock labels show it.
-struct Nu
+struct Now
 {
     QString datum; // DD-MM-YYYY
     QString tijd;  // HH:MM
-    int weekdag;   // 1 = Sunday ... 7 = Saturday
+    int weekday;   // 1 = Sunday ... 7 = Saturday
 };
 
 struct AlarmCheck
 {
     // The lines of the hand-off file: four per due entry (date, alarm time, time, description),
     // holidays first, then birthdays, recurring and one-off appointments, each in file order.
-    QStringList alarmLijst;
+    QStringList alarmList;
     // The one-off appointment records found due, in file order; they are marked reported once
     // the hand-off file is safely written.
     QList<int> gemeld;
@@ -28,21 +28,21 @@ struct AlarmCheck
 // True when the moment (date, alarm time) lies at or before the current minute. Dates and times
 // are compared by value, so a time stored with a blank for its first hour digit counts like the
 // same time with a zero. A line without digits at the fixed places is never due.
-bool IsGeweest(const QString &datum, const QString &alarmTijd, const QString &nuDatum,
-               const QString &nuTijd);
+bool IsGeweest(const QString &datum, const QString &alarmTijd, const QString &nowDatum,
+               const QString &nowTijd);
 
 // One alarm check over the three lists; changes nothing. With `feestdagenMelden` today's
 // holidays and birthdays are reported too. Only complete records are examined.
 AlarmCheck ControleerAfspraken(const QStringList &afsprakenData, const QStringList &herhaaldData,
-                               const QStringList &verjaardagenData, const Nu &nu,
+                               const QStringList &verjaardagenData, const Now &now,
                                bool feestdagenMelden);
 
 // The warnings while the alarm program `naam` is missing: at each check, and when something
 // was due.
-QString letOpBelmelderOntbreekt(const QString &naam);
-QString letOpAfspraakZonderBelmelder(const QString &naam);
+QString belmelderMissing(const QString &name);
+QString belmelderCouldNotShow(const QString &name);
 // What Planwacht shows itself when the alarm program `naam` could not show the entries of a
-// hand-off file (`alarmLijst`): each entry's description with its date, alarm time and time.
-QString notShownMessage(const QString &naam, const QStringList &alarmLijst);
+// hand-off file (`alarmList`): each entry's description with its date, alarm time and time.
+QString notShownMessage(const QString &name, const QStringList &alarmList);
 
 } // namespace Core

@@ -47,9 +47,9 @@ AppointmentBook::AppointmentBook(QObject *parent)
 
 void AppointmentBook::setFolder(const QString &folder)
 {
-    m_files[Afspraken].setPath(ProgramFolder::pathIn(folder, Bestanden::Afspraken));
-    m_files[Herhaald].setPath(ProgramFolder::pathIn(folder, Bestanden::Herhaald));
-    m_files[Verjaardagen].setPath(ProgramFolder::pathIn(folder, Bestanden::Verjaardagen));
+    m_files[Afspraken].setPath(ProgramFolder::pathIn(folder, DataFiles::Afspraken));
+    m_files[Herhaald].setPath(ProgramFolder::pathIn(folder, DataFiles::Herhaald));
+    m_files[Verjaardagen].setPath(ProgramFolder::pathIn(folder, DataFiles::Verjaardagen));
     if (!m_watcher.directories().isEmpty())
         m_watcher.removePaths(m_watcher.directories());
     m_watcher.addPath(folder);
@@ -69,11 +69,11 @@ void AppointmentBook::setWindowPosition(int top, int left)
     m_files[Afspraken].setHeaderDefaults({QString::number(top), QString::number(left)});
 }
 
-std::optional<VensterPositie> AppointmentBook::windowPosition() const
+std::optional<WindowPosition> AppointmentBook::windowPosition() const
 {
     if (m_files[Afspraken].headerWasShort())
         return std::nullopt;
-    return leesVensterPositie(afspraken());
+    return readWindowPosition(afspraken());
 }
 
 void AppointmentBook::createIfMissing(List list, const QStringList &lines)
@@ -144,24 +144,24 @@ bool AppointmentBook::reloadOutsideChanges()
     return reloaded;
 }
 
-AlarmCheck AppointmentBook::check(const Nu &nu)
+AlarmCheck AppointmentBook::check(const Now &now)
 {
-    const bool newDay = nu.datum != m_checkedDay;
+    const bool newDay = now.datum != m_checkedDay;
     if (newDay) {
-        m_checkedDay = nu.datum;
+        m_checkedDay = now.datum;
         m_minutesSeen.clear();
     }
-    const bool minuteSeen = m_minutesSeen.contains(nu.tijd);
-    m_minutesSeen.insert(nu.tijd);
+    const bool minuteSeen = m_minutesSeen.contains(now.tijd);
+    m_minutesSeen.insert(now.tijd);
     return ControleerAfspraken(afspraken(), minuteSeen ? QStringList() : herhaald(), verjaardagen(),
-                               nu, newDay);
+                               now, newDay);
 }
 
 void AppointmentBook::handOff(const AlarmCheck &check, const QString &handOffPath)
 {
     const QList<RecordRef> due = recordRefs(afspraken(), layout(Afspraken), check.gemeld);
     try {
-        HandOff::add(handOffPath, check.alarmLijst);
+        HandOff::add(handOffPath, check.alarmList);
     } catch (...) {
         m_checkedDay.clear();
         throw;

@@ -36,7 +36,7 @@ public:
 
     // The window position stored in the appointments file as last read; nothing when the file
     // lacked a position line or a line is no whole number.
-    std::optional<VensterPositie> windowPosition() const;
+    std::optional<WindowPosition> windowPosition() const;
 
     // Writes `lines` as the file when there is none yet.
     void createIfMissing(List list, const QStringList &lines);
@@ -66,7 +66,7 @@ public:
     // The alarm check at the minute `nu`, with this run's bookkeeping: holidays and birthdays at
     // the first check of each day, a recurring appointment once in its minute (also when a
     // minute is checked again or comes twice, as when summer time ends). Changes nothing.
-    AlarmCheck check(const Nu &nu);
+    AlarmCheck check(const Now &now);
     // Adds the check's entries to the hand-off file and only then marks its appointments
     // reported, each that is still in the file: a merge with another program's write keeps every
     // mark it can. Throws PlatformError when the hand-off file cannot be written: nothing is

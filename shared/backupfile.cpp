@@ -11,40 +11,40 @@ namespace Core::Backup {
 
 namespace {
 
-constexpr int RecordRegels = 5;
+constexpr int RecordLines = 5;
 constexpr QChar CR = u'\r';
 
-QLocale nederlands()
+QLocale dutch()
 {
     return QLocale(QLocale::Dutch, QLocale::Netherlands);
 }
 
-QString regelOfNvt(const QStringList &lines, int index)
+QString lineOrNotApplicable(const QStringList &lines, int index)
 {
-    return index >= 0 && index < lines.size() ? lines.at(index) : NietVanToepassing;
+    return index >= 0 && index < lines.size() ? lines.at(index) : NotApplicable;
 }
 
 } // namespace
 
-bool isGeldig(const QStringList &lines)
+bool isValid(const QStringList &lines)
 {
-    return !lines.isEmpty() && lines.first() == BackupKop;
+    return !lines.isEmpty() && lines.first() == BackupHeader;
 }
 
-QStringList nieuwBestand()
+QStringList newFile()
 {
-    return {BackupKop};
+    return {BackupHeader};
 }
 
-QString bakNaam(const QString &naam)
+QString bakName(const QString &name)
 {
-    const qsizetype map = std::max(naam.lastIndexOf(u'/'), naam.lastIndexOf(u':'));
-    const qsizetype punt = naam.lastIndexOf(u'.');
-    const QString stam = punt > map ? naam.left(punt) : naam;
-    return stam + QStringLiteral(".bak");
+    const qsizetype map = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u':'));
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > map ? name.left(dot) : name;
+    return stem + QStringLiteral(".bak");
 }
 
-QStringList lijstItems(const QStringList &lines, RecordLayout layout)
+QStringList listItems(const QStringList &lines, RecordLayout layout)
 {
     const int count = layout.recordCount(lines.size());
     QStringList items;
@@ -57,33 +57,33 @@ QStringList lijstItems(const QStringList &lines, RecordLayout layout)
 QStringList record(const QStringList &lines, RecordLayout layout, int index)
 {
     QStringList result;
-    result.reserve(RecordRegels);
-    for (int k = 0; k < RecordRegels; ++k)
+    result.reserve(RecordLines);
+    for (int k = 0; k < RecordLines; ++k)
         result.append(recordLine(lines, layout, index, k));
     return result;
 }
 
-int selectieNaVerwijderen(int index, int count)
+int selectionAfterDelete(int index, int count)
 {
     return index < count ? index : count - 1;
 }
 
-QString vlag(bool geweest)
+QString flag(bool geweest)
 {
-    return geweest ? Gemeld : NogNietGemeld;
+    return geweest ? Gemeld : NotYetGemeld;
 }
 
 Details details(const QStringList &lines, RecordLayout layout, int index)
 {
     if (index < 0)
-        return {NietVanToepassing, NietVanToepassing, NietVanToepassing, NietVanToepassing};
+        return {NotApplicable, NotApplicable, NotApplicable, NotApplicable};
     return {recordLine(lines, layout, index, AfspraakRecord::Datum),
             recordLine(lines, layout, index, AfspraakRecord::AlarmTijd),
             recordLine(lines, layout, index, AfspraakRecord::Tijd),
-            alGemeldTekst(recordLine(lines, layout, index, AfspraakRecord::Vlag))};
+            alGemeldText(recordLine(lines, layout, index, AfspraakRecord::Vlag))};
 }
 
-std::optional<QDateTime> laatsteWijziging(const QString &path)
+std::optional<QDateTime> lastWriteTime(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -91,9 +91,9 @@ std::optional<QDateTime> laatsteWijziging(const QString &path)
     return info.lastModified();
 }
 
-QString wijzigingsTijdTekst(const QDateTime &moment)
+QString modifiedTimeText(const QDateTime &moment)
 {
-    const QLocale nl = nederlands();
+    const QLocale nl = dutch();
     const QDateTime local = moment.toLocalTime();
     const QTime exact = local.time();
     const QTime time(exact.hour(), exact.minute(), exact.second() - exact.second() % 2);
@@ -109,51 +109,50 @@ QString wijzigingsTijdTekst(const QDateTime &moment)
 namespace {
 
 // The part both information texts share, up to and including the last-write time.
-QString bestandsInformatie(const QString &kop, const QString &bestand, int aantalItems,
-                           const std::optional<QDateTime> &gewijzigd)
+QString fileInformation(const QString &header, const QString &bestand, int itemCount,
+                        const std::optional<QDateTime> &modified)
 {
-    QString text = kop + CR + CR + QStringLiteral("Bestandsnaam: ") + CR;
+    QString text = header + CR + CR + QStringLiteral("Bestandsnaam: ") + CR;
     if (bestand.isEmpty())
         return text + QStringLiteral("Geen bestand geopend") + CR +
-               QStringLiteral("Aantal items: ") + NietVanToepassing + CR;
+               QStringLiteral("Aantal items: ") + NotApplicable + CR;
     text += QDir::toNativeSeparators(bestand) + CR + CR + QStringLiteral("Aantal items: ") +
-            QString::number(aantalItems) + CR +
+            QString::number(itemCount) + CR +
             QStringLiteral("Datum en tijd van laatste wijziging: ");
-    text += gewijzigd ? wijzigingsTijdTekst(*gewijzigd)
-                      : QStringLiteral("onbekend, het bestand bestaat niet meer");
+    text += modified ? modifiedTimeText(*modified)
+                     : QStringLiteral("onbekend, het bestand bestaat niet meer");
     return text;
 }
 
 } // namespace
 
-QString bronInformatie(const QString &bestand, int aantalItems, const QStringList &lines,
-                       const std::optional<QDateTime> &gewijzigd)
+QString sourceInformation(const QString &bestand, int itemCount, const QStringList &lines,
+                          const std::optional<QDateTime> &modified)
 {
-    QString text =
-        bestandsInformatie(QStringLiteral("Bronbestand:"), bestand, aantalItems, gewijzigd);
+    QString text = fileInformation(QStringLiteral("Bronbestand:"), bestand, itemCount, modified);
     if (bestand.isEmpty())
         return text;
     return text + CR + CR +
            QStringLiteral("Positie van het Planwacht-venster (X en Y gerekend van de "
                           "linkerbovenhoek): ") +
-           CR + QStringLiteral("X: ") + regelOfNvt(lines, 1) + CR + QStringLiteral("Y: ") +
-           regelOfNvt(lines, 0);
+           CR + QStringLiteral("X: ") + lineOrNotApplicable(lines, 1) + CR + QStringLiteral("Y: ") +
+           lineOrNotApplicable(lines, 0);
 }
 
-QString backupInformatie(const QString &bestand, int aantalItems,
-                         const std::optional<QDateTime> &gewijzigd)
+QString backupInformation(const QString &bestand, int itemCount,
+                          const std::optional<QDateTime> &modified)
 {
-    return bestandsInformatie(QStringLiteral("Backupbestand:"), bestand, aantalItems, gewijzigd);
+    return fileInformation(QStringLiteral("Backupbestand:"), bestand, itemCount, modified);
 }
 
-QString rechtenTekst()
+QString rightsText()
 {
     return QStringLiteral("© 2001-2004 Korvelstade");
 }
 
-QString overTekst()
+QString aboutText()
 {
-    const QStringList regels = {
+    const QStringList textLines = {
         QStringLiteral("PlanwachtBackup"),
         QStringLiteral("Versie 2.0"),
         QString(),
@@ -164,55 +163,53 @@ QString overTekst()
         QStringLiteral("Heb je vragen, opmerkingen of wil je informatie over Korvelstade? Mail "
                        "naar info@korvelstade.nl of surf naar www.korvelstade.nl"),
         QString(),
-        rechtenTekst(),
+        rightsText(),
     };
-    return regels.join(CR);
+    return textLines.join(CR);
 }
 
-Opdracht opdrachtVoor(int key, Qt::KeyboardModifiers modifiers, ToetsFocus focus)
+Command commandFor(int key, Qt::KeyboardModifiers modifiers, KeyFocus focus)
 {
     const Qt::KeyboardModifiers mods =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool ctrl = mods == Qt::ControlModifier;
     const bool ctrlAlt = mods == (Qt::ControlModifier | Qt::AltModifier);
     const bool alt = mods == Qt::AltModifier;
-    const bool bron = focus == ToetsFocus::BronList;
-    const bool backup = focus == ToetsFocus::BackupList;
+    const bool source = focus == KeyFocus::BronList;
+    const bool backup = focus == KeyFocus::BackupList;
 
     switch (key) {
     case Qt::Key_Escape:
-        return Opdracht::Sluiten;
+        return Command::Sluiten;
     case Qt::Key_F1:
-        return Opdracht::InfoBron;
+        return Command::InfoSource;
     case Qt::Key_F2:
-        return Opdracht::InfoBackup;
+        return Command::InfoBackup;
     case Qt::Key_I:
-        return ctrl ? Opdracht::Informatie : Opdracht::Geen;
+        return ctrl ? Command::Information : Command::None;
     case Qt::Key_V:
-        return ctrl ? Opdracht::Vernieuwen : Opdracht::Geen;
+        return ctrl ? Command::Refresh : Command::None;
     case Qt::Key_N:
-        return ctrl ? Opdracht::NieuwBestand : Opdracht::Geen;
+        return ctrl ? Command::NewFile : Command::None;
     case Qt::Key_Delete:
-        return ctrl ? Opdracht::WisBestand : Opdracht::Geen;
+        return ctrl ? Command::DeleteFile : Command::None;
     case Qt::Key_D:
-        if (ctrl && bron)
-            return Opdracht::VerwijderBron;
+        if (ctrl && source)
+            return Command::RemoveSource;
         if (ctrl && backup)
-            return Opdracht::VerwijderBackup;
-        return Opdracht::Geen;
+            return Command::RemoveBackup;
+        return Command::None;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (ctrl)
-            return bron ? Opdracht::Toevoegen : backup ? Opdracht::Toevoegen2 : Opdracht::Geen;
+            return source ? Command::Add : backup ? Command::Add2 : Command::None;
         if (ctrlAlt)
-            return bron     ? Opdracht::VoegAllesToe
-                   : backup ? Opdracht::VoegAllesToe2
-                            : Opdracht::Geen;
+            return source ? Command::AddAll : backup ? Command::AddAll2 : Command::None;
         if (alt)
-            return bron ? Opdracht::Wijzigen : backup ? Opdracht::Wijzigen2 : Opdracht::Geen;
-        return Opdracht::Geen;
+            return source ? Command::Change : backup ? Command::Change2 : Command::None;
+        return Command::None;
     default:
-        return Opdracht::Geen;
+        return Command::None;
     }
 }
 

@@ -15,14 +15,14 @@ namespace Core::Backup {
 
 // A backup file starts with the header line exactly; its records follow as in the appointments
 // file, without window-position lines.
-bool isGeldig(const QStringList &lines);
+bool isValid(const QStringList &lines);
 // The lines of a new, empty backup file.
-QStringList nieuwBestand();
+QStringList newFile();
 
 // The file name for a name the user typed: the extension from the last "." onwards becomes
 // ".bak", where only a "." after the last "/" or ":" counts; a name without one gets ".bak"
 // appended. "oud" and "oud.txt" both give "oud.bak", "a.b.c" gives "a.b.bak".
-QString bakNaam(const QString &naam);
+QString bakName(const QString &name);
 
 // --- Records of a pane --------------------------------------------------------------------------
 // Both panes hold their file line for line. Hand-edited files may end in a partial record; it is
@@ -30,7 +30,7 @@ QString bakNaam(const QString &naam);
 // empty.
 
 // One item per record, a partial last record included: its description line.
-QStringList lijstItems(const QStringList &lines, RecordLayout layout);
+QStringList listItems(const QStringList &lines, RecordLayout layout);
 
 // The five lines of record `index`; those a partial record lacks are empty, so a copy or an edit
 // of it is a whole record. Empty lines keep what readers make of it: no date or time to alarm
@@ -39,10 +39,10 @@ QStringList record(const QStringList &lines, RecordLayout layout, int index);
 
 // The item to select after item `index` was deleted from a list that now holds `count` items:
 // the item that moved into its place, else the new last one, else none (-1).
-int selectieNaVerwijderen(int index, int count);
+int selectionAfterDelete(int index, int count);
 
 // The record's flag as the edit dialog writes it back: "1" when it has been reported.
-QString vlag(bool geweest);
+QString flag(bool geweest);
 
 // What the info bar shows for the selected record: its date, alarm time and time as stored,
 // and "Nee" or "Ja" for the flag; "n.v.t." four times when no record is selected (index < 0).
@@ -59,51 +59,51 @@ Details details(const QStringList &lines, RecordLayout layout, int index);
 // Texts use a CR alone as a line break.
 
 // The file's last-write time in local time, or nothing when the file is gone.
-std::optional<QDateTime> laatsteWijziging(const QString &path);
+std::optional<QDateTime> lastWriteTime(const QString &path);
 
 // Short date, a blank and the long time of the Dutch desktop; the time is left out at exactly
 // midnight. Seconds count in steps of two, as the file systems of the desktop record them.
-QString wijzigingsTijdTekst(const QDateTime &moment);
+QString modifiedTimeText(const QDateTime &moment);
 
 // Information about the source file ("Planwacht.dat"): its path, the number of listed items, the
 // last-write time and the window position stored in its lines 1 (X) and 0 (Y). Without an open
 // file (`bestand` empty) it says so.
-QString bronInformatie(const QString &bestand, int aantalItems, const QStringList &lines,
-                       const std::optional<QDateTime> &gewijzigd);
+QString sourceInformation(const QString &bestand, int itemCount, const QStringList &lines,
+                          const std::optional<QDateTime> &modified);
 // The same about the backup file, which stores no window position.
-QString backupInformatie(const QString &bestand, int aantalItems,
-                         const std::optional<QDateTime> &gewijzigd);
+QString backupInformation(const QString &bestand, int itemCount,
+                          const std::optional<QDateTime> &modified);
 
 // The program information and the maker's notice of rights, its last line.
-QString overTekst();
-QString rechtenTekst();
+QString aboutText();
+QString rightsText();
 
 // --- Keyboard commands --------------------------------------------------------------------------
 
-enum class Opdracht {
-    Geen,
+enum class Command {
+    None,
     Sluiten,
-    Informatie,
-    Vernieuwen,
-    NieuwBestand,
-    WisBestand,
-    InfoBron,
+    Information,
+    Refresh,
+    NewFile,
+    DeleteFile,
+    InfoSource,
     InfoBackup,
-    Toevoegen,
-    Toevoegen2,
-    VoegAllesToe,
-    VoegAllesToe2,
-    VerwijderBron,
-    VerwijderBackup,
-    Wijzigen,
-    Wijzigen2,
+    Add,
+    Add2,
+    AddAll,
+    AddAll2,
+    RemoveSource,
+    RemoveBackup,
+    Change,
+    Change2,
 };
 
 // Where the focus is when the key is pressed: the commands on one item work only in its list.
-enum class ToetsFocus { Elders, BronList, BackupList };
+enum class KeyFocus { Elsewhere, BronList, BackupList };
 
 // The command of a key press. Shift, Ctrl and Alt must match the command exactly; letters
 // answer to their key whatever Caps Lock does, and Enter on the keypad counts as Enter.
-Opdracht opdrachtVoor(int key, Qt::KeyboardModifiers modifiers, ToetsFocus focus);
+Command commandFor(int key, Qt::KeyboardModifiers modifiers, KeyFocus focus);
 
 } // namespace Core::Backup

@@ -8,129 +8,130 @@
 
 namespace Core {
 
-QString Lijstvulling::detail(int item, int offset) const
+QString ListFill::detail(int item, int offset) const
 {
     if (item < 0 || item >= items.size())
-        return NietVanToepassing;
-    return details.value(item * detailsPerItem + offset, NietVanToepassing);
+        return NotApplicable;
+    return details.value(item * detailsPerItem + offset, NotApplicable);
 }
 
-Lijstvulling vulAfspraken(const QStringList &afsprakenData)
+ListFill fillAfspraken(const QStringList &afsprakenData)
 {
     const RecordLayout a = Layouts::Afspraken;
-    Lijstvulling vulling;
-    vulling.detailsPerItem = 4;
+    ListFill fill;
+    fill.detailsPerItem = 4;
     const int count = a.recordCount(afsprakenData.size());
     for (int k = 0; k < count; ++k) {
-        auto regel = [&](int offset) {
+        auto lineAt = [&](int offset) {
             return recordLine(afsprakenData, a, k, offset);
         };
-        vulling.items.append(regel(AfspraakRecord::Beschrijving));
-        vulling.details << regel(AfspraakRecord::Datum) << regel(AfspraakRecord::AlarmTijd)
-                        << regel(AfspraakRecord::Tijd)
-                        << alGemeldTekst(regel(AfspraakRecord::Vlag));
+        fill.items.append(lineAt(AfspraakRecord::Beschrijving));
+        fill.details << lineAt(AfspraakRecord::Datum) << lineAt(AfspraakRecord::AlarmTijd)
+                     << lineAt(AfspraakRecord::Tijd) << alGemeldText(lineAt(AfspraakRecord::Vlag));
     }
-    return vulling;
+    return fill;
 }
 
-Lijstvulling vulHerhAfspr(const QStringList &herhaaldData)
+ListFill fillHerhAfspr(const QStringList &herhaaldData)
 {
     const RecordLayout h = Layouts::Herhaald;
-    Lijstvulling vulling;
-    vulling.detailsPerItem = 3;
+    ListFill fill;
+    fill.detailsPerItem = 3;
     const int count = h.recordCount(herhaaldData.size());
     for (int k = 0; k < count; ++k) {
-        auto regel = [&](int offset) {
+        auto lineAt = [&](int offset) {
             return recordLine(herhaaldData, h, k, offset);
         };
-        vulling.items.append(regel(HerhRecord::Beschrijving));
-        vulling.details << regel(HerhRecord::Tijd) << regel(HerhRecord::AlarmTijd)
-                        << regel(HerhRecord::Soort);
+        fill.items.append(lineAt(HerhRecord::Beschrijving));
+        fill.details << lineAt(HerhRecord::Tijd) << lineAt(HerhRecord::AlarmTijd)
+                     << lineAt(HerhRecord::Soort);
     }
-    return vulling;
+    return fill;
 }
 
-Lijstvulling vulVerjaardagen(const QStringList &verjaardagenData)
+ListFill fillVerjaardagen(const QStringList &verjaardagenData)
 {
     const RecordLayout v = Layouts::Verjaardagen;
-    Lijstvulling vulling;
-    vulling.detailsPerItem = 1;
+    ListFill fill;
+    fill.detailsPerItem = 1;
     const int count = v.recordCount(verjaardagenData.size());
     for (int k = 0; k < count; ++k) {
-        vulling.items.append(recordLine(verjaardagenData, v, k, VerjaardagRecord::Naam));
-        vulling.details.append(recordLine(verjaardagenData, v, k, VerjaardagRecord::DagMaand));
+        fill.items.append(recordLine(verjaardagenData, v, k, VerjaardagRecord::Naam));
+        fill.details.append(recordLine(verjaardagenData, v, k, VerjaardagRecord::DagMaand));
     }
-    return vulling;
+    return fill;
 }
 
 QString KrijgSoort(const QString &code)
 {
-    const QStringList &teksten = soortTeksten();
+    const QStringList &texts = soortTexts();
     if (code.size() == 1 && code.at(0) >= u'0' && code.at(0) <= u'9')
-        return teksten.at(code.at(0).unicode() - u'0');
+        return texts.at(code.at(0).unicode() - u'0');
     return QStringLiteral("Onbekende soort (%1)").arg(code);
 }
 
 int soortIndex(const QString &code)
 {
     const int index = StrToInt(code);
-    return index >= 0 && index < soortTeksten().size() ? index : -1;
+    return index >= 0 && index < soortTexts().size() ? index : -1;
 }
 
-QStringList afspraakRegels(const QString &datum, const QString &alarmTijd, const QString &tijd,
-                           const QString &beschrijving)
+QStringList afspraakLines(const QString &datum, const QString &alarmTijd, const QString &tijd,
+                          const QString &beschrijving)
 {
-    return {datum, alarmTijd, tijd, beschrijving, NogNietGemeld};
+    return {datum, alarmTijd, tijd, beschrijving, NotYetGemeld};
 }
 
 namespace Kalender {
 
-QString maandNaam(int maand)
+QString monthName(int monthValue)
 {
-    static const char *const namen[] = {"Januari",   "Februari", "Maart",    "April",
+    static const char *const names[] = {"Januari",   "Februari", "Maart",    "April",
                                         "Mei",       "Juni",     "Juli",     "Augustus",
                                         "September", "Oktober",  "November", "December"};
-    return maand >= 1 && maand <= 12 ? QString::fromLatin1(namen[maand - 1]) : QString();
+    return monthValue >= 1 && monthValue <= 12 ? QString::fromLatin1(names[monthValue - 1])
+                                               : QString();
 }
 
-QDate stap(QDate datum, int maanden)
+QDate step(QDate datum, int months)
 {
-    int jaar = datum.year() + maanden / 12;
-    int maand = datum.month() + maanden % 12;
-    if (maand < 1) {
-        maand += 12;
-        --jaar;
-    } else if (maand > 12) {
-        maand -= 12;
-        ++jaar;
+    int yearValue = datum.year() + months / 12;
+    int monthValue = datum.month() + months % 12;
+    if (monthValue < 1) {
+        monthValue += 12;
+        --yearValue;
+    } else if (monthValue > 12) {
+        monthValue -= 12;
+        ++yearValue;
     }
-    if (jaar < EersteJaar || jaar > LaatsteJaar)
+    if (yearValue < FirstYear || yearValue > LastYear)
         return datum;
-    const int dag = std::min(datum.day(), QDate(jaar, maand, 1).daysInMonth());
-    return QDate(jaar, maand, dag);
+    const int dayValue = std::min(datum.day(), QDate(yearValue, monthValue, 1).daysInMonth());
+    return QDate(yearValue, monthValue, dayValue);
 }
 
-QDate laad(QDate huidig, const QString &tekst, QDate vandaag)
+QDate load(QDate current, const QString &textValue, QDate today)
 {
     // Only the first position of a part tells whether it was typed.
-    const DateLine line(tekst);
-    auto deel = [](const LineField &field, int vanVandaag) {
-        return field.isTyped() ? StrToInt(field.text()) : vanVandaag;
+    const DateLine line(textValue);
+    auto part = [](const LineField &field, int fromToday) {
+        return field.isTyped() ? StrToInt(field.text()) : fromToday;
     };
-    const int dag = deel(line.day(), vandaag.day());
-    const int maand = deel(line.month(), vandaag.month());
-    const int jaar = deel(line.year(), vandaag.year());
+    const int dayValue = part(line.day(), today.day());
+    const int monthValue = part(line.month(), today.month());
+    const int yearValue = part(line.year(), today.year());
 
     // A part out of range leaves the picker's own value of it.
-    const int nieuwDag = dag >= 1 && dag <= 31 ? dag : huidig.day();
-    const int nieuwMaand = maand >= 1 && maand <= 12 ? maand : huidig.month();
-    const int nieuwJaar = jaar >= EersteJaar && jaar <= LaatsteJaar ? jaar : huidig.year();
-    if (!QDate::isValid(nieuwJaar, nieuwMaand, nieuwDag))
+    const int newDay = dayValue >= 1 && dayValue <= 31 ? dayValue : current.day();
+    const int newMonth = monthValue >= 1 && monthValue <= 12 ? monthValue : current.month();
+    const int newYear =
+        yearValue >= FirstYear && yearValue <= LastYear ? yearValue : current.year();
+    if (!QDate::isValid(newYear, newMonth, newDay))
         throw PlatformError::invalidDateEncode();
-    return QDate(nieuwJaar, nieuwMaand, nieuwDag);
+    return QDate(newYear, newMonth, newDay);
 }
 
-QString tekst(QDate datum)
+QString text(QDate datum)
 {
     return QString::asprintf("%02d-%02d-%04d", datum.day(), datum.month(), datum.year());
 }

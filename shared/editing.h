@@ -12,7 +12,7 @@ namespace Core {
 
 // What a list dialog shows: item k is record k, and item k owns the detail lines
 // k * detailsPerItem ... k * detailsPerItem + detailsPerItem - 1.
-struct Lijstvulling
+struct ListFill
 {
     QStringList items;
     QStringList details;
@@ -27,11 +27,11 @@ struct Lijstvulling
 // it; nothing is read past the end.
 //
 // Appointments: the descriptions; per item date, alarm time, time and "Ja"/"Nee" for reported.
-Lijstvulling vulAfspraken(const QStringList &afsprakenData);
+ListFill fillAfspraken(const QStringList &afsprakenData);
 // Recurring appointments: the descriptions; per item time, alarm time and kind code.
-Lijstvulling vulHerhAfspr(const QStringList &herhaaldData);
+ListFill fillHerhAfspr(const QStringList &herhaaldData);
 // Birthdays: the names; per item the day and month.
-Lijstvulling vulVerjaardagen(const QStringList &verjaardagenData);
+ListFill fillVerjaardagen(const QStringList &verjaardagenData);
 
 // The kind text of a recurring appointment's code "0" to "9". Other codes, which only a file
 // edited by hand holds, are named as unknown together with the code.
@@ -41,21 +41,21 @@ QString KrijgSoort(const QString &code);
 int soortIndex(const QString &code);
 
 // The five lines of a new or changed appointment: it always counts as not yet reported.
-QStringList afspraakRegels(const QString &datum, const QString &alarmTijd, const QString &tijd,
-                           const QString &beschrijving);
+QStringList afspraakLines(const QString &datum, const QString &alarmTijd, const QString &tijd,
+                          const QString &beschrijving);
 
 // The calendar picker's dates. Its years run from 1 to 9999, as many as a date field can hold.
 namespace Kalender {
 
-constexpr int EersteJaar = 1;
-constexpr int LaatsteJaar = 9999;
+constexpr int FirstYear = 1;
+constexpr int LastYear = 9999;
 
 // "Januari" ... "December" for 1 ... 12.
-QString maandNaam(int maand);
+QString monthName(int month);
 
 // `maanden` months further (or back when negative); a day that the new month lacks becomes its
 // last day, so 31-01-2024 goes to 29-02-2024. A step past the first or last year changes nothing.
-QDate stap(QDate datum, int maanden);
+QDate step(QDate datum, int months);
 
 // The date the picker opens on for the text of a date field ("DD-MM-YYYY", blanks where nothing
 // was typed), given the date it holds now and today. A part whose first position is blank takes
@@ -63,10 +63,10 @@ QDate stap(QDate datum, int maanden);
 // value the picker holds. Throws PlatformError "'%s' is not a valid integer value" for a typed
 // part with a blank after its first digit, and "Invalid argument to date encode" when the parts
 // make no real date (31-04, 30-02, 29-02 in a common year).
-QDate laad(QDate huidig, const QString &tekst, QDate vandaag);
+QDate load(QDate current, const QString &text, QDate today);
 
 // DD-MM-YYYY with the year in four digits, leading zeros included, as a date field holds it.
-QString tekst(QDate datum);
+QString text(QDate datum);
 
 } // namespace Kalender
 

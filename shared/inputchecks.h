@@ -5,21 +5,21 @@
 
 namespace Core {
 
-struct Controle
+struct Check
 {
     bool ok = true;
-    QString melding; // the message to show when not ok
+    QString message; // the message to show when not ok
 };
 
 // A time HH:MM as a masked field gives it (a blank for an unfilled position). Hours above 23 or
 // minutes above 59 are refused with a message naming the field (`veldwoord`: "tijd",
 // "alarmtijd"). A part that is no number raises PlatformError "'<part>' is not a valid integer
 // value" instead.
-Controle ControleerTijd(const QString &tijd, const QString &veldwoord);
+Check ControleerTijd(const QString &tijd, const QString &fieldWord);
 
 // A date DD-MM-YYYY or a day and month DD-MM; the year is never looked at. Days above the
 // month's limit (February: 29) and months above 12 are refused with a message. A part that is
 // no number raises PlatformError.
-Controle ControleerDatum(const QString &datum);
+Check ControleerDatum(const QString &datum);
 
 } // namespace Core

@@ -15,25 +15,25 @@ QStringList recordLines(const QStringList &lines, RecordLayout layout, int recor
     return first < 0 || first >= lines.size() ? QStringList() : lines.mid(first, layout.stride);
 }
 
-QString alGemeldTekst(const QString &flag)
+QString alGemeldText(const QString &flag)
 {
-    return flag == NogNietGemeld ? QStringLiteral("Nee") : QStringLiteral("Ja");
+    return flag == NotYetGemeld ? QStringLiteral("Nee") : QStringLiteral("Ja");
 }
 
 QString afspraakDetail(const QStringList &afsprakenData, int record)
 {
-    auto regel = [&](int offset) {
+    auto lineAt = [&](int offset) {
         return recordLine(afsprakenData, Layouts::Afspraken, record, offset);
     };
     // One multi-argument arg() fills every place at once, so a '%' typed in a field stays as is.
     return QStringLiteral("Afspraak:\r\rop: %1\rom: %2\ralarm om: %3\ral gemeld: %4\r\r"
                           "Beschrijving:\r%5")
-        .arg(regel(AfspraakRecord::Datum), regel(AfspraakRecord::Tijd),
-             regel(AfspraakRecord::AlarmTijd), alGemeldTekst(regel(AfspraakRecord::Vlag)),
-             regel(AfspraakRecord::Beschrijving));
+        .arg(lineAt(AfspraakRecord::Datum), lineAt(AfspraakRecord::Tijd),
+             lineAt(AfspraakRecord::AlarmTijd), alGemeldText(lineAt(AfspraakRecord::Vlag)),
+             lineAt(AfspraakRecord::Beschrijving));
 }
 
-const QStringList &soortTeksten()
+const QStringList &soortTexts()
 {
     static const QStringList texts = {
         QStringLiteral("Elke dag"),
@@ -50,22 +50,22 @@ const QStringList &soortTeksten()
     return texts;
 }
 
-bool soortGeldtOp(const QString &code, int weekdag)
+bool soortAppliesOn(const QString &code, int weekday)
 {
     if (code.size() != 1 || code.at(0) < u'0' || code.at(0) > u'9')
         return false;
-    constexpr int Zondag = 1, Maandag = 2, Vrijdag = 6, Zaterdag = 7;
+    constexpr int Sunday = 1, Monday = 2, Friday = 6, Saturday = 7;
     switch (code.at(0).unicode() - u'0') {
     case 0:
         return true;
     case 1:
-        return weekdag >= Maandag && weekdag <= Vrijdag;
+        return weekday >= Monday && weekday <= Friday;
     case 2:
-        return weekdag == Zaterdag || weekdag == Zondag;
+        return weekday == Saturday || weekday == Sunday;
     case 9:
-        return weekdag == Zondag;
+        return weekday == Sunday;
     default: // "3" Monday ... "8" Saturday
-        return weekdag == code.at(0).unicode() - u'0' - 1;
+        return weekday == code.at(0).unicode() - u'0' - 1;
     }
 }
 

@@ -7,17 +7,17 @@
 namespace Core {
 
 // File names in the program folder.
-namespace Bestanden {
+namespace DataFiles {
 inline const QString Afspraken = QStringLiteral("Planwacht.dat");
 inline const QString Herhaald = QStringLiteral("Planwacht_Herhaald.dat");
 inline const QString Verjaardagen = QStringLiteral("Planwacht_Verjaardagen.dat");
 inline const QString Alarm = QStringLiteral("~Afspraken.tmp");
-} // namespace Bestanden
+} // namespace DataFiles
 
-inline const QString NietVanToepassing = QStringLiteral("n.v.t.");
-inline const QString NogNietGemeld = QStringLiteral("0");
+inline const QString NotApplicable = QStringLiteral("n.v.t.");
+inline const QString NotYetGemeld = QStringLiteral("0");
 inline const QString Gemeld = QStringLiteral("1");
-inline const QString BackupKop = QStringLiteral("[Korvelstade PlanwachtBackup-bestand]");
+inline const QString BackupHeader = QStringLiteral("[Korvelstade PlanwachtBackup-bestand]");
 
 // Record i of a file starts at line header + stride * i. Appointment records carry a reported
 // flag at offset `flag`; the other kinds have none (-1).
@@ -68,22 +68,22 @@ QString recordLine(const QStringList &lines, RecordLayout layout, int record, in
 QStringList recordLines(const QStringList &lines, RecordLayout layout, int record);
 
 // "Nee" for the flag "0", "Ja" for any other text.
-QString alGemeldTekst(const QString &flag);
+QString alGemeldText(const QString &flag);
 
 // The detail message of appointment record `record`, lines broken with CR; the fields of a
 // record cut short by a damaged file are empty.
 QString afspraakDetail(const QStringList &afsprakenData, int record);
 
 // The kinds of recurring appointment, by code "0" to "9".
-const QStringList &soortTeksten();
+const QStringList &soortTexts();
 // Whether a kind code gives an alarm on a weekday (1 = Sunday ... 7 = Saturday). A code other
 // than "0" to "9" never does.
-bool soortGeldtOp(const QString &code, int weekdag);
+bool soortAppliesOn(const QString &code, int weekday);
 
 struct Feestdag
 {
     QString dagMaand;
-    QString naam;
+    QString name;
 };
 // The fixed public holidays, in the order they are reported.
 const QList<Feestdag> &feestdagen();

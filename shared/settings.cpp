@@ -26,7 +26,7 @@ bool soundOnAlarm(const QString &dataFolder)
     return value != u"false" && value != u"0";
 }
 
-Controle setSoundOnAlarm(const QString &dataFolder, bool on)
+Check setSoundOnAlarm(const QString &dataFolder, bool on)
 {
     // QSettings writes a new file and renames it into place, under a lock beside it.
     QSettings settings(filePath(dataFolder), QSettings::IniFormat);

@@ -16,6 +16,6 @@ QString filePath(const QString &dataFolder);
 // since an alarm is better heard once too often than missed.
 bool soundOnAlarm(const QString &dataFolder);
 // Stores the choice. A file that cannot be written stays as it was, and the message says so.
-Controle setSoundOnAlarm(const QString &dataFolder, bool on);
+Check setSoundOnAlarm(const QString &dataFolder, bool on);
 
 } // namespace Core::Settings

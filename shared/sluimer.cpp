@@ -25,7 +25,7 @@ bool isTijd(const QString &line)
     return TimeLine(line).time().has_value();
 }
 
-QString melding(const QString &path, bool unreadable)
+QString message(const QString &path, bool unreadable)
 {
     const QString shown = QDir::toNativeSeparators(path);
     if (unreadable)
@@ -40,39 +40,39 @@ QString melding(const QString &path, bool unreadable)
 
 } // namespace
 
-const QList<int> &minutenKeuzes()
+const QList<int> &minuteChoices()
 {
-    static const QList<int> keuzes = {5, 10, 15, 30, 60};
-    return keuzes;
+    static const QList<int> choices = {5, 10, 15, 30, 60};
+    return choices;
 }
 
 QStringList afspraak(const QStringList &entry, const QDateTime &now, int minutes)
 {
     // Minutes as they pass: across a change of summer time the alarm still comes after them.
     const QDateTime then = now.addSecs(qint64(minutes) * 60);
-    const QString alarmTijd = tijdTekst(then.time());
+    const QString alarmTijd = tijdText(then.time());
     const QString tijd = entry.value(AlarmRecord::Tijd);
-    return {datumTekst(then.date()), alarmTijd, isTijd(tijd) ? tijd : alarmTijd,
-            entry.value(AlarmRecord::Beschrijving), NogNietGemeld};
+    return {datumText(then.date()), alarmTijd, isTijd(tijd) ? tijd : alarmTijd,
+            entry.value(AlarmRecord::Beschrijving), NotYetGemeld};
 }
 
-Controle voegToe(const QString &dataFolder, const QStringList &record)
+Check addRecord(const QString &dataFolder, const QStringList &record)
 {
-    const QString path = ProgramFolder::pathIn(dataFolder, Bestanden::Afspraken);
-    const QStringList positie = positieRegels(OntwerpPositie);
+    const QString path = ProgramFolder::pathIn(dataFolder, DataFiles::Afspraken);
+    const QStringList position = positionLines(DesignPosition);
     RecordFile file(Layouts::Afspraken);
     file.setPath(path);
     // A damaged file without its position lines gets the designed ones, every record line
     // keeping its place after them.
-    file.setHeaderDefaults(positie);
+    file.setHeaderDefaults(position);
     try {
-        file.createIfMissing(positie);
+        file.createIfMissing(position);
         // What is read here only tells apply() where this program stands: under the lock it
         // reads the file again if another program wrote it since, and adds the record to that.
         file.load();
         file.apply({RecordChange::add(record)}, SorteerOpTijd);
     } catch (const PlatformError &error) {
-        return {false, melding(path, error.text() == PlatformError::cannotOpenFile(path).text())};
+        return {false, message(path, error.text() == PlatformError::cannotOpenFile(path).text())};
     }
     return {};
 }

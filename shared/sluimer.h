@@ -11,8 +11,8 @@
 namespace Core::Sluimer {
 
 // The minutes an alarm can be put off by, shortest first, and the one offered first.
-const QList<int> &minutenKeuzes();
-inline constexpr int StandaardMinuten = 10;
+const QList<int> &minuteChoices();
+inline constexpr int DefaultMinutes = 10;
 
 // The appointment that gives the alarm of hand-off entry `entry` (date, alarm time, time,
 // description) again `minutes` after `now`: the date and alarm time of that moment, the entry's
@@ -25,6 +25,6 @@ QStringList afspraak(const QStringList &entry, const QDateTime &now, int minutes
 // what another program may have written meanwhile, in the order Planwacht keeps. A missing file
 // is made as Planwacht's first start makes it. When the file cannot be read or written, nothing
 // is changed and the message says why.
-Controle voegToe(const QString &dataFolder, const QStringList &record);
+Check addRecord(const QString &dataFolder, const QStringList &record);
 
 } // namespace Core::Sluimer

@@ -18,16 +18,16 @@ QString asciiUpper(const QString &text)
 }
 } // namespace
 
-Schakelaars leesSchakelaars(const QStringList &parameters)
+Switches readSwitches(const QStringList &parameters)
 {
-    Schakelaars s;
-    s.minimaliseren = !parameters.isEmpty() && asciiUpper(parameters.at(0)) == u"/M";
-    s.verbergen = (parameters.size() == 1 && asciiUpper(parameters.at(0)) == u"/V") ||
-                  (parameters.size() == 2 && asciiUpper(parameters.at(1)) == u"/V");
+    Switches s;
+    s.minimise = !parameters.isEmpty() && asciiUpper(parameters.at(0)) == u"/M";
+    s.hideWindow = (parameters.size() == 1 && asciiUpper(parameters.at(0)) == u"/V") ||
+                   (parameters.size() == 2 && asciiUpper(parameters.at(1)) == u"/V");
     return s;
 }
 
-std::optional<VensterPositie> leesVensterPositie(const QStringList &afsprakenData)
+std::optional<WindowPosition> readWindowPosition(const QStringList &afsprakenData)
 {
     if (afsprakenData.size() < 2)
         return std::nullopt;
@@ -35,20 +35,20 @@ std::optional<VensterPositie> leesVensterPositie(const QStringList &afsprakenDat
     const auto left = toInteger(afsprakenData.at(1));
     if (!top || !left)
         return std::nullopt;
-    return VensterPositie{*top, *left};
+    return WindowPosition{*top, *left};
 }
 
-QStringList positieRegels(VensterPositie positie)
+QStringList positionLines(WindowPosition position)
 {
-    return {QString::number(positie.top), QString::number(positie.left)};
+    return {QString::number(position.top), QString::number(position.left)};
 }
 
-void vulPositieregelsAan(QStringList &afsprakenData, VensterPositie positie)
+void completePositionLines(QStringList &afsprakenData, WindowPosition position)
 {
     if (afsprakenData.isEmpty())
-        afsprakenData.append(QString::number(positie.top));
+        afsprakenData.append(QString::number(position.top));
     if (afsprakenData.size() == 1)
-        afsprakenData.append(QString::number(positie.left));
+        afsprakenData.append(QString::number(position.left));
 }
 
 } // namespace Core

@@ -3,26 +3,26 @@
 
 namespace Core {
 
-QString datumTekst(QDate date)
+QString datumText(QDate date)
 {
     return QString::asprintf("%02d-%02d-%d", date.day(), date.month(), date.year());
 }
 
-QString tijdTekst(QTime time)
+QString tijdText(QTime time)
 {
     return QString::asprintf("%02d:%02d", time.hour(), time.minute());
 }
 
-int weekdagNummer(QDate date)
+int weekdayNumber(QDate date)
 {
     return date.dayOfWeek() % 7 + 1; // Qt counts Monday = 1 ... Sunday = 7
 }
 
-QString weekdagNaam(int weekdag)
+QString weekdayName(int weekday)
 {
     static const char *const names[] = {"Zondag",    "Maandag", "Dinsdag", "Woensdag",
                                         "Donderdag", "Vrijdag", "Zaterdag"};
-    return weekdag >= 1 && weekdag <= 7 ? QString::fromLatin1(names[weekdag - 1]) : QString();
+    return weekday >= 1 && weekday <= 7 ? QString::fromLatin1(names[weekday - 1]) : QString();
 }
 
 } // namespace Core

@@ -8,12 +8,12 @@
 namespace Core {
 
 // DD-MM-YYYY, whatever the desktop's regional settings: 7 March 2004 gives "07-03-2004".
-QString datumTekst(QDate date);
+QString datumText(QDate date);
 // HH:MM on the 24-hour clock, without seconds: five past nine gives "09:05".
-QString tijdTekst(QTime time);
+QString tijdText(QTime time);
 // 1 = Sunday ... 7 = Saturday.
-int weekdagNummer(QDate date);
+int weekdayNumber(QDate date);
 // "Zondag" ... "Zaterdag" for 1 ... 7; empty for any other number.
-QString weekdagNaam(int weekdag);
+QString weekdayName(int weekday);
 
 } // namespace Core

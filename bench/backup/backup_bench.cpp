@@ -33,56 +33,56 @@ QStringList afspraken(int count)
 }
 
 // The window started in a temporary folder that holds both files.
-struct Venster
+struct Window
 {
-    explicit Venster(int count)
+    explicit Window(int count)
     {
         const QStringList records = afspraken(count);
-        bron = QStringList{QStringLiteral("120"), QStringLiteral("640")} + records;
-        backup = QStringList{Core::BackupKop} + records;
-        herstel();
+        source = QStringList{QStringLiteral("120"), QStringLiteral("640")} + records;
+        backup = QStringList{Core::BackupHeader} + records;
+        restore();
         QDir::setCurrent(dir.path());
         form = std::make_unique<TBackupForm>();
         file1 = form->findChild<FileList *>(QStringLiteral("File1"));
         file1->setFileName(dir.filePath(QStringLiteral("b.bak")));
     }
     // Puts the files back in their unsorted order.
-    void herstel()
+    void restore()
     {
-        Core::LineFile::save(dir.filePath(Core::Bestanden::Afspraken), bron);
+        Core::LineFile::save(dir.filePath(Core::DataFiles::Afspraken), source);
         Core::LineFile::save(dir.filePath(QStringLiteral("b.bak")), backup);
     }
 
     QTemporaryDir dir;
-    QStringList bron;
+    QStringList source;
     QStringList backup;
     std::unique_ptr<TBackupForm> form;
     FileList *file1 = nullptr;
 };
 
-void BM_LaadBron(benchmark::State &state)
+void BM_LoadSource(benchmark::State &state)
 {
-    Venster v(int(state.range(0)));
+    Window v(int(state.range(0)));
     for (auto _ : state)
         v.form->Dir1Change();
     state.counters["records"] = double(state.range(0));
 }
 
-void BM_LaadBackup(benchmark::State &state)
+void BM_LoadBackup(benchmark::State &state)
 {
-    Venster v(int(state.range(0)));
+    Window v(int(state.range(0)));
     for (auto _ : state)
         v.form->File1Change();
     state.counters["records"] = double(state.range(0));
 }
 
 // The whole action: sort, write the file and reload the pane from it.
-void BM_SorteerBron(benchmark::State &state)
+void BM_SortSource(benchmark::State &state)
 {
-    Venster v(int(state.range(0)));
+    Window v(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        v.herstel();
+        v.restore();
         v.form->Dir1Change();
         state.ResumeTiming();
         v.form->Sorteer1_BtnClick();
@@ -90,12 +90,12 @@ void BM_SorteerBron(benchmark::State &state)
     state.counters["records"] = double(state.range(0));
 }
 
-void BM_SorteerBackup(benchmark::State &state)
+void BM_SortBackup(benchmark::State &state)
 {
-    Venster v(int(state.range(0)));
+    Window v(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        v.herstel();
+        v.restore();
         v.form->File1Change();
         state.ResumeTiming();
         v.form->Sorteer2_BtnClick();
@@ -103,10 +103,10 @@ void BM_SorteerBackup(benchmark::State &state)
     state.counters["records"] = double(state.range(0));
 }
 
-BENCHMARK(BM_LaadBron)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LaadBackup)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SorteerBron)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SorteerBackup)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSource)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBackup)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortSource)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortBackup)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

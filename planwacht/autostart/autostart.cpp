@@ -8,8 +8,8 @@ Autostart *g_autostart = nullptr;
 
 Autostart &Autostart::instance()
 {
-    static const std::unique_ptr<Autostart> eigen = maakAutostartVoorDezeComputer();
-    return g_autostart ? *g_autostart : *eigen;
+    static const std::unique_ptr<Autostart> own = makeAutostartForThisComputer();
+    return g_autostart ? *g_autostart : *own;
 }
 
 void Autostart::setInstance(Autostart *autostart)

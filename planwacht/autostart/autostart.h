@@ -12,14 +12,14 @@ public:
     virtual ~Autostart() = default;
 
     // The name under which the start command is kept.
-    static QString naam() { return QStringLiteral("KvPlanwacht"); }
+    static QString name() { return QStringLiteral("KvPlanwacht"); }
 
     // Stores the command that starts `programma` with `schakelaars`, replacing any earlier one.
     // Throws Core::PlatformError "Failed to set data for 'KvPlanwacht'" when it cannot be stored;
     // an earlier command then stays as it was.
-    virtual void zetAan(const QString &programma, const QStringList &schakelaars) = 0;
+    virtual void install(const QString &program, const QStringList &switches) = 0;
     // Removes the command; nothing happens when there is none or it cannot be removed.
-    virtual void haalWeg() = 0;
+    virtual void uninstall() = 0;
 
     // The one this desktop uses (chosen by the build for the operating system). Tests put their
     // own in its place; pass nothing to go back.
@@ -28,7 +28,7 @@ public:
 };
 
 // The desktop's own kind, made fresh; the build supplies it for the operating system.
-std::unique_ptr<Autostart> maakAutostartVoorDezeComputer();
+std::unique_ptr<Autostart> makeAutostartForThisComputer();
 
 // How this desktop's texts name the moment Planwacht is started, and where the command is kept;
 // the build supplies them with the kind above. Each text names the moment as it is there: on

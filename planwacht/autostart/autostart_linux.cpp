@@ -1,7 +1,7 @@
 // The autostart of Linux and other XDG desktops.
 #include "xdgautostart.h"
 
-std::unique_ptr<Autostart> maakAutostartVoorDezeComputer()
+std::unique_ptr<Autostart> makeAutostartForThisComputer()
 {
     return std::make_unique<XdgAutostart>();
 }

@@ -1,9 +1,9 @@
 // The autostart of Windows: the user's Run value.
-#include "runwaardeautostart.h"
+#include "runvalueautostart.h"
 
-std::unique_ptr<Autostart> maakAutostartVoorDezeComputer()
+std::unique_ptr<Autostart> makeAutostartForThisComputer()
 {
-    return std::make_unique<RunWaardeAutostart>();
+    return std::make_unique<RunValueAutostart>();
 }
 
 const AutostartWords &autostartWords()

@@ -12,44 +12,44 @@ namespace {
 
 // An argument in double quotes, with the characters that keep a meaning inside them escaped,
 // so a path with quotes, dollars or backquotes is still one plain argument.
-QString gequoteerd(const QString &argument)
+QString quoted(const QString &argument)
 {
-    QString uit = QStringLiteral("\"");
+    QString off = QStringLiteral("\"");
     for (const QChar c : argument) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
-            uit += u'\\';
-        uit += c;
+            off += u'\\';
+        off += c;
     }
-    return uit + u'"';
+    return off + u'"';
 }
 
 // The escapes every string value of a desktop entry gets, applied after the quoting; a '%'
 // would otherwise start a field code and a line break would end the entry's line.
-QString alsWaarde(const QString &tekst)
+QString asValue(const QString &text)
 {
-    QString uit;
-    for (const QChar c : tekst) {
+    QString off;
+    for (const QChar c : text) {
         switch (c.unicode()) {
         case '\\':
-            uit += QStringLiteral("\\\\");
+            off += QStringLiteral("\\\\");
             break;
         case '\n':
-            uit += QStringLiteral("\\n");
+            off += QStringLiteral("\\n");
             break;
         case '\r':
-            uit += QStringLiteral("\\r");
+            off += QStringLiteral("\\r");
             break;
         case '\t':
-            uit += QStringLiteral("\\t");
+            off += QStringLiteral("\\t");
             break;
         case '%':
-            uit += QStringLiteral("%%");
+            off += QStringLiteral("%%");
             break;
         default:
-            uit += c;
+            off += c;
         }
     }
-    return uit;
+    return off;
 }
 
 } // namespace
@@ -64,41 +64,41 @@ QString XdgAutostart::bestand() const
         m_configMap.isEmpty()
             ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
             : m_configMap;
-    return QDir(config).filePath(QStringLiteral("autostart/") + naam() + u".desktop");
+    return QDir(config).filePath(QStringLiteral("autostart/") + name() + u".desktop");
 }
 
-QString XdgAutostart::execRegel(const QString &programma, const QStringList &schakelaars)
+QString XdgAutostart::execRegel(const QString &program, const QStringList &switches)
 {
-    QString regel = gequoteerd(programma);
-    for (const QString &schakelaar : schakelaars)
-        regel += u' ' + schakelaar;
-    return alsWaarde(regel);
+    QString line = quoted(program);
+    for (const QString &switchText : switches)
+        line += u' ' + switchText;
+    return asValue(line);
 }
 
-void XdgAutostart::zetAan(const QString &programma, const QStringList &schakelaars)
+void XdgAutostart::install(const QString &program, const QStringList &switches)
 {
-    const QString pad = bestand();
-    const QString inhoud = QStringLiteral("[Desktop Entry]\n"
-                                          "Type=Application\n"
-                                          "Name=Planwacht\n"
-                                          "Comment=Afspraken en alarmen op het bureaublad\n"
-                                          "Icon=planwacht\n"
-                                          "Exec=") +
-                           execRegel(programma, schakelaars) +
-                           QStringLiteral("\n"
-                                          "Terminal=false\n"
-                                          "X-GNOME-Autostart-enabled=true\n");
+    const QString nativePath = bestand();
+    const QString contents = QStringLiteral("[Desktop Entry]\n"
+                                            "Type=Application\n"
+                                            "Name=Planwacht\n"
+                                            "Comment=Afspraken en alarmen op het bureaublad\n"
+                                            "Icon=planwacht\n"
+                                            "Exec=") +
+                             execRegel(program, switches) +
+                             QStringLiteral("\n"
+                                            "Terminal=false\n"
+                                            "X-GNOME-Autostart-enabled=true\n");
     // Written whole or not at all: a half-written entry would start nothing, or something else.
     try {
-        if (!QDir().mkpath(QFileInfo(pad).absolutePath()))
-            throw Core::PlatformError::failedToSetData(naam());
-        Core::LineFile::saveBytes(pad, inhoud.toUtf8());
+        if (!QDir().mkpath(QFileInfo(nativePath).absolutePath()))
+            throw Core::PlatformError::failedToSetData(name());
+        Core::LineFile::saveBytes(nativePath, contents.toUtf8());
     } catch (const Core::PlatformError &) {
-        throw Core::PlatformError::failedToSetData(naam());
+        throw Core::PlatformError::failedToSetData(name());
     }
 }
 
-void XdgAutostart::haalWeg()
+void XdgAutostart::uninstall()
 {
     QFile::remove(bestand());
 }

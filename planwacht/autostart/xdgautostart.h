@@ -10,15 +10,15 @@ public:
     // ~/.config), looked up at each use.
     explicit XdgAutostart(QString configMap = {});
 
-    void zetAan(const QString &programma, const QStringList &schakelaars) override;
-    void haalWeg() override;
+    void install(const QString &program, const QStringList &switches) override;
+    void uninstall() override;
 
     // The entry's path: <config>/autostart/KvPlanwacht.desktop.
     QString bestand() const;
 
     // The Exec value that runs `programma` with `schakelaars`, each argument exactly as given,
     // whatever characters the path holds.
-    static QString execRegel(const QString &programma, const QStringList &schakelaars);
+    static QString execRegel(const QString &program, const QStringList &switches);
 
 private:
     QString m_configMap;

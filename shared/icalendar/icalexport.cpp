@@ -57,22 +57,22 @@ Alarm alarmFor(const QString &beschrijving, qint64 offset)
     return alarm;
 }
 
-QString telwoord(int count, const char *one, const char *many)
+QString countWord(int count, const char *one, const char *many)
 {
     return QString::number(count) + u' ' + QString::fromUtf8(count == 1 ? one : many);
 }
 
 } // namespace
 
-QString aantalTekst(const RecordCounts &counts)
+QString countText(const RecordCounts &counts)
 {
     QStringList parts;
     if (counts.afspraken)
-        parts << telwoord(counts.afspraken, "afspraak", "afspraken");
+        parts << countWord(counts.afspraken, "afspraak", "afspraken");
     if (counts.herhaald)
-        parts << telwoord(counts.herhaald, "herhaalde afspraak", "herhaalde afspraken");
+        parts << countWord(counts.herhaald, "herhaalde afspraak", "herhaalde afspraken");
     if (counts.verjaardagen)
-        parts << telwoord(counts.verjaardagen, "verjaardag", "verjaardagen");
+        parts << countWord(counts.verjaardagen, "verjaardag", "verjaardagen");
     if (parts.isEmpty())
         return QStringLiteral("niets");
     const QString last = parts.takeLast();
@@ -116,7 +116,7 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
         Alarm alarm =
             alarmFor(beschrijving,
                      QDateTime(*datum, *tijd, zone).secsTo(QDateTime(*datum, *alarmTijd, zone)));
-        if (line(AfspraakRecord::Vlag) != NogNietGemeld) {
+        if (line(AfspraakRecord::Vlag) != NotYetGemeld) {
             const QDateTime given = QDateTime(*datum, *alarmTijd, zone).toUTC();
             alarm.acknowledged = Moment{Moment::Utc, given.date(), given.time(), {}, {}};
         }
@@ -174,12 +174,12 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
             ++result.unreadable.verjaardagen;
             continue;
         }
-        const QString &naam = line(VerjaardagRecord::Naam);
+        const QString &name = line(VerjaardagRecord::Naam);
         const auto [day, month] = *dayMonth;
         Event event;
         event.uid =
-            uids.uid(QStringLiteral("verjaardag"), {line(VerjaardagRecord::DagMaand), naam});
-        event.summary = QStringLiteral("Verjaardag ") + naam;
+            uids.uid(QStringLiteral("verjaardag"), {line(VerjaardagRecord::DagMaand), name});
+        event.summary = QStringLiteral("Verjaardag ") + name;
         Rule rule;
         rule.frequency = Rule::Yearly;
         QDate start;
@@ -203,16 +203,16 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
     return result;
 }
 
-QString exportMelding(const ExportResult &result, const QString &path)
+QString exportMessage(const ExportResult &result, const QString &path)
 {
-    QString melding = QStringLiteral("Geëxporteerd naar '%1': %2.")
-                          .arg(QDir::toNativeSeparators(path), aantalTekst(result.written));
+    QString message = QStringLiteral("Geëxporteerd naar '%1': %2.")
+                          .arg(QDir::toNativeSeparators(path), countText(result.written));
     if (result.unreadable.total() > 0) {
-        melding += QStringLiteral("\nNiet geëxporteerd omdat een datum, tijd of soort niet "
+        message += QStringLiteral("\nNiet geëxporteerd omdat een datum, tijd of soort niet "
                                   "klopt: %1.")
-                       .arg(aantalTekst(result.unreadable));
+                       .arg(countText(result.unreadable));
     }
-    return melding;
+    return message;
 }
 
 } // namespace Core::Ical

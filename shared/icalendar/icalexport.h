@@ -44,9 +44,9 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
                             const QTimeZone &zone);
 
 // What the user is told after the export to `path`.
-QString exportMelding(const ExportResult &result, const QString &path);
+QString exportMessage(const ExportResult &result, const QString &path);
 
 // "1 afspraak", "3 herhaalde afspraken", "2 verjaardagen".
-QString aantalTekst(const RecordCounts &counts);
+QString countText(const RecordCounts &counts);
 
 } // namespace Core::Ical

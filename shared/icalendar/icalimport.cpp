@@ -15,7 +15,7 @@ namespace Core::Ical {
 
 namespace {
 
-const QString VerjaardagVoorvoegsel = QStringLiteral("Verjaardag ");
+const QString VerjaardagPrefix = QStringLiteral("Verjaardag ");
 
 // Zones by TZID as the zone database knows them: IANA ids, and the names another desktop uses.
 class ZoneCache
@@ -43,12 +43,12 @@ private:
 QString normalDate(const QString &line)
 {
     const auto date = DateLine(line).date();
-    return date ? datumTekst(*date) : line;
+    return date ? datumText(*date) : line;
 }
 QString normalTime(const QString &line)
 {
     const auto time = TimeLine(line).time();
-    return time ? tijdTekst(*time) : line;
+    return time ? tijdText(*time) : line;
 }
 QString normalDayMonth(const QString &line)
 {
@@ -206,7 +206,7 @@ Importer::AlarmTime Importer::alarmTime(const Event &event, const QDateTime &sta
         return {QStringLiteral("00:00"), acknowledged};
     if (alarm.date() > start.date())
         return {QStringLiteral("23:59"), acknowledged};
-    return {tijdTekst(alarm.time()), acknowledged};
+    return {tijdText(alarm.time()), acknowledged};
 }
 
 void Importer::takeOnce(const Event &event, const QDateTime &start)
@@ -215,8 +215,8 @@ void Importer::takeOnce(const Event &event, const QDateTime &start)
         return skip(SkipReason::LongPast);
     if (event.start->kind == Moment::Date)
         return skip(SkipReason::AllDay);
-    const QString datum = datumTekst(start.date());
-    const QString tijd = tijdTekst(start.time());
+    const QString datum = datumText(start.date());
+    const QString tijd = tijdText(start.time());
     const QString beschrijving = text(event.summary);
     if (m_afspraken.contains(key({datum, tijd, beschrijving})))
         return skip(SkipReason::AlreadyPresent);
@@ -225,8 +225,7 @@ void Importer::takeOnce(const Event &event, const QDateTime &start)
     const bool given = alarm.acknowledged || QDateTime(start.date(), *TimeLine(alarm.tijd).time(),
                                                        m_options.zone) < m_currentMinute;
     m_afspraken.insert(key({datum, tijd, beschrijving}));
-    result.afspraken.append(
-        {datum, alarm.tijd, tijd, beschrijving, given ? Gemeld : NogNietGemeld});
+    result.afspraken.append({datum, alarm.tijd, tijd, beschrijving, given ? Gemeld : NotYetGemeld});
 }
 
 void Importer::takeSeries(const Event &event, const QDateTime &start)
@@ -275,7 +274,7 @@ void Importer::takeSeries(const Event &event, const QDateTime &start)
     if (!soort)
         return skip(SkipReason::UnknownRule);
 
-    const QString tijd = tijdTekst(local.time());
+    const QString tijd = tijdText(local.time());
     const QString beschrijving = text(event.summary);
     if (m_herhaald.contains(key({tijd, *soort, beschrijving})))
         return skip(SkipReason::AlreadyPresent);
@@ -312,15 +311,15 @@ void Importer::takeBirthday(const Event &event)
     if (!m_options.verjaardagen)
         return skip(SkipReason::YearlyNotChosen);
 
-    QString naam = event.summary;
-    if (naam.startsWith(VerjaardagVoorvoegsel))
-        naam.remove(0, VerjaardagVoorvoegsel.size());
-    naam = text(naam);
+    QString name = event.summary;
+    if (name.startsWith(VerjaardagPrefix))
+        name.remove(0, VerjaardagPrefix.size());
+    name = text(name);
     const QString dagMaand = dayMonthText(day, month);
-    if (m_verjaardagen.contains(key({dagMaand, naam})))
+    if (m_verjaardagen.contains(key({dagMaand, name})))
         return skip(SkipReason::AlreadyPresent);
-    m_verjaardagen.insert(key({dagMaand, naam}));
-    result.verjaardagen.append({dagMaand, naam});
+    m_verjaardagen.insert(key({dagMaand, name}));
+    result.verjaardagen.append({dagMaand, name});
 }
 
 void Importer::take(const Event &event)
@@ -340,7 +339,7 @@ void Importer::take(const Event &event)
         takeSeries(event, *start);
 }
 
-QString aantal(int count, const QString &what)
+QString countOf(int count, const QString &what)
 {
     return QStringLiteral("- %1: %2").arg(what).arg(count);
 }
@@ -410,70 +409,73 @@ ImportResult importCalendar(const QByteArray &bytes, const QStringList &afsprake
     return importer.result;
 }
 
-QString onleesbaarMelding(const QString &path)
+QString unreadableMessage(const QString &path)
 {
     return QStringLiteral("Het bestand '%1' kan niet worden gelezen. Er is niets geïmporteerd.")
         .arg(QDir::toNativeSeparators(path));
 }
 
-QString importMelding(const ImportResult &result, const QString &path)
+QString importMessage(const ImportResult &result, const QString &path)
 {
     const QString bestand = QDir::toNativeSeparators(path);
     // What the error concerns, cut so that a line of junk cannot flood the message.
     const QString where =
         result.errorWhere.size() > 80 ? result.errorWhere.left(80) + u'…' : result.errorWhere;
-    QString fout;
+    QString errorText;
     switch (result.error) {
     case ReadResult::None:
         break;
     case ReadResult::Empty:
-        fout = QStringLiteral("Het bestand '%1' is leeg.").arg(bestand);
+        errorText = QStringLiteral("Het bestand '%1' is leeg.").arg(bestand);
         break;
     case ReadResult::NotCalendar:
-        fout = QStringLiteral("Het bestand '%1' is geen iCalendar-bestand (.ics).").arg(bestand);
+        errorText =
+            QStringLiteral("Het bestand '%1' is geen iCalendar-bestand (.ics).").arg(bestand);
         break;
     case ReadResult::Truncated:
-        fout = QStringLiteral("Het bestand '%1' is onvolledig: de agenda erin houdt niet goed op "
-                              "(END:VCALENDAR ontbreekt of staat niet op zijn plaats).")
-                   .arg(bestand);
+        errorText =
+            QStringLiteral("Het bestand '%1' is onvolledig: de agenda erin houdt niet goed op "
+                           "(END:VCALENDAR ontbreekt of staat niet op zijn plaats).")
+                .arg(bestand);
         break;
     case ReadResult::BadLine:
-        fout = QStringLiteral("Het bestand '%1' bevat een regel die geen iCalendar is: \"%2\".")
-                   .arg(bestand, where);
+        errorText =
+            QStringLiteral("Het bestand '%1' bevat een regel die geen iCalendar is: \"%2\".")
+                .arg(bestand, where);
         break;
     case ReadResult::InvalidValue:
-        fout = QStringLiteral("In het bestand '%1' heeft de afspraak '%2' een ongeldige datum, "
-                              "tijd of herhaling (%3).")
-                   .arg(bestand, where, result.errorProperty);
+        errorText =
+            QStringLiteral("In het bestand '%1' heeft de afspraak '%2' een ongeldige datum, "
+                           "tijd of herhaling (%3).")
+                .arg(bestand, where, result.errorProperty);
         break;
     case ReadResult::MissingStart:
-        fout = QStringLiteral("In het bestand '%1' heeft de afspraak '%2' geen begintijd "
-                              "(DTSTART).")
-                   .arg(bestand, where);
+        errorText = QStringLiteral("In het bestand '%1' heeft de afspraak '%2' geen begintijd "
+                                   "(DTSTART).")
+                        .arg(bestand, where);
         break;
     }
-    if (!fout.isEmpty())
-        return fout + QStringLiteral(" Er is niets geïmporteerd.");
+    if (!errorText.isEmpty())
+        return errorText + QStringLiteral(" Er is niets geïmporteerd.");
 
-    QStringList regels;
-    regels
-        << QStringLiteral("Geïmporteerd uit '%1': %2.").arg(bestand, aantalTekst(result.added()));
+    QStringList lines;
+    lines << QStringLiteral("Geïmporteerd uit '%1': %2.").arg(bestand, countText(result.added()));
     if (const int n = result.skippedCount()) {
-        regels << QStringLiteral("Overgeslagen: %1, namelijk:").arg(n);
+        lines << QStringLiteral("Overgeslagen: %1, namelijk:").arg(n);
         for (const auto &[reason, count] : result.skipped)
-            regels << aantal(count, skipReasonText(reason));
+            lines << countOf(count, skipReasonText(reason));
     }
     if (result.cut) {
-        regels << QStringLiteral("Ingekort tot %1 tekens: %2 beschrijving(en).")
-                      .arg(MaxTextLength)
-                      .arg(result.cut);
+        lines << QStringLiteral("Ingekort tot %1 tekens: %2 beschrijving(en).")
+                     .arg(MaxTextLength)
+                     .arg(result.cut);
     }
     if (result.replaced) {
-        regels << QStringLiteral("Tekens die de bestanden niet kunnen bewaren zijn vervangen door "
-                                 "\"?\" in %1 beschrijving(en).")
-                      .arg(result.replaced);
+        lines << QStringLiteral("Tekens die de bestanden niet kunnen bewaren zijn vervangen door "
+                                "\"?\" in %1 beschrijving(en).")
+                     .arg(result.replaced);
     }
-    return regels.join(u'\n');
+    return lines.join(u'\n');
 }
 
 } // namespace Core::Ical

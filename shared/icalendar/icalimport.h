@@ -79,9 +79,9 @@ ImportResult importCalendar(const QByteArray &bytes, const QStringList &afsprake
 
 // What the user is told: what was added and what was left out, grouped by reason; or, for a
 // file that cannot be used, why, and that nothing changed.
-QString importMelding(const ImportResult &result, const QString &path);
+QString importMessage(const ImportResult &result, const QString &path);
 
 // The message for a file that cannot be read at all.
-QString onleesbaarMelding(const QString &path);
+QString unreadableMessage(const QString &path);
 
 } // namespace Core::Ical

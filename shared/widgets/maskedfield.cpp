@@ -9,23 +9,23 @@
 
 namespace Ui {
 
-const QString MaskedField::TijdMasker = QStringLiteral("!90:00;1;_");
-const QString MaskedField::DatumMasker = QStringLiteral("!00/00/0000;1;_");
-const QString MaskedField::DagMaandMasker = QStringLiteral("!00/00;1;");
+const QString MaskedField::TijdMask = QStringLiteral("!90:00;1;_");
+const QString MaskedField::DatumMask = QStringLiteral("!00/00/0000;1;_");
+const QString MaskedField::DagMaandMask = QStringLiteral("!00/00;1;");
 
 namespace {
 
 // Posted to the field itself, so that the focus is taken back and the error raised once the
 // focus change that caused it has finished.
-const QEvent::Type WeigerFocusWissel = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type RefuseFocusChange = QEvent::Type(QEvent::registerEventType());
 
-constexpr QChar DatumScheiding = u'-';
-constexpr QChar TijdScheiding = u':';
-constexpr QChar StandaardOpvulling = u'_';
+constexpr QChar DateSeparator = u'-';
+constexpr QChar TimeSeparator = u':';
+constexpr QChar DefaultBlank = u'_';
 
 // Characters that mean something in Qt's own mask notation and so need a backslash to stand
 // for themselves.
-bool isQtMaskTeken(QChar c)
+bool isQtMaskCharacter(QChar c)
 {
     return c.isLetterOrNumber() || QStringLiteral("#><!{}[]\\").contains(c);
 }
@@ -41,7 +41,7 @@ MaskedField::MaskedField(const QString &editMask, QWidget *parent)
     const QStringList parts = editMask.split(u';');
     const QString mask = parts.value(0);
     const QString blank = parts.size() >= 3 ? parts.last() : QString();
-    m_blank = blank.isEmpty() ? StandaardOpvulling : blank.at(0);
+    m_blank = blank.isEmpty() ? DefaultBlank : blank.at(0);
 
     // Every digit position is optional for Qt, which keeps the blanks in the displayed text;
     // which positions are required is checked here, on leaving the field.
@@ -59,10 +59,10 @@ MaskedField::MaskedField(const QString &editMask, QWidget *parent)
         if (c == u'\\' && i + 1 < mask.size())
             literal = mask.at(++i);
         else if (c == u'/')
-            literal = DatumScheiding;
+            literal = DateSeparator;
         else if (c == u':')
-            literal = TijdScheiding;
-        if (isQtMaskTeken(literal))
+            literal = TimeSeparator;
+        if (isQtMaskCharacter(literal))
             qtMask += u'\\';
         qtMask += literal;
         m_required.append(false);
@@ -117,12 +117,12 @@ void MaskedField::focusOutEvent(QFocusEvent *event)
     if (!userMovedFocus || !isModified() || isComplete())
         return;
     QApplication::beep();
-    QCoreApplication::postEvent(this, new QEvent(WeigerFocusWissel));
+    QCoreApplication::postEvent(this, new QEvent(RefuseFocusChange));
 }
 
 bool MaskedField::event(QEvent *event)
 {
-    if (event->type() != WeigerFocusWissel)
+    if (event->type() != RefuseFocusChange)
         return QLineEdit::event(event);
     // The dialog may have been closed in the meantime; then there is nothing to keep.
     if (!isVisible())

@@ -25,9 +25,9 @@ class MaskedField : public QLineEdit
 {
     Q_OBJECT
 public:
-    static const QString TijdMasker;     // HH:MM, the first hour digit optional
-    static const QString DatumMasker;    // DD-MM-YYYY
-    static const QString DagMaandMasker; // DD-MM
+    static const QString TijdMask;     // HH:MM, the first hour digit optional
+    static const QString DatumMask;    // DD-MM-YYYY
+    static const QString DagMaandMask; // DD-MM
 
     explicit MaskedField(const QString &editMask, QWidget *parent = nullptr);
 

@@ -62,28 +62,28 @@ QString Messages::toDisplayText(const QString &text)
     return shown;
 }
 
-void Messages::informatie(QWidget *parent, const QString &text)
+void Messages::information(QWidget *parent, const QString &text)
 {
     if (g_hook) {
-        g_hook({MessageRequest::Informatie, Application::title(), text, {}});
+        g_hook({MessageRequest::Information, Application::title(), text, {}});
         return;
     }
     plainBox(parent, QMessageBox::NoIcon, text);
 }
 
-void Messages::waarschuwing(QWidget *parent, const QString &text)
+void Messages::warning(QWidget *parent, const QString &text)
 {
     if (g_hook) {
-        g_hook({MessageRequest::Waarschuwing, Application::title(), text, {}});
+        g_hook({MessageRequest::Warning, Application::title(), text, {}});
         return;
     }
     plainBox(parent, QMessageBox::Warning, text);
 }
 
-bool Messages::jaNee(QWidget *parent, const QString &title, const QString &text)
+bool Messages::yesNo(QWidget *parent, const QString &title, const QString &text)
 {
     if (g_hook)
-        return g_hook({MessageRequest::JaNee, title, text, {}}).toBool();
+        return g_hook({MessageRequest::YesNo, title, text, {}}).toBool();
     QMessageBox box(QMessageBox::NoIcon, title, toDisplayText(text),
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
@@ -94,11 +94,11 @@ bool Messages::jaNee(QWidget *parent, const QString &title, const QString &text)
     return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<QString> Messages::invoer(QWidget *parent, const QString &title,
-                                        const QString &prompt, const QString &value)
+std::optional<QString> Messages::input(QWidget *parent, const QString &title, const QString &prompt,
+                                       const QString &value)
 {
     if (g_hook) {
-        const QVariant answer = g_hook({MessageRequest::Invoer, title, prompt, value});
+        const QVariant answer = g_hook({MessageRequest::Input, title, prompt, value});
         if (!answer.isValid())
             return std::nullopt;
         return answer.toString();

@@ -14,7 +14,7 @@ namespace Ui {
 
 struct MessageRequest
 {
-    enum Kind { Informatie, Waarschuwing, JaNee, Invoer };
+    enum Kind { Information, Warning, YesNo, Input };
     Kind kind;
     QString title;
     QString text;
@@ -25,14 +25,14 @@ class Messages
 {
 public:
     // A plain message box with one OK button under the application's title.
-    static void informatie(QWidget *parent, const QString &text);
+    static void information(QWidget *parent, const QString &text);
     // The same with a warning icon.
-    static void waarschuwing(QWidget *parent, const QString &text);
+    static void warning(QWidget *parent, const QString &text);
     // A Yes/No box without an icon; the title is the question and the text names the item.
-    static bool jaNee(QWidget *parent, const QString &title, const QString &text);
+    static bool yesNo(QWidget *parent, const QString &title, const QString &text);
     // The input box: title, prompt, OK and Annuleren; nothing when cancelled.
-    static std::optional<QString> invoer(QWidget *parent, const QString &title,
-                                         const QString &prompt, const QString &value = {});
+    static std::optional<QString> input(QWidget *parent, const QString &title,
+                                        const QString &prompt, const QString &value = {});
 
     // Texts use a CR alone as a line break; Qt wants LF.
     static QString toDisplayText(const QString &text);

@@ -15,21 +15,21 @@ const QStringList Positie = {QStringLiteral("120"), QStringLiteral("640")};
 class Actions : public BackupFixture
 {
 protected:
-    QStringList bron() const
+    QStringList source() const
     {
         return Positie + afspraak("A", "0") + afspraak("B", "1") + afspraak("C", "x");
     }
     QStringList backup() const
     {
-        return QStringList{Kop} + afspraak("P", "0") + afspraak("Q", "1");
+        return QStringList{Header} + afspraak("P", "0") + afspraak("Q", "1");
     }
 
-    void startBeide()
+    void startBoth()
     {
-        write(QStringLiteral("Planwacht.dat"), bron());
+        write(QStringLiteral("Planwacht.dat"), source());
         write(QStringLiteral("b.bak"), backup());
         start();
-        kiesBackup(QStringLiteral("b.bak"));
+        chooseBackup(QStringLiteral("b.bak"));
     }
     QByteArray bronBytes() const { return read(QStringLiteral("Planwacht.dat")); }
     QByteArray backupBytes() const { return read(QStringLiteral("b.bak")); }
@@ -41,7 +41,7 @@ struct Guard
     const char *name;
     Action action;
 };
-const Guard Acties[] = {
+const Guard Guards[] = {
     {"Toevoegen", &TBackupForm::Toevoegen_BtnClick},
     {"Toevoegen2", &TBackupForm::Toevoegen2_BtnClick},
     {"VoegAllesToe", &TBackupForm::VoegAllesToe_BtnClick},
@@ -54,12 +54,12 @@ const Guard Acties[] = {
 
 TEST_F(Actions, GuardsReportTheFirstMissingFileOnly)
 {
-    const QString geenBron = QStringLiteral("Geen bronbestand geopend!");
-    const QString geenBackup = QStringLiteral("Geen backupbestand geopend!");
+    const QString noSource = QStringLiteral("Geen bronbestand geopend!");
+    const QString noBackup = QStringLiteral("Geen backupbestand geopend!");
     struct State
     {
         const char *name;
-        bool bron;
+        bool source;
         bool backup;
         QStringList expected; // per action, in the order of Acties; "" for nothing at all
     };
@@ -67,46 +67,46 @@ TEST_F(Actions, GuardsReportTheFirstMissingFileOnly)
         {"neither",
          false,
          false,
-         {geenBron, geenBron, geenBron, geenBron, geenBron, geenBackup, geenBron, geenBackup}},
+         {noSource, noSource, noSource, noSource, noSource, noBackup, noSource, noBackup}},
         {"source only",
          true,
          false,
-         {geenBackup, geenBackup, geenBackup, geenBackup, "ask", geenBackup, "dialog", geenBackup}},
+         {noBackup, noBackup, noBackup, noBackup, "ask", noBackup, "dialog", noBackup}},
         {"backup only",
          false,
          true,
-         {geenBron, geenBron, geenBron, geenBron, geenBron, "ask", geenBron, "dialog"}},
+         {noSource, noSource, noSource, noSource, noSource, "ask", noSource, "dialog"}},
     };
     for (const State &state : states) {
         SCOPED_TRACE(state.name);
         QFile::remove(path(QStringLiteral("Planwacht.dat")));
         QFile::remove(path(QStringLiteral("b.bak")));
-        if (state.bron)
-            write(QStringLiteral("Planwacht.dat"), bron());
+        if (state.source)
+            write(QStringLiteral("Planwacht.dat"), source());
         if (state.backup)
             write(QStringLiteral("b.bak"), backup());
         start();
         if (state.backup)
-            kiesBackup(QStringLiteral("b.bak"));
-        for (size_t i = 0; i < std::size(Acties); ++i) {
-            SCOPED_TRACE(Acties[i].name);
+            chooseBackup(QStringLiteral("b.bak"));
+        for (size_t i = 0; i < std::size(Guards); ++i) {
+            SCOPED_TRACE(Guards[i].name);
             requests.clear();
             answers = {false};
             const QString expected = state.expected.at(int(i));
             if (expected == u"dialog") {
-                metDialoog(
+                withOpenDialog(
                     [](QWidget *dialog) { QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape); },
-                    [&] { (form.get()->*Acties[i].action)(); });
+                    [&] { (form.get()->*Guards[i].action)(); });
                 EXPECT_TRUE(requests.isEmpty());
                 continue;
             }
-            (form.get()->*Acties[i].action)();
+            (form.get()->*Guards[i].action)();
             ASSERT_EQ(requests.size(), 1);
             if (expected == u"ask") {
                 EXPECT_EQ(requests.first().title, QStringLiteral("Item verwijderen?"));
             } else {
                 EXPECT_EQ(requests.first().text, expected);
-                EXPECT_EQ(requests.first().kind, Ui::MessageRequest::Informatie);
+                EXPECT_EQ(requests.first().kind, Ui::MessageRequest::Information);
             }
         }
     }
@@ -116,46 +116,46 @@ TEST_F(Actions, EmptyListsMakeEveryActionDoNothing)
 {
     // Without a final line break: any write would add one.
     writeBytes(QStringLiteral("Planwacht.dat"), "120\r\n640");
-    writeBytes(QStringLiteral("b.bak"), Kop.toLatin1());
+    writeBytes(QStringLiteral("b.bak"), Header.toLatin1());
     start();
-    kiesBackup(QStringLiteral("b.bak"));
-    for (const Guard &guard : Acties)
+    chooseBackup(QStringLiteral("b.bak"));
+    for (const Guard &guard : Guards)
         (form.get()->*guard.action)();
     form->Sorteer1_BtnClick();
     form->Sorteer2_BtnClick();
     EXPECT_TRUE(requests.isEmpty());
     EXPECT_EQ(bronBytes(), QByteArray("120\r\n640"));
-    EXPECT_EQ(backupBytes(), Kop.toLatin1());
+    EXPECT_EQ(backupBytes(), Header.toLatin1());
 }
 
 TEST_F(Actions, CopyingTheSelectedItemAppendsItToTheOtherFileOnly)
 {
-    startBeide();
+    startBoth();
     bronList()->setCurrentRow(1);
     form->Toevoegen_BtnClick();
     form->Toevoegen_BtnClick();
     EXPECT_EQ(backupBytes(), bytes(backup() + afspraak("B", "1") + afspraak("B", "1")));
-    EXPECT_EQ(bronBytes(), bytes(bron()));
+    EXPECT_EQ(bronBytes(), bytes(source()));
     EXPECT_EQ(items(backupList()), (QStringList{"P", "Q", "B", "B"}));
     EXPECT_EQ(backupList()->currentRow(), 0);
-    EXPECT_EQ(infobalk("2"), (QStringList{"24-12-2001", "19:30", "20:00", "Nee"}));
+    EXPECT_EQ(infoBar("2"), (QStringList{"24-12-2001", "19:30", "20:00", "Nee"}));
 
     backupList()->setCurrentRow(1);
     form->Toevoegen2_BtnClick();
-    EXPECT_EQ(bronBytes(), bytes(bron() + afspraak("Q", "1")));
+    EXPECT_EQ(bronBytes(), bytes(source() + afspraak("Q", "1")));
     EXPECT_EQ(items(bronList()), (QStringList{"A", "B", "C", "Q"}));
     EXPECT_EQ(bronList()->currentRow(), 1);
 }
 
 TEST_F(Actions, CopyingAllAppendsBehindWhatIsThere)
 {
-    startBeide();
+    startBoth();
     form->VoegAllesToe_BtnClick();
-    const QStringList backupNa =
+    const QStringList backupAfter =
         backup() + afspraak("A", "0") + afspraak("B", "1") + afspraak("C", "x");
-    EXPECT_EQ(backupBytes(), bytes(backupNa));
+    EXPECT_EQ(backupBytes(), bytes(backupAfter));
     form->VoegAllesToe2_BtnClick();
-    EXPECT_EQ(bronBytes(), bytes(bron() + backupNa.mid(1)));
+    EXPECT_EQ(bronBytes(), bytes(source() + backupAfter.mid(1)));
     EXPECT_EQ(bronList()->count(), 3 + 5);
     EXPECT_TRUE(requests.isEmpty());
 }
@@ -164,14 +164,14 @@ TEST_F(Actions, CopyingAllAppendsBehindWhatIsThere)
 // goes before it, so every record starts on its own boundary.
 TEST_F(Actions, CopyingIntoAFileEndingInAPartialRecordKeepsThatRecordLast)
 {
-    write(QStringLiteral("Planwacht.dat"), bron());
-    write(QStringLiteral("b.bak"), QStringList{Kop} + afspraak("P") + afspraak("Q").mid(0, 3));
+    write(QStringLiteral("Planwacht.dat"), source());
+    write(QStringLiteral("b.bak"), QStringList{Header} + afspraak("P") + afspraak("Q").mid(0, 3));
     start();
-    kiesBackup(QStringLiteral("b.bak"));
+    chooseBackup(QStringLiteral("b.bak"));
     EXPECT_EQ(items(backupList()), (QStringList{"P", ""}));
     form->Toevoegen_BtnClick();
     const QStringList expected =
-        QStringList{Kop} + afspraak("P") + afspraak("A") + afspraak("Q").mid(0, 3);
+        QStringList{Header} + afspraak("P") + afspraak("A") + afspraak("Q").mid(0, 3);
     EXPECT_EQ(backupBytes(), bytes(expected));
     EXPECT_EQ(form->backupHList(), expected);
     // Read back, the file lists what the pane showed.
@@ -195,56 +195,56 @@ TEST_F(Actions, DeletingSelectsTheItemThatTookItsPlace)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.deleted);
-        startBeide();
+        startBoth();
         bronList()->setCurrentRow(c.deleted);
         requests.clear();
         answers = {true};
         form->VerwijderBron_BtnClick();
         ASSERT_EQ(requests.size(), 1);
-        EXPECT_EQ(requests.first().kind, Ui::MessageRequest::JaNee);
+        EXPECT_EQ(requests.first().kind, Ui::MessageRequest::YesNo);
         EXPECT_EQ(requests.first().title, QStringLiteral("Item verwijderen?"));
         EXPECT_EQ(requests.first().text, QString(QChar(u'A' + c.deleted)));
         EXPECT_EQ(items(bronList()), c.remaining);
         EXPECT_EQ(bronList()->currentRow(), c.selected);
-        QStringList expected = bron();
+        QStringList expected = source();
         expected.remove(2 + 5 * c.deleted, 5);
         EXPECT_EQ(bronBytes(), bytes(expected));
         EXPECT_EQ(backupBytes(), bytes(backup()));
         // The bar follows the new selection: only A has the flag "0".
-        EXPECT_EQ(infobalk().last(), c.remaining.at(c.selected) == u"A" ? QStringLiteral("Nee")
-                                                                        : QStringLiteral("Ja"));
+        EXPECT_EQ(infoBar().last(), c.remaining.at(c.selected) == u"A" ? QStringLiteral("Nee")
+                                                                       : QStringLiteral("Ja"));
     }
 }
 
 TEST_F(Actions, DeletingNeedsYesAndCanEmptyTheList)
 {
-    write(QStringLiteral("b.bak"), QStringList{Kop} + afspraak("P"));
+    write(QStringLiteral("b.bak"), QStringList{Header} + afspraak("P"));
     start();
-    kiesBackup(QStringLiteral("b.bak"));
+    chooseBackup(QStringLiteral("b.bak"));
     answers = {false};
     form->VerwijderBackup_BtnClick();
-    EXPECT_EQ(read(QStringLiteral("b.bak")), bytes(QStringList{Kop} + afspraak("P")));
+    EXPECT_EQ(read(QStringLiteral("b.bak")), bytes(QStringList{Header} + afspraak("P")));
     EXPECT_EQ(backupList()->count(), 1);
 
     // No source file is needed to delete from the backup.
     answers = {true};
     form->VerwijderBackup_BtnClick();
-    EXPECT_EQ(read(QStringLiteral("b.bak")), bytes({Kop}));
+    EXPECT_EQ(read(QStringLiteral("b.bak")), bytes({Header}));
     EXPECT_EQ(backupList()->count(), 0);
-    EXPECT_EQ(infobalk("2"), QStringList(4, QStringLiteral("n.v.t.")));
+    EXPECT_EQ(infoBar("2"), QStringList(4, QStringLiteral("n.v.t.")));
 }
 
 // The dialog's fields, for a test that plays the user.
-struct Velden
+struct Fields
 {
-    explicit Velden(QWidget *dialog)
+    explicit Fields(QWidget *dialog)
         : datum(dialog->findChild<Ui::MaskedField *>(QStringLiteral("Datum")))
         , tijd(dialog->findChild<Ui::MaskedField *>(QStringLiteral("Tijd")))
         , alarmTijd(dialog->findChild<Ui::MaskedField *>(QStringLiteral("AlarmTijd")))
         , beschrijving(dialog->findChild<QLineEdit *>(QStringLiteral("Beschrijving")))
         , geweest(dialog->findChild<QComboBox *>(QStringLiteral("Geweest")))
     {}
-    QStringList waarden() const
+    QStringList values() const
     {
         return {datum->value(), tijd->value(), alarmTijd->value(), beschrijving->text(),
                 geweest->currentText()};
@@ -258,69 +258,69 @@ struct Velden
 
 TEST_F(Actions, EditingWritesAllFiveLinesBack)
 {
-    startBeide();
+    startBoth();
     bronList()->setCurrentRow(2);
     QStringList shown;
-    metDialoog(
+    withOpenDialog(
         [&](QWidget *dialog) {
-            Velden velden(dialog);
-            shown = velden.waarden();
+            Fields fields(dialog);
+            shown = fields.values();
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Afspraak wijzigen"));
-            EXPECT_EQ(dialog->focusWidget(), velden.datum);
-            QTest::keyClick(velden.datum, Qt::Key_Return);
+            EXPECT_EQ(dialog->focusWidget(), fields.datum);
+            QTest::keyClick(fields.datum, Qt::Key_Return);
         },
         [&] { form->Wijzigen_BtnClick(); });
     // The flag "x" shows as "Ja" and comes back as "1".
     EXPECT_EQ(shown, (QStringList{"24-12-2001", "20:00", "19:30", "C", "Ja"}));
-    QStringList expected = bron();
+    QStringList expected = source();
     expected[2 + 10 + 4] = QStringLiteral("1");
     EXPECT_EQ(bronBytes(), bytes(expected));
     EXPECT_EQ(bronList()->currentRow(), 2);
 
     backupList()->setCurrentRow(1);
-    metDialoog(
+    withOpenDialog(
         [&](QWidget *dialog) {
-            Velden velden(dialog);
-            velden.datum->setValue(QStringLiteral("31-02-2001"));
-            velden.tijd->setValue(QStringLiteral(" 9:05"));
-            velden.alarmTijd->setValue(QStringLiteral("08:50"));
-            velden.beschrijving->setText(QStringLiteral("Kapper"));
-            velden.geweest->setCurrentIndex(0);
-            QTest::keyClick(velden.beschrijving, Qt::Key_Enter);
+            Fields fields(dialog);
+            fields.datum->setValue(QStringLiteral("31-02-2001"));
+            fields.tijd->setValue(QStringLiteral(" 9:05"));
+            fields.alarmTijd->setValue(QStringLiteral("08:50"));
+            fields.beschrijving->setText(QStringLiteral("Kapper"));
+            fields.geweest->setCurrentIndex(0);
+            QTest::keyClick(fields.beschrijving, Qt::Key_Enter);
         },
         [&] { form->Wijzigen2_BtnClick(); });
-    EXPECT_EQ(backupBytes(), bytes(QStringList{Kop} + afspraak("P") +
+    EXPECT_EQ(backupBytes(), bytes(QStringList{Header} + afspraak("P") +
                                    afspraak("Kapper", "0", "31-02-2001", " 9:05", "08:50")));
     EXPECT_EQ(items(backupList()), (QStringList{"P", "Kapper"}));
     EXPECT_EQ(backupList()->currentRow(), 1);
-    EXPECT_EQ(infobalk("2"), (QStringList{"31-02-2001", "08:50", " 9:05", "Nee"}));
+    EXPECT_EQ(infoBar("2"), (QStringList{"31-02-2001", "08:50", " 9:05", "Nee"}));
 }
 
 TEST_F(Actions, EditingCancelledChangesNothing)
 {
-    startBeide();
+    startBoth();
     for (Qt::Key key : {Qt::Key_Escape}) {
-        metDialoog(
+        withOpenDialog(
             [&](QWidget *dialog) {
-                Velden velden(dialog);
-                velden.beschrijving->setText(QStringLiteral("weg"));
-                QTest::keyClick(velden.beschrijving, key);
+                Fields fields(dialog);
+                fields.beschrijving->setText(QStringLiteral("weg"));
+                QTest::keyClick(fields.beschrijving, key);
             },
             [&] { form->Wijzigen_BtnClick(); });
     }
-    metDialoog(
+    withOpenDialog(
         [&](QWidget *dialog) {
-            Velden(dialog).datum->setValue(QString());
+            Fields(dialog).datum->setValue(QString());
             dialog->findChild<QToolButton *>(QStringLiteral("Annuleren_Btn"))->click();
         },
         [&] { form->Wijzigen_BtnClick(); });
-    EXPECT_EQ(bronBytes(), bytes(bron()));
+    EXPECT_EQ(bronBytes(), bytes(source()));
     EXPECT_EQ(items(bronList()), (QStringList{"A", "B", "C"}));
 }
 
 TEST_F(Actions, FailedWriteKeepsTheChangeForTheNextWrite)
 {
-    startBeide();
+    startBoth();
     // The folder is gone: nothing can be written there.
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
     QTest::keyClick(bronList(), Qt::Key_Return, Qt::ControlModifier);
@@ -356,9 +356,9 @@ TEST_F(Actions, SortingOrdersByDateThenTimeAndKeepsEqualOnesInOrder)
     }
 
     write(QStringLiteral("Planwacht.dat"), lines);
-    write(QStringLiteral("b.bak"), QStringList{Kop} + lines.mid(2));
+    write(QStringLiteral("b.bak"), QStringList{Header} + lines.mid(2));
     start();
-    kiesBackup(QStringLiteral("b.bak"));
+    chooseBackup(QStringLiteral("b.bak"));
     bronList()->setCurrentRow(3);
     backupList()->setCurrentRow(3);
 
@@ -366,11 +366,11 @@ TEST_F(Actions, SortingOrdersByDateThenTimeAndKeepsEqualOnesInOrder)
     EXPECT_EQ(bronBytes(), bytes(sorted));
     EXPECT_EQ(items(bronList()), names);
     EXPECT_EQ(bronList()->currentRow(), 0);
-    EXPECT_EQ(infobalk(), (QStringList{"24-12-2001", "08:00", "08:15", "Ja"}));
+    EXPECT_EQ(infoBar(), (QStringList{"24-12-2001", "08:00", "08:15", "Ja"}));
 
     QTest::mouseClick(child<QToolButton>("Sorteer2_Btn"), Qt::LeftButton);
-    EXPECT_EQ(backupBytes(), bytes(QStringList{Kop} + sorted.mid(2)));
-    EXPECT_EQ(form->backupBestand(), path(QStringLiteral("b.bak")));
+    EXPECT_EQ(backupBytes(), bytes(QStringList{Header} + sorted.mid(2)));
+    EXPECT_EQ(form->backupFile(), path(QStringLiteral("b.bak")));
     EXPECT_EQ(items(backupList()), names);
     EXPECT_EQ(backupList()->currentRow(), 0);
     EXPECT_TRUE(requests.isEmpty());
@@ -379,15 +379,15 @@ TEST_F(Actions, SortingOrdersByDateThenTimeAndKeepsEqualOnesInOrder)
 TEST_F(Actions, SortingOneRecordWritesItAgain)
 {
     // Without final line breaks, so the write shows.
-    const QByteArray bron = bytes(Positie + afspraak("A")).chopped(2);
-    const QByteArray backup = bytes(QStringList{Kop} + afspraak("P")).chopped(2);
-    writeBytes(QStringLiteral("Planwacht.dat"), bron);
+    const QByteArray source = bytes(Positie + afspraak("A")).chopped(2);
+    const QByteArray backup = bytes(QStringList{Header} + afspraak("P")).chopped(2);
+    writeBytes(QStringLiteral("Planwacht.dat"), source);
     writeBytes(QStringLiteral("b.bak"), backup);
     start();
-    kiesBackup(QStringLiteral("b.bak"));
+    chooseBackup(QStringLiteral("b.bak"));
     form->Sorteer1_BtnClick();
     form->Sorteer2_BtnClick();
-    EXPECT_EQ(bronBytes(), bron + "\r\n");
+    EXPECT_EQ(bronBytes(), source + "\r\n");
     EXPECT_EQ(backupBytes(), backup + "\r\n");
 }
 

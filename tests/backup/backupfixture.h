@@ -20,15 +20,15 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-inline const QString Kop = QStringLiteral("[Korvelstade PlanwachtBackup-bestand]");
+inline const QString Header = QStringLiteral("[Korvelstade PlanwachtBackup-bestand]");
 
 // The five lines of an appointment with the given description, flag and moment.
-inline QStringList afspraak(const QString &beschrijving, const QString &vlag = QStringLiteral("0"),
+inline QStringList afspraak(const QString &beschrijving, const QString &flag = QStringLiteral("0"),
                             const QString &datum = QStringLiteral("24-12-2001"),
                             const QString &tijd = QStringLiteral("20:00"),
                             const QString &alarm = QStringLiteral("19:30"))
 {
-    return {datum, alarm, tijd, beschrijving, vlag};
+    return {datum, alarm, tijd, beschrijving, flag};
 }
 
 class BackupFixture : public testing::Test
@@ -98,7 +98,7 @@ protected:
     FileList *file1() const { return child<FileList>("File1"); }
 
     // Selects a file in File1 as a click does.
-    void kiesBackup(const QString &name)
+    void chooseBackup(const QString &name)
     {
         const QList<QListWidgetItem *> items = file1()->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name.toStdString();
@@ -115,7 +115,7 @@ protected:
     static QStringList items(const RecordList *list) { return list->texts(); }
 
     // The four values of one half of the info bar ("" or "2").
-    QStringList infobalk(const char *suffix = "") const
+    QStringList infoBar(const char *suffix = "") const
     {
         QStringList values;
         for (const char *name : {"Datum", "AlarmTijd", "Tijd", "Geweest"})
@@ -132,8 +132,8 @@ protected:
     }
 
     // Runs `action` while `withDialog` handles the modal dialog it opens.
-    static void metDialoog(const std::function<void(QWidget *)> &withDialog,
-                           const std::function<void()> &action)
+    static void withOpenDialog(const std::function<void(QWidget *)> &withDialog,
+                               const std::function<void()> &action)
     {
         bool handled = false;
         QTimer poll;

@@ -17,9 +17,9 @@ protected:
         BackupFixture::SetUp();
         write(QStringLiteral("Planwacht.dat"),
               QStringList{"120", "640"} + afspraak("A") + afspraak("B") + afspraak("C"));
-        write(QStringLiteral("b.bak"), QStringList{Kop} + afspraak("P") + afspraak("Q"));
+        write(QStringLiteral("b.bak"), QStringList{Header} + afspraak("P") + afspraak("Q"));
         start();
-        kiesBackup(QStringLiteral("b.bak"));
+        chooseBackup(QStringLiteral("b.bak"));
         // Changed behind the window's back, so that a reload shows.
         write(QStringLiteral("Planwacht.dat"),
               QStringList{"120", "640"} + afspraak("A*") + afspraak("B") + afspraak("C"));
@@ -29,7 +29,7 @@ protected:
     // items it added, a reload, or closing the window.
     QString press(const char *control, Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
-        const int bron = bronList()->count();
+        const int source = bronList()->count();
         const int backup = backupList()->count();
         QStringList seen;
         QTimer poll;
@@ -46,18 +46,18 @@ protected:
 
         for (const Ui::MessageRequest &r : requests) {
             switch (r.kind) {
-            case Ui::MessageRequest::JaNee:
+            case Ui::MessageRequest::YesNo:
                 seen += QStringLiteral("janee:") + r.title + u':' + r.text;
                 break;
-            case Ui::MessageRequest::Invoer:
+            case Ui::MessageRequest::Input:
                 seen += QStringLiteral("invoer:") + r.title;
                 break;
             default:
                 seen += QStringLiteral("info:") + r.text.section(u'\r', 0, 0);
             }
         }
-        if (bronList()->count() != bron)
-            seen += QStringLiteral("bron+%1").arg(bronList()->count() - bron);
+        if (bronList()->count() != source)
+            seen += QStringLiteral("bron+%1").arg(bronList()->count() - source);
         if (backupList()->count() != backup)
             seen += QStringLiteral("backup+%1").arg(backupList()->count() - backup);
         if (bronList()->count() > 0 && bronList()->text(0) == u"A*")
@@ -81,7 +81,7 @@ void PrintTo(const KeyCase &c, std::ostream *os)
     *os << c.control << ' ' << QKeySequence(int(c.modifiers) | c.key).toString().toStdString();
 }
 
-const Qt::KeyboardModifiers Geen = Qt::NoModifier;
+const Qt::KeyboardModifiers None = Qt::NoModifier;
 const Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
 const Qt::KeyboardModifiers Alt = Qt::AltModifier;
 const Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     Backup, KeyTable,
     testing::Values(
         // Window commands, wherever the focus is.
-        KeyCase{"Dir1", Qt::Key_Escape, Geen, "sluiten"},
+        KeyCase{"Dir1", Qt::Key_Escape, None, "sluiten"},
         KeyCase{"DriveComboBox2", Qt::Key_Escape, Shift, "sluiten"},
         KeyCase{"BackupList", Qt::Key_Escape, Ctrl | Alt, "sluiten"},
         KeyCase{"BronList", Qt::Key_I, Ctrl, "info:PlanwachtBackup"},
@@ -111,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"DriveComboBox1", Qt::Key_Delete, Ctrl,
                 "janee:Bestand verwijderen?:"
                 "%DIR%/b.bak"},
-        KeyCase{"BronList", Qt::Key_F1, Geen, "info:Bronbestand:"},
+        KeyCase{"BronList", Qt::Key_F1, None, "info:Bronbestand:"},
         KeyCase{"BackupList", Qt::Key_F1, Shift, "info:Bronbestand:"},
-        KeyCase{"Dir1", Qt::Key_F2, Geen, "info:Backupbestand:"},
+        KeyCase{"Dir1", Qt::Key_F2, None, "info:Backupbestand:"},
         KeyCase{"File1", Qt::Key_F2, Ctrl | Alt, "info:Backupbestand:"},
         // Item commands, only in their own list.
         KeyCase{"BronList", Qt::Key_Return, Ctrl, "backup+1"},
@@ -129,13 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Dir1", Qt::Key_Return, Ctrl, ""},
         KeyCase{"DriveComboBox1", Qt::Key_Return, Ctrl, ""},
         KeyCase{"File1", Qt::Key_Return, Ctrl | Alt, ""}, KeyCase{"Dir2", Qt::Key_D, Ctrl, ""},
-        KeyCase{"File1", Qt::Key_Return, Alt, ""}, KeyCase{"BronList", Qt::Key_Return, Geen, ""},
+        KeyCase{"File1", Qt::Key_Return, Alt, ""}, KeyCase{"BronList", Qt::Key_Return, None, ""},
         KeyCase{"BackupList", Qt::Key_Return, Shift, ""},
         KeyCase{"BronList", Qt::Key_Return, Ctrl | Shift, ""},
         KeyCase{"BronList", Qt::Key_D, Ctrl | Alt, ""},
         KeyCase{"Dir1", Qt::Key_N, Ctrl | Shift, ""},
-        KeyCase{"BronList", Qt::Key_I, Ctrl | Shift, ""}, KeyCase{"BronList", Qt::Key_V, Geen, ""},
-        KeyCase{"BackupList", Qt::Key_Delete, Geen, ""}));
+        KeyCase{"BronList", Qt::Key_I, Ctrl | Shift, ""}, KeyCase{"BronList", Qt::Key_V, None, ""},
+        KeyCase{"BackupList", Qt::Key_Delete, None, ""}));
 
 TEST_F(Keys, KeysStillReachTheControl)
 {
@@ -148,7 +148,7 @@ TEST_F(Keys, KeysStillReachTheControl)
     // Enter in a folder list opens the folder there, which closes the source pane.
     QTest::keyClick(dir1, Qt::Key_Return);
     EXPECT_EQ(dir1->directory(), path(QStringLiteral("sub")));
-    EXPECT_TRUE(form->bronBestand().isEmpty());
+    EXPECT_TRUE(form->sourceFile().isEmpty());
 
     // Arrow keys still move the selection, and the bar follows.
     QTest::keyClick(backupList(), Qt::Key_Down);

@@ -30,10 +30,10 @@ protected:
     void startWithBothPanes()
     {
         write("Planwacht.dat", TestRecords::afsprakenBestand({Anna, Bart, Carla}));
-        write("a.bak", TestRecords::backupBestand({Anna, Bart, Carla}));
+        write("a.bak", TestRecords::backupFile({Anna, Bart, Carla}));
         start();
         click(file1()->viewport(), onItem(file1(), 0));
-        ASSERT_FALSE(form->backupBestand().isEmpty());
+        ASSERT_FALSE(form->backupFile().isEmpty());
     }
 
     static void click(QWidget *viewport, QPoint at, Qt::KeyboardModifiers modifiers = {})
@@ -78,9 +78,9 @@ TEST_F(BackupMouse, AClickedItemShowsItsRecordInTheInfoBar)
         RecordList *list = child<RecordList>(pane.list);
         click(list->viewport(), onItem(list, 1));
         EXPECT_EQ(selectedRows(list), QList<int>({1}));
-        EXPECT_EQ(infobalk(pane.infoSuffix), info(Bart));
+        EXPECT_EQ(infoBar(pane.infoSuffix), info(Bart));
         click(list->viewport(), onItem(list, 2));
-        EXPECT_EQ(infobalk(pane.infoSuffix), info(Carla));
+        EXPECT_EQ(infoBar(pane.infoSuffix), info(Carla));
     }
 }
 
@@ -95,14 +95,14 @@ TEST_F(BackupMouse, EmptySpaceAndCtrlClickKeepTheSelectedItem)
         click(list->viewport(), onItem(list, 1));
         click(list->viewport(), belowItems(list));
         EXPECT_EQ(selectedRows(list), QList<int>({1})) << "after a click below the items";
-        EXPECT_EQ(infobalk(pane.infoSuffix), info(Bart));
+        EXPECT_EQ(infoBar(pane.infoSuffix), info(Bart));
         click(list->viewport(), onItem(list, 1), Qt::ControlModifier);
         EXPECT_EQ(selectedRows(list), QList<int>({1})) << "after Ctrl+click on the item";
-        EXPECT_EQ(infobalk(pane.infoSuffix), info(Bart));
+        EXPECT_EQ(infoBar(pane.infoSuffix), info(Bart));
 
         // A double-click on the empty space edits the selected item.
         bool edited = false;
-        metDialoog(
+        withOpenDialog(
             [&](QWidget *dialog) {
                 edited = dialog->findChild<QLineEdit *>("Beschrijving")->text() == "Bart";
                 static_cast<QDialog *>(dialog)->reject();
@@ -121,19 +121,19 @@ TEST_F(BackupMouse, EmptySpaceAndCtrlClickKeepTheSelectedItem)
 // file nor closes the backup pane.
 TEST_F(BackupMouse, ClicksBesideTheFileNamesKeepTheBackupOpen)
 {
-    write("b.bak", TestRecords::backupBestand({Carla}));
+    write("b.bak", TestRecords::backupFile({Carla}));
     startWithBothPanes();
-    const QString open = form->backupBestand();
+    const QString open = form->backupFile();
     click(file1()->viewport(), belowItems(file1()));
     EXPECT_EQ(file1()->fileName(), open);
-    EXPECT_EQ(form->backupBestand(), open);
+    EXPECT_EQ(form->backupFile(), open);
     EXPECT_EQ(items(backupList()), QStringList({"Anna", "Bart", "Carla"}));
     click(file1()->viewport(), onItem(file1(), 0), Qt::ControlModifier);
-    EXPECT_EQ(form->backupBestand(), open);
+    EXPECT_EQ(form->backupFile(), open);
     EXPECT_EQ(items(backupList()), QStringList({"Anna", "Bart", "Carla"}));
 
     // Another file is chosen by a click on it.
     click(file1()->viewport(), onItem(file1(), 1));
-    EXPECT_EQ(form->backupBestand(), path("b.bak"));
+    EXPECT_EQ(form->backupFile(), path("b.bak"));
     EXPECT_EQ(items(backupList()), QStringList({"Carla"}));
 }

@@ -67,7 +67,7 @@ TEST_F(OutsideMarks, CtrlDDeletesAnItemWhoseFlagChangedMeanwhile)
 TEST_F(OutsideMarks, AltEnterEditsAnItemWhoseFlagChangedMeanwhile)
 {
     startOnBravo();
-    metDialoog(
+    withOpenDialog(
         [](QWidget *dialog) {
             auto *beschrijving = dialog->findChild<QLineEdit *>(QStringLiteral("Beschrijving"));
             beschrijving->setText(QStringLiteral("Bravo bij de kapper"));
@@ -80,9 +80,9 @@ TEST_F(OutsideMarks, AltEnterEditsAnItemWhoseFlagChangedMeanwhile)
                                   .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2 + 3 * 5);
     EXPECT_EQ(lines.mid(2, 5), alfa);
-    QStringList bewerkt = bravo.mid(0, 4);
-    bewerkt[3] = QStringLiteral("Bravo bij de kapper");
-    EXPECT_EQ(lines.mid(7, 4), bewerkt);
+    QStringList edited = bravo.mid(0, 4);
+    edited[3] = QStringLiteral("Bravo bij de kapper");
+    EXPECT_EQ(lines.mid(7, 4), edited);
     // "Geweest" was left alone: Planwacht's mark stays, so its alarm is not given again.
     EXPECT_EQ(lines.at(11), QStringLiteral("1"));
     EXPECT_EQ(lines.mid(12, 5), charlie);

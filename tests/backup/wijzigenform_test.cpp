@@ -10,7 +10,7 @@
 
 namespace {
 
-class Wijzigen : public testing::Test
+class Change : public testing::Test
 {
 protected:
     void SetUp() override
@@ -28,7 +28,7 @@ protected:
         QApplication::setActiveWindow(&dialog);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     }
-    template<typename T> T *veld(const char *name)
+    template<typename T> T *field(const char *name)
     {
         return dialog.findChild<T *>(QString::fromLatin1(name));
     }
@@ -37,7 +37,7 @@ protected:
     QStringList errors;
 };
 
-TEST_F(Wijzigen, FieldsFollowTheirOrderFromTheDate)
+TEST_F(Change, FieldsFollowTheirOrderFromTheDate)
 {
     toon(afspraak("Tandarts"));
     QStringList order;
@@ -50,10 +50,10 @@ TEST_F(Wijzigen, FieldsFollowTheirOrderFromTheDate)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(Wijzigen, HalfTypedDateKeepsTheFocusButEnterTakesItAsItStands)
+TEST_F(Change, HalfTypedDateKeepsTheFocusButEnterTakesItAsItStands)
 {
     toon(afspraak("Tandarts"));
-    auto *datum = veld<Ui::MaskedField>("Datum");
+    auto *datum = field<Ui::MaskedField>("Datum");
     datum->setCursorPosition(9);
     QTest::keyClick(datum, Qt::Key_Backspace);
     QTest::keyClick(datum, Qt::Key_Tab);
@@ -67,7 +67,7 @@ TEST_F(Wijzigen, HalfTypedDateKeepsTheFocusButEnterTakesItAsItStands)
     EXPECT_EQ(dialog.record().at(0), QStringLiteral("24-12-20 1"));
 }
 
-TEST_F(Wijzigen, EnterAcceptsAndEscapeCancelsInEveryField)
+TEST_F(Change, EnterAcceptsAndEscapeCancelsInEveryField)
 {
     for (const char *name : {"Datum", "Tijd", "AlarmTijd", "Beschrijving", "Geweest"}) {
         SCOPED_TRACE(name);
@@ -76,7 +76,7 @@ TEST_F(Wijzigen, EnterAcceptsAndEscapeCancelsInEveryField)
                                           std::pair{Qt::Key_Escape, QDialog::Rejected}}) {
             toon(afspraak("Tandarts"));
             dialog.setResult(-1);
-            QTest::keyClick(veld<QWidget>(name), key);
+            QTest::keyClick(field<QWidget>(name), key);
             EXPECT_FALSE(dialog.isVisible());
             EXPECT_EQ(dialog.result(), result);
         }
@@ -86,7 +86,7 @@ TEST_F(Wijzigen, EnterAcceptsAndEscapeCancelsInEveryField)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
-TEST_F(Wijzigen, GivesBackWhatTheFieldsShow)
+TEST_F(Change, GivesBackWhatTheFieldsShow)
 {
     struct Case
     {
@@ -108,20 +108,20 @@ TEST_F(Wijzigen, GivesBackWhatTheFieldsShow)
     };
     for (const Case &c : cases) {
         dialog.vul(c.loaded);
-        EXPECT_EQ((QStringList{veld<Ui::MaskedField>("Datum")->value(),
-                               veld<Ui::MaskedField>("Tijd")->value(),
-                               veld<Ui::MaskedField>("AlarmTijd")->value(),
-                               veld<QLineEdit>("Beschrijving")->text(),
-                               veld<QComboBox>("Geweest")->currentText()}),
+        EXPECT_EQ((QStringList{field<Ui::MaskedField>("Datum")->value(),
+                               field<Ui::MaskedField>("Tijd")->value(),
+                               field<Ui::MaskedField>("AlarmTijd")->value(),
+                               field<QLineEdit>("Beschrijving")->text(),
+                               field<QComboBox>("Geweest")->currentText()}),
                   c.shown);
         EXPECT_EQ(dialog.record(), c.back);
     }
 }
 
-TEST_F(Wijzigen, DescriptionTakesOnlyWhatTheFileCanHold)
+TEST_F(Change, DescriptionTakesOnlyWhatTheFileCanHold)
 {
     toon(afspraak("Tandarts"));
-    auto *beschrijving = veld<QLineEdit>("Beschrijving");
+    auto *beschrijving = field<QLineEdit>("Beschrijving");
     beschrijving->setFocus();
     beschrijving->end(false);
     for (const QString &typed : {QStringLiteral(" €"), QStringLiteral("✓")}) {

@@ -276,9 +276,9 @@ TEST_F(BelmelderTest, SluitenClosesWithAClick)
 {
     writeHandOff(ThreeEntries);
     open(60'000);
-    auto *sluiten = child<QToolButton>("Sluiten_Btn");
-    EXPECT_EQ(sluiten->focusPolicy(), Qt::NoFocus) << "a click only, never a stray key";
-    QTest::mouseClick(sluiten, Qt::LeftButton);
+    auto *closeButton = child<QToolButton>("Sluiten_Btn");
+    EXPECT_EQ(closeButton->focusPolicy(), Qt::NoFocus) << "a click only, never a stray key";
+    QTest::mouseClick(closeButton, Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
 }
 
@@ -302,10 +302,10 @@ TEST_F(BelmelderTest, AFixedWindowOnTopCentredWithEveryTextWhole)
     EXPECT_EQ(child<QLabel>("DatumLbl")->text(), "Datum:");
     EXPECT_EQ(child<QLabel>("AlarmTijdLbl")->text(), "Alarmtijd:");
     EXPECT_EQ(child<QLabel>("TijdLbl")->text(), "Tijd:");
-    auto *sluiten = child<QToolButton>("Sluiten_Btn");
-    EXPECT_EQ(sluiten->text(), "Sluiten");
-    EXPECT_EQ(sluiten->toolTip(), "Sluit venster");
-    EXPECT_FALSE(sluiten->icon().isNull());
+    auto *closeButton = child<QToolButton>("Sluiten_Btn");
+    EXPECT_EQ(closeButton->text(), "Sluiten");
+    EXPECT_EQ(closeButton->toolTip(), "Sluit venster");
+    EXPECT_FALSE(closeButton->icon().isNull());
 
     // Every caption and value has its full width, for each entry in turn.
     for (int row = 0; row < list()->count(); ++row) {
@@ -316,7 +316,7 @@ TEST_F(BelmelderTest, AFixedWindowOnTopCentredWithEveryTextWhole)
             EXPECT_GE(label->height(), label->sizeHint().height());
         }
     }
-    EXPECT_GE(sluiten->width(), sluiten->sizeHint().width());
+    EXPECT_GE(closeButton->width(), closeButton->sizeHint().width());
     const QSize size = form->size();
     list()->setCurrentRow(0);
     EXPECT_EQ(form->size(), size) << "the window keeps its size while the selection moves";
@@ -508,8 +508,8 @@ TEST_F(BelmelderSluimerTest, TheControlsOfferFiveToSixtyMinutesWithTenChosenAndE
         EXPECT_GE(widget->height(), widget->sizeHint().height());
     }
     // Sluimer stands under Sluiten, as wide, below the details.
-    auto *sluiten = child<QToolButton>("Sluiten_Btn");
-    const QRect above = sluiten->geometry();
+    auto *closeButton = child<QToolButton>("Sluiten_Btn");
+    const QRect above = closeButton->geometry();
     const QRect below(sluimer()->mapTo(form.get(), QPoint()), sluimer()->size());
     EXPECT_EQ(below.left(), above.left());
     EXPECT_EQ(below.width(), above.width());
@@ -528,9 +528,9 @@ TEST_F(BelmelderSluimerTest, EachEntryPutOffLeavesTheListUntilTheWindowCloses)
     list()->setCurrentRow(1);
     sluimerTijd()->setCurrentIndex(sluimerTijd()->findText("15 minuten"));
     QTest::mouseClick(sluimer(), Qt::LeftButton);
-    const QStringList medicijnen =
+    const QStringList medicine =
         TestRecords::afspraak("Medicijnen innemen", "08-03-2004", "0", "09:50", "00:10");
-    EXPECT_EQ(afspraken(), TestRecords::afsprakenBestand({medicijnen}));
+    EXPECT_EQ(afspraken(), TestRecords::afsprakenBestand({medicine}));
     EXPECT_EQ(items(), QStringList({"Tandarts", "Verjaardag Marieke"}));
     EXPECT_EQ(form->AlarmData, ThreeEntries.mid(0, 4) + ThreeEntries.mid(8));
     EXPECT_EQ(list()->currentRow(), 1);
@@ -552,7 +552,7 @@ TEST_F(BelmelderSluimerTest, EachEntryPutOffLeavesTheListUntilTheWindowCloses)
         afspraken(),
         TestRecords::afsprakenBestand(
             {TestRecords::afspraak("Verjaardag Marieke", "08-03-2004", "0", "00:11", "00:11"),
-             medicijnen, TestRecords::afspraak("Tandarts", "08-03-2004", "0", "10:00", "00:56")}));
+             medicine, TestRecords::afspraak("Tandarts", "08-03-2004", "0", "10:00", "00:56")}));
 }
 
 TEST_F(BelmelderSluimerTest, AFailedWriteSaysWhyAndKeepsTheEntry)

@@ -3,7 +3,7 @@
 #include "errors.h"
 #include "planwachtfixture.h"
 #include "qtprint.h"
-#include "runwaardeautostart.h"
+#include "runvalueautostart.h"
 #include "xdgautostart.h"
 
 #include <QCoreApplication>
@@ -21,56 +21,56 @@ namespace {
 // Reads an Exec value back into its arguments by the desktop-entry rules: string escapes first,
 // then "%%", then double quotes with their four backslash escapes. Written apart from the code
 // under test, so a quoting fault shows as a different argument list.
-QStringList execArgumenten(const QString &waarde)
+QStringList execArgumenten(const QString &valueText)
 {
-    QString regel;
-    for (int i = 0; i < waarde.size(); ++i) {
-        if (waarde[i] == u'\\' && i + 1 < waarde.size()) {
-            const QChar c = waarde[++i];
-            regel += c == u'n'   ? QChar(u'\n')
-                     : c == u't' ? QChar(u'\t')
-                     : c == u'r' ? QChar(u'\r')
-                     : c == u's' ? QChar(u' ')
-                                 : c;
-        } else if (waarde[i] == u'%' && i + 1 < waarde.size() && waarde[i + 1] == u'%') {
-            regel += u'%';
+    QString lineAt;
+    for (int i = 0; i < valueText.size(); ++i) {
+        if (valueText[i] == u'\\' && i + 1 < valueText.size()) {
+            const QChar c = valueText[++i];
+            lineAt += c == u'n'   ? QChar(u'\n')
+                      : c == u't' ? QChar(u'\t')
+                      : c == u'r' ? QChar(u'\r')
+                      : c == u's' ? QChar(u' ')
+                                  : c;
+        } else if (valueText[i] == u'%' && i + 1 < valueText.size() && valueText[i + 1] == u'%') {
+            lineAt += u'%';
             ++i;
-        } else if (waarde[i] == u'%') {
+        } else if (valueText[i] == u'%') {
             return {QStringLiteral("<field code>")};
         } else {
-            regel += waarde[i];
+            lineAt += valueText[i];
         }
     }
     QStringList args;
     QString arg;
-    bool inArg = false, gequoteerd = false;
-    for (int i = 0; i < regel.size(); ++i) {
-        const QChar c = regel[i];
-        if (gequoteerd) {
-            if (c == u'\\' && i + 1 < regel.size() &&
-                QStringLiteral("\"`$\\").contains(regel[i + 1]))
-                arg += regel[++i];
+    bool inArgument = false, quoted = false;
+    for (int i = 0; i < lineAt.size(); ++i) {
+        const QChar c = lineAt[i];
+        if (quoted) {
+            if (c == u'\\' && i + 1 < lineAt.size() &&
+                QStringLiteral("\"`$\\").contains(lineAt[i + 1]))
+                arg += lineAt[++i];
             else if (c == u'"')
-                gequoteerd = false;
+                quoted = false;
             else if (QStringLiteral("`$\\").contains(c))
                 return {QStringLiteral("<unescaped ") + c + u'>'};
             else
                 arg += c;
         } else if (c == u'"') {
-            gequoteerd = inArg = true;
+            quoted = inArgument = true;
         } else if (c == u' ') {
-            if (inArg)
+            if (inArgument)
                 args << arg;
             arg.clear();
-            inArg = false;
+            inArgument = false;
         } else {
             arg += c;
-            inArg = true;
+            inArgument = true;
         }
     }
-    if (gequoteerd)
+    if (quoted)
         return {QStringLiteral("<open quote>")};
-    if (inArg)
+    if (inArgument)
         args << arg;
     return args;
 }
@@ -96,12 +96,12 @@ protected:
     void SetUp() override
     {
         PlanwachtFixture::SetUp();
-        oudeConfig = qgetenv("XDG_CONFIG_HOME");
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     }
     void TearDown() override
     {
-        qputenv("XDG_CONFIG_HOME", oudeConfig);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
         PlanwachtFixture::TearDown();
     }
 
@@ -110,88 +110,86 @@ protected:
         return config.filePath(QStringLiteral("autostart/KvPlanwacht.desktop"));
     }
 
-    TPlanwachtInstellenForm &dialoog()
+    TPlanwachtInstellenForm &dialog()
     {
         start();
-        auto &d = *programma->PlanwachtInstellenForm;
+        auto &d = *programInstance->PlanwachtInstellenForm;
         d.show();
         return d;
     }
 
     QTemporaryDir config;
-    QByteArray oudeConfig;
+    QByteArray oldConfig;
 };
 
-const QString Opstarten =
+const QString startUp =
     QStringLiteral("Planwacht zal vanaf nu automatisch worden opgestart bij het aanmelden.");
 
 } // namespace
 
 TEST_F(AutostartTest, EachButtonWritesItsCommandAndConfirms)
 {
-    struct Geval
+    struct Case
     {
-        const char *knop;
-        QStringList schakelaars;
-        QString bevestiging;
+        const char *button;
+        QStringList switches;
+        QString confirmation;
     };
-    const QList<Geval> gevallen = {
-        {"WelOpstarten_Btn", {}, Opstarten},
+    const QList<Case> cases = {
+        {"WelOpstarten_Btn", {}, startUp},
         {"WelOpstartenMetMinimaliseer_Btn",
          {"/m"},
-         Opstarten + " Het venster zal worden geminimaliseerd."},
-        {"WelOpstartenMetVerberg_Btn",
-         {"/v"},
-         Opstarten + " De afspraken zullen worden verborgen."},
+         startUp + " Het venster zal worden geminimaliseerd."},
+        {"WelOpstartenMetVerberg_Btn", {"/v"}, startUp + " De afspraken zullen worden verborgen."},
         {"WelOpstartenMetMinimaliseerEnVerberg_Btn",
          {"/m", "/v"},
-         Opstarten + " Het venster zal worden geminimaliseerd en de afspraken zullen worden "
-                     "verborgen."},
+         startUp + " Het venster zal worden geminimaliseerd en de afspraken zullen worden "
+                   "verborgen."},
     };
-    TPlanwachtInstellenForm &d = dialoog();
-    const QString zelf = QCoreApplication::applicationFilePath();
-    for (const Geval &geval : gevallen) {
-        SCOPED_TRACE(geval.knop);
+    TPlanwachtInstellenForm &d = dialog();
+    const QString self = QCoreApplication::applicationFilePath();
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.button);
         messages.clear();
-        QTest::mouseClick(d.findChild<QToolButton *>(geval.knop), Qt::LeftButton);
-        EXPECT_EQ(messages, QStringList{geval.bevestiging});
-        const auto waarden = entryValues(entry());
-        EXPECT_EQ(waarden.value("Exec"), XdgAutostart::execRegel(zelf, geval.schakelaars));
-        EXPECT_EQ(execArgumenten(waarden.value("Exec")), QStringList{zelf} + geval.schakelaars);
-        EXPECT_EQ(waarden.value("Type"), "Application");
+        QTest::mouseClick(d.findChild<QToolButton *>(testCase.button), Qt::LeftButton);
+        EXPECT_EQ(messages, QStringList{testCase.confirmation});
+        const auto valueLines = entryValues(entry());
+        EXPECT_EQ(valueLines.value("Exec"), XdgAutostart::execRegel(self, testCase.switches));
+        EXPECT_EQ(execArgumenten(valueLines.value("Exec")), QStringList{self} + testCase.switches);
+        EXPECT_EQ(valueLines.value("Type"), "Application");
         EXPECT_TRUE(d.isVisible()); // the dialog stays open
     }
     // Only the last choice is in force: one entry, no switches after "Normaal".
     QTest::mouseClick(d.WelOpstarten_Btn, Qt::LeftButton);
     EXPECT_EQ(QDir(config.filePath("autostart")).entryList(QDir::Files),
               QStringList{"KvPlanwacht.desktop"});
-    EXPECT_EQ(execArgumenten(entryValues(entry()).value("Exec")), QStringList{zelf});
+    EXPECT_EQ(execArgumenten(entryValues(entry()).value("Exec")), QStringList{self});
     EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(AutostartTest, RemovingTwiceConfirmsTwiceWithoutError)
 {
-    TPlanwachtInstellenForm &d = dialoog();
+    TPlanwachtInstellenForm &d = dialog();
     QTest::mouseClick(d.WelOpstartenMetMinimaliseer_Btn, Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(entry()));
     messages.clear();
     QTest::mouseClick(d.NietOpstarten_Btn, Qt::LeftButton);
     QTest::mouseClick(d.NietOpstarten_Btn, Qt::LeftButton);
-    const QString weg = QStringLiteral(
+    const QString gone = QStringLiteral(
         "Planwacht zal vanaf nu NIET meer automatisch worden opgestart bij het aanmelden.");
-    EXPECT_EQ(messages, QStringList({weg, weg}));
+    EXPECT_EQ(messages, QStringList({gone, gone}));
     EXPECT_FALSE(QFile::exists(entry()));
     EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(AutostartTest, AFailedWriteGivesTheErrorAndNoConfirmation)
 {
-    struct Geval
+    struct Case
     {
-        const char *naam;
-        std::function<void()> bederf;
+        const char *name;
+        std::function<void()> spoil;
     };
-    QList<Geval> gevallen = {
+    QList<Case> cases = {
         {"autostart is a file",
          [&] {
              QFile(config.filePath("autostart")).open(QIODevice::WriteOnly);
@@ -202,19 +200,19 @@ TEST_F(AutostartTest, AFailedWriteGivesTheErrorAndNoConfirmation)
          }},
     };
     if (geteuid() != 0) // root writes into a read-only folder all the same
-        gevallen.append({"read-only folder", [&] {
-                             QDir(config.path()).mkpath("autostart");
-                             QFile::setPermissions(config.filePath("autostart"),
-                                                   QFile::ReadOwner | QFile::ExeOwner);
-                         }});
-    TPlanwachtInstellenForm &d = dialoog();
-    for (const Geval &geval : gevallen) {
-        SCOPED_TRACE(geval.naam);
+        cases.append({"read-only folder", [&] {
+                          QDir(config.path()).mkpath("autostart");
+                          QFile::setPermissions(config.filePath("autostart"),
+                                                QFile::ReadOwner | QFile::ExeOwner);
+                      }});
+    TPlanwachtInstellenForm &d = dialog();
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
         QFile::setPermissions(config.filePath("autostart"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir(config.filePath("autostart")).removeRecursively();
         QFile::remove(config.filePath("autostart"));
-        geval.bederf();
+        testCase.spoil();
         messages.clear();
         errors.clear();
         QTest::mouseClick(d.WelOpstartenMetVerberg_Btn, Qt::LeftButton);
@@ -227,25 +225,25 @@ TEST_F(AutostartTest, AFailedWriteGivesTheErrorAndNoConfirmation)
 TEST_F(AutostartTest, EnterOrEscClosesTheDialogWhateverWasClickedLast)
 {
     start();
-    for (const Qt::Key toets : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        SCOPED_TRACE(toets);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
         QTimer::singleShot(0, [&] {
             auto *d = qobject_cast<TPlanwachtInstellenForm *>(QApplication::activeModalWidget());
             ASSERT_NE(d, nullptr);
             QTest::mouseClick(d->WelOpstartenMetVerberg_Btn, Qt::LeftButton);
-            QTest::keyClick(d, toets);
+            QTest::keyClick(d, key);
         });
-        bool openGebleven = false;
-        QTimer vangnet;
-        vangnet.setSingleShot(true);
-        QObject::connect(&vangnet, &QTimer::timeout, [&] {
-            openGebleven = true;
-            programma->PlanwachtInstellenForm->reject();
+        bool leftOpen = false;
+        QTimer safetyNet;
+        safetyNet.setSingleShot(true);
+        QObject::connect(&safetyNet, &QTimer::timeout, [&] {
+            leftOpen = true;
+            programInstance->PlanwachtInstellenForm->reject();
         });
-        vangnet.start(10000);
+        safetyNet.start(10000);
         form->PlanwachtInstellen_MnuClick();
-        EXPECT_FALSE(openGebleven);
-        EXPECT_FALSE(programma->PlanwachtInstellenForm->isVisible());
+        EXPECT_FALSE(leftOpen);
+        EXPECT_FALSE(programInstance->PlanwachtInstellenForm->isVisible());
     }
     EXPECT_EQ(messages.size(), 3);
 }
@@ -253,7 +251,7 @@ TEST_F(AutostartTest, EnterOrEscClosesTheDialogWhateverWasClickedLast)
 // Whatever a path holds, the entry starts that one program with exactly the chosen switches.
 TEST(XdgAutostartEntry, NoPathChangesTheCommand)
 {
-    const QStringList paden = {
+    const QStringList paths = {
         "/opt/Planwacht/Planwacht",
         "/home/an/mijn programma's/Planwacht",
         "/tmp/a\"b/c`id`/$HOME/${X}/back\\slash/Planwacht",
@@ -261,11 +259,11 @@ TEST(XdgAutostartEntry, NoPathChangesTheCommand)
         "/tmp/line\nbreak\ttab/Planwacht",
         "/tmp/x\" /m \"y/Planwacht",
     };
-    for (const QString &pad : paden) {
-        SCOPED_TRACE(pad.toStdString());
-        const QString exec = XdgAutostart::execRegel(pad, {"/m", "/v"});
+    for (const QString &nativePath : paths) {
+        SCOPED_TRACE(nativePath.toStdString());
+        const QString exec = XdgAutostart::execRegel(nativePath, {"/m", "/v"});
         EXPECT_FALSE(exec.contains(u'\n'));
-        EXPECT_EQ(execArgumenten(exec), QStringList({pad, "/m", "/v"}));
+        EXPECT_EQ(execArgumenten(exec), QStringList({nativePath, "/m", "/v"}));
     }
 }
 
@@ -280,70 +278,70 @@ TEST(XdgAutostartEntry, TheDesktopsLauncherStartsExactlyThatProgram)
     // GLib refuses in a program path however it is escaped.
     const QString map = dir.filePath("een map$HOME `echo x` \"q\" \\b;&|");
     ASSERT_TRUE(QDir().mkpath(map));
-    const QString programma = map + "/Planwacht";
-    const QString uitvoer = dir.filePath("argumenten");
+    const QString program = map + "/Planwacht";
+    const QString output = dir.filePath("argumenten");
     {
-        QFile script(programma);
+        QFile script(program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                     uitvoer.toUtf8() + "'\n");
+                     output.toUtf8() + "'\n");
     }
-    QFile::setPermissions(programma, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     XdgAutostart autostart(dir.filePath("config"));
-    autostart.zetAan(programma, {"/m", "/v"});
+    autostart.install(program, {"/m", "/v"});
     QProcess launch;
     launch.start(gio, {"launch", autostart.bestand()});
     ASSERT_TRUE(launch.waitForFinished(30000));
     ASSERT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().toStdString();
-    QFile args(uitvoer);
+    QFile args(output);
     for (int i = 0; i < 300 && !args.exists(); ++i)
         QTest::qWait(100);
     QTest::qWait(100);
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(args.readAll()), programma + "\n/m\n/v\n");
+    EXPECT_EQ(QString::fromUtf8(args.readAll()), program + "\n/m\n/v\n");
 }
 
-TEST(RunWaardeAutostart, WritesAndRemovesTheQuotedValueInTheRunKey)
+TEST(RunValueAutostart, WritesAndRemovesTheQuotedValueInTheRunKey)
 {
     QTemporaryDir dir;
     const QString ini = dir.filePath("run.ini");
-    RunWaardeAutostart run([&] { return std::make_unique<QSettings>(ini, QSettings::IniFormat); });
+    RunValueAutostart run([&] { return std::make_unique<QSettings>(ini, QSettings::IniFormat); });
     const QString exe = "C:/Program Files/Planwacht/Planwacht.exe";
-    const QList<QPair<QStringList, QString>> gevallen = {
+    const QList<QPair<QStringList, QString>> cases = {
         {{}, "\"C:\\Program Files\\Planwacht\\Planwacht.exe\""},
         {{"/m"}, "\"C:\\Program Files\\Planwacht\\Planwacht.exe\" /m"},
         {{"/v"}, "\"C:\\Program Files\\Planwacht\\Planwacht.exe\" /v"},
         {{"/m", "/v"}, "\"C:\\Program Files\\Planwacht\\Planwacht.exe\" /m /v"},
     };
-    for (const auto &[schakelaars, data] : gevallen) {
+    for (const auto &[switches, data] : cases) {
 #ifdef Q_OS_WIN
-        const QString verwacht = data;
+        const QString expected = data;
 #else
-        const QString verwacht = QString(data).replace(u'\\', u'/');
+        const QString expected = QString(data).replace(u'\\', u'/');
 #endif
-        run.zetAan(exe, schakelaars);
-        QSettings gelezen(ini, QSettings::IniFormat);
-        EXPECT_EQ(gelezen.allKeys(), QStringList{"KvPlanwacht"});
-        EXPECT_EQ(gelezen.value("KvPlanwacht").toString(), verwacht);
+        run.install(exe, switches);
+        QSettings read(ini, QSettings::IniFormat);
+        EXPECT_EQ(read.allKeys(), QStringList{"KvPlanwacht"});
+        EXPECT_EQ(read.value("KvPlanwacht").toString(), expected);
     }
-    run.haalWeg();
-    run.haalWeg(); // nothing left to remove: no error
+    run.uninstall();
+    run.uninstall(); // nothing left to remove: no error
     EXPECT_TRUE(QSettings(ini, QSettings::IniFormat).allKeys().isEmpty());
 }
 
-TEST(RunWaardeAutostart, AFailedWriteRaisesFailedToSetData)
+TEST(RunValueAutostart, AFailedWriteRaisesFailedToSetData)
 {
     QTemporaryDir dir;
     QFile(dir.filePath("geen-map")).open(QIODevice::WriteOnly); // a file where a folder should be
-    RunWaardeAutostart run([&] {
+    RunValueAutostart run([&] {
         return std::make_unique<QSettings>(dir.filePath("geen-map/run.ini"), QSettings::IniFormat);
     });
     try {
-        run.zetAan("C:/Planwacht/Planwacht.exe", {});
+        run.install("C:/Planwacht/Planwacht.exe", {});
         FAIL() << "no error";
     } catch (const Core::PlatformError &error) {
         EXPECT_EQ(error.text(), "Failed to set data for 'KvPlanwacht'");
     }
-    EXPECT_NO_THROW(run.haalWeg());
+    EXPECT_NO_THROW(run.uninstall());
 }

@@ -25,11 +25,11 @@ protected:
         return EditorFixture::begin();
     }
 
-    QListWidget *lijst() { return programma->AlleAfsprakenForm->AfsprakenList; }
+    QListWidget *list() { return programInstance->AlleAfsprakenForm->AfsprakenList; }
 
     // Another program removes Bravo (a new file renamed into place), then Alfa's alarm is due:
     // its mark is written through a merge with that write.
-    void bravoWegEnAlarm()
+    void removeBravoAndAlarm()
     {
         write(Afspraken, afsprakenBestand({Alfa, Charlie}));
         clock.moment = QDateTime(QDate(2004, 3, 7), QTime(9, 7, 1));
@@ -42,33 +42,33 @@ protected:
 TEST_F(ChangesUnderDialog, WisAfterAMergeDeletesTheItemShownAndOnlyThat)
 {
     TPlanwachtForm &f = begin();
-    zodraOpen("AlleAfsprakenForm", [&](QWidget *) {
-        lijst()->setCurrentRow(1); // Bravo
-        bravoWegEnAlarm();
+    onceOpen("AlleAfsprakenForm", [&](QWidget *) {
+        list()->setCurrentRow(1); // Bravo
+        removeBravoAndAlarm();
         // The dialog shows the file as it is now; Bravo is gone, so the selection moved.
-        EXPECT_EQ(items(lijst()), QStringList({"Alfa", "Charlie"}));
-        lijst()->setCurrentRow(1);
-        toets(Qt::Key_D, Qt::ControlModifier);
-        toets(Qt::Key_Escape);
+        EXPECT_EQ(items(list()), QStringList({"Alfa", "Charlie"}));
+        list()->setCurrentRow(1);
+        pressKey(Qt::Key_D, Qt::ControlModifier);
+        pressKey(Qt::Key_Escape);
     });
     f.Lijstmetafsprakenbewerken_MnuClick();
-    ASSERT_FALSE(verzoeken.isEmpty());
-    EXPECT_EQ(verzoeken.last().text, "Charlie"); // what the user confirmed ...
+    ASSERT_FALSE(requests.isEmpty());
+    EXPECT_EQ(requests.last().text, "Charlie");                 // what the user confirmed ...
     EXPECT_EQ(read(Afspraken), afsprakenBestand({AlfaGemeld})); // ... and only that went
 }
 
 TEST_F(ChangesUnderDialog, WijzigAfterAMergeChangesTheItemShownAndOnlyThat)
 {
     TPlanwachtForm &f = begin();
-    zodraOpen("AlleAfsprakenForm", [&](QWidget *) {
-        bravoWegEnAlarm();
-        lijst()->setCurrentRow(1); // Charlie
-        zodraOpen("AfspraakInvoerenForm", [&](QWidget *) {
-            vulIn(programma->AfspraakInvoerenForm->Beschrijving, "Charlie2");
-            toets(Qt::Key_Return);
+    onceOpen("AlleAfsprakenForm", [&](QWidget *) {
+        removeBravoAndAlarm();
+        list()->setCurrentRow(1); // Charlie
+        onceOpen("AfspraakInvoerenForm", [&](QWidget *) {
+            fillIn(programInstance->AfspraakInvoerenForm->Beschrijving, "Charlie2");
+            pressKey(Qt::Key_Return);
         });
-        toets(Qt::Key_W, Qt::ControlModifier);
-        toets(Qt::Key_Escape);
+        pressKey(Qt::Key_W, Qt::ControlModifier);
+        pressKey(Qt::Key_Escape);
     });
     f.Lijstmetafsprakenbewerken_MnuClick();
     EXPECT_EQ(read(Afspraken), afsprakenBestand({AlfaGemeld, afspraak("Charlie2", "09-03-2004")}));
@@ -78,36 +78,36 @@ TEST_F(ChangesUnderDialog, WijzigAfterAMergeChangesTheItemShownAndOnlyThat)
 // question named is gone, so nothing is deleted or changed and the user is told so.
 TEST_F(ChangesUnderDialog, AConfirmedRecordThatIsGoneMeanwhileChangesNothingElse)
 {
-    const QString weg = "Een ander programma heeft 'Planwacht.dat' intussen gewijzigd, en wat je "
-                        "wilde wijzigen of verwijderen staat er niet meer in. Er is niets "
-                        "opgeslagen; de lijst toont nu wat er in het bestand staat.";
-    for (const bool wijzig : {false, true}) {
-        SCOPED_TRACE(wijzig ? "Wijzig" : "Wis");
-        verzoeken.clear();
+    const QString gone = "Een ander programma heeft 'Planwacht.dat' intussen gewijzigd, en wat je "
+                         "wilde wijzigen of verwijderen staat er niet meer in. Er is niets "
+                         "opgeslagen; de lijst toont nu wat er in het bestand staat.";
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change ? "Wijzig" : "Wis");
+        requests.clear();
         messages.clear();
         TPlanwachtForm &f = begin();
         Ui::Messages::setHook([this](const Ui::MessageRequest &request) {
             messages.append(request.text);
-            if (request.kind == Ui::MessageRequest::JaNee)
-                bravoWegEnAlarm();
+            if (request.kind == Ui::MessageRequest::YesNo)
+                removeBravoAndAlarm();
             return QVariant(true);
         });
-        zodraOpen("AlleAfsprakenForm", [&](QWidget *) {
-            lijst()->setCurrentRow(1); // Bravo
-            if (wijzig) {
-                zodraOpen("AfspraakInvoerenForm", [&](QWidget *) {
-                    bravoWegEnAlarm();
-                    vulIn(programma->AfspraakInvoerenForm->Beschrijving, "Bravo2");
-                    toets(Qt::Key_Return);
+        onceOpen("AlleAfsprakenForm", [&](QWidget *) {
+            list()->setCurrentRow(1); // Bravo
+            if (change) {
+                onceOpen("AfspraakInvoerenForm", [&](QWidget *) {
+                    removeBravoAndAlarm();
+                    fillIn(programInstance->AfspraakInvoerenForm->Beschrijving, "Bravo2");
+                    pressKey(Qt::Key_Return);
                 });
-                toets(Qt::Key_W, Qt::ControlModifier);
+                pressKey(Qt::Key_W, Qt::ControlModifier);
             } else {
-                toets(Qt::Key_D, Qt::ControlModifier);
+                pressKey(Qt::Key_D, Qt::ControlModifier);
             }
-            toets(Qt::Key_Escape);
+            pressKey(Qt::Key_Escape);
         });
         f.Lijstmetafsprakenbewerken_MnuClick();
-        EXPECT_EQ(messages.last(), weg);
+        EXPECT_EQ(messages.last(), gone);
         EXPECT_EQ(read(Afspraken), afsprakenBestand({AlfaGemeld, Charlie}));
     }
 }

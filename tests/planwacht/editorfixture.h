@@ -19,11 +19,11 @@
 #include <memory>
 
 // The texts of a list's items, top to bottom.
-inline QStringList items(const QListWidget *lijst)
+inline QStringList items(const QListWidget *list)
 {
     QStringList out;
-    for (int i = 0; i < lijst->count(); ++i)
-        out << lijst->item(i)->text();
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
     return out;
 }
 
@@ -31,16 +31,16 @@ inline QStringList items(const QListWidget *lijst)
 // person's keys would, also in the moment after a dialog on top of it closed and before the
 // offscreen platform (which has no window manager) gave it the keyboard back: a key sent to the
 // main window then would start one of its own dialogs, which nobody closes.
-inline QWidget *focusVeld()
+inline QWidget *focusField()
 {
-    if (QWidget *boven = QApplication::activeModalWidget()) {
-        if (!boven->isActiveWindow())
-            QApplication::setActiveWindow(boven);
-        return boven->focusWidget() ? boven->focusWidget() : boven;
+    if (QWidget *top = QApplication::activeModalWidget()) {
+        if (!top->isActiveWindow())
+            QApplication::setActiveWindow(top);
+        return top->focusWidget() ? top->focusWidget() : top;
     }
     if (!QApplication::focusWidget()) {
-        if (QWidget *boven = QApplication::topLevelWidgets().value(0))
-            QApplication::setActiveWindow(boven);
+        if (QWidget *top = QApplication::topLevelWidgets().value(0))
+            QApplication::setActiveWindow(top);
         if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 10000))
             return nullptr;
     }
@@ -48,47 +48,47 @@ inline QWidget *focusVeld()
 }
 
 // Types into the widget that has the keyboard focus, as the keyboard does.
-inline void typ(const QString &tekst)
+inline void type(const QString &textValue)
 {
-    if (QWidget *veld = focusVeld())
-        QTest::keyClicks(veld, tekst);
+    if (QWidget *field = focusField())
+        QTest::keyClicks(field, textValue);
     else
         ADD_FAILURE() << "no focus to type into";
 }
-inline void toets(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    if (QWidget *veld = focusVeld())
-        QTest::keyClick(veld, key, modifiers);
+    if (QWidget *field = focusField())
+        QTest::keyClick(field, key, modifiers);
     else
         ADD_FAILURE() << "no focus for a key";
 }
 
 // Types any text, also characters that have no key of their own, one key event each.
-inline void typTekens(QWidget *veld, const QString &tekst)
+inline void typeCharacters(QWidget *field, const QString &textValue)
 {
-    for (qsizetype i = 0; i < tekst.size(); ++i) {
-        const qsizetype lengte = tekst.at(i).isHighSurrogate() ? 2 : 1;
-        QKeyEvent druk(QEvent::KeyPress, 0, Qt::NoModifier, tekst.mid(i, lengte));
-        QApplication::sendEvent(veld, &druk);
-        i += lengte - 1;
+    for (qsizetype i = 0; i < textValue.size(); ++i) {
+        const qsizetype length = textValue.at(i).isHighSurrogate() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, textValue.mid(i, length));
+        QApplication::sendEvent(field, &press);
+        i += length - 1;
     }
 }
 
 // A double-click as a person makes it: the first click selects, the second one activates.
-inline void dubbelklik(QWidget *widget, QPoint plek)
+inline void doubleClick(QWidget *widget, QPoint place)
 {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, plek);
-    QTest::mouseDClick(widget, Qt::LeftButton, {}, plek);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, place);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, place);
 }
 
 // Empties a field and types into it from its first position.
-inline void vulIn(QLineEdit *veld, const QString &tekst)
+inline void fillIn(QLineEdit *field, const QString &textValue)
 {
-    veld->setFocus(Qt::OtherFocusReason);
-    veld->selectAll();
-    veld->del();
-    veld->setCursorPosition(0);
-    QTest::keyClicks(veld, tekst);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    field->del();
+    field->setCursorPosition(0);
+    QTest::keyClicks(field, textValue);
 }
 
 class EditorFixture : public PlanwachtFixture
@@ -98,9 +98,9 @@ protected:
     {
         PlanwachtFixture::SetUp();
         Ui::Messages::setHook([this](const Ui::MessageRequest &request) {
-            verzoeken.append(request);
+            requests.append(request);
             messages.append(request.text);
-            return QVariant(ja);
+            return QVariant(yes);
         });
     }
 
@@ -108,12 +108,12 @@ protected:
     {
         // A dialog left open by a failed test must not block the next one, and an action still
         // waiting for its dialog must not act in the next test.
-        for (const QPointer<QTimer> &timer : m_wachtend) {
+        for (const QPointer<QTimer> &timer : m_waiting) {
             if (timer && timer->isActive())
                 ADD_FAILURE() << "a dialog the test waited for never opened";
             delete timer;
         }
-        sluitAlles();
+        closeAll();
         PlanwachtFixture::TearDown();
     }
 
@@ -127,27 +127,27 @@ protected:
 
     // Runs `actie` once the modal dialog `naam` is open and active (it polls, so nested dialogs
     // work too). If it never opens, the test fails and every modal dialog is closed.
-    QPointer<QTimer> zodraOpen(const QString &naam, std::function<void(QWidget *)> actie)
+    QPointer<QTimer> onceOpen(const QString &name, std::function<void(QWidget *)> action)
     {
         auto *timer = new QTimer;
-        m_wachtend.append(timer);
-        auto klok = std::make_shared<QElapsedTimer>();
-        klok->start();
-        QObject::connect(timer, &QTimer::timeout, [this, timer, klok, naam, actie] {
-            QWidget *modaal = QApplication::activeModalWidget();
-            if (modaal && modaal->objectName() == naam && modaal->isVisible()) {
+        m_waiting.append(timer);
+        auto clock = std::make_shared<QElapsedTimer>();
+        clock->start();
+        QObject::connect(timer, &QTimer::timeout, [this, timer, clock, name, action] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal->objectName() == name && modal->isVisible()) {
                 timer->stop();
                 timer->deleteLater();
-                if (!modaal->isActiveWindow())
-                    QApplication::setActiveWindow(modaal);
-                actie(modaal);
+                if (!modal->isActiveWindow())
+                    QApplication::setActiveWindow(modal);
+                action(modal);
                 return;
             }
-            if (klok->elapsed() > 20000) {
+            if (clock->elapsed() > 20000) {
                 timer->stop();
                 timer->deleteLater();
-                ADD_FAILURE() << "dialog never opened: " << naam.toStdString();
-                sluitAlles();
+                ADD_FAILURE() << "dialog never opened: " << name.toStdString();
+                closeAll();
             }
         });
         timer->start(5);
@@ -156,21 +156,21 @@ protected:
 
     // For a dialog that must not open: if it does all the same, the action above closes it and
     // the test goes on; this ends the wait when it did not.
-    static void stopWachten(QPointer<QTimer> timer) { delete timer; }
+    static void stopWaiting(QPointer<QTimer> timer) { delete timer; }
 
-    static void sluitAlles()
+    static void closeAll()
     {
         for (int i = 0; i < 10; ++i) {
-            auto *dialoog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialoog)
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
                 break;
-            dialoog->reject();
+            dialog->reject();
         }
     }
 
-    QList<Ui::MessageRequest> verzoeken;
-    bool ja = true; // the answer to Yes/No boxes
+    QList<Ui::MessageRequest> requests;
+    bool yes = true; // the answer to Yes/No boxes
 
 private:
-    QList<QPointer<QTimer>> m_wachtend;
+    QList<QPointer<QTimer>> m_waiting;
 };

@@ -25,34 +25,34 @@ using HerhalendeAfspraken = EditorFixture;
 TEST_F(HerhalendeAfspraken, EmptyFileAndANewRecurringAppointment)
 {
     TPlanwachtForm &f = begin();
-    THerhAfsprakenForm &l = *programma->HerhAfsprakenForm;
-    THerhInvoerenForm &d = *programma->HerhInvoerenForm;
-    zodraOpen("HerhAfsprakenForm", [&](QWidget *) {
+    THerhAfsprakenForm &l = *programInstance->HerhAfsprakenForm;
+    THerhInvoerenForm &d = *programInstance->HerhInvoerenForm;
+    onceOpen("HerhAfsprakenForm", [&](QWidget *) {
         EXPECT_EQ(l.windowTitle(), "Herhalende afspraken");
         EXPECT_EQ(l.AfsprakenList->count(), 0);
         EXPECT_EQ(details(l), QStringList({"n.v.t.", "n.v.t.", "n.v.t."}));
-        toets(Qt::Key_Return);
-        toets(Qt::Key_W, Qt::ControlModifier);
-        toets(Qt::Key_D, Qt::ControlModifier);
-        EXPECT_TRUE(verzoeken.isEmpty());
+        pressKey(Qt::Key_Return);
+        pressKey(Qt::Key_W, Qt::ControlModifier);
+        pressKey(Qt::Key_D, Qt::ControlModifier);
+        EXPECT_TRUE(requests.isEmpty());
 
-        zodraOpen("HerhInvoerenForm", [&](QWidget *) {
+        onceOpen("HerhInvoerenForm", [&](QWidget *) {
             EXPECT_EQ(d.windowTitle(), "Herhaalde afspraak invoeren");
             EXPECT_EQ(d.Soort->count(), 10);
             EXPECT_EQ(d.Soort->currentText(), "Elke dag");
             EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(d.Tijd));
-            typ(" 930");
-            toets(Qt::Key_Tab);
-            typ("0915");
-            toets(Qt::Key_Tab);
-            toets(Qt::Key_End);
-            toets(Qt::Key_Tab);
-            toets(Qt::Key_Return);
+            type(" 930");
+            pressKey(Qt::Key_Tab);
+            type("0915");
+            pressKey(Qt::Key_Tab);
+            pressKey(Qt::Key_End);
+            pressKey(Qt::Key_Tab);
+            pressKey(Qt::Key_Return);
         });
-        toets(Qt::Key_N, Qt::ControlModifier);
+        pressKey(Qt::Key_N, Qt::ControlModifier);
         EXPECT_EQ(items(l.AfsprakenList), QStringList({""}));
         EXPECT_EQ(details(l), QStringList({"09:15", " 9:30", "Elke zondag"}));
-        toets(Qt::Key_Escape);
+        pressKey(Qt::Key_Escape);
     });
     QTest::keyClick(&f, Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(read(Herhaald), QStringList({" 9:30", "09:15", "9", ""}));
@@ -66,32 +66,32 @@ TEST_F(HerhalendeAfspraken, NewGoesLastAndAChangeKeepsItsPlace)
     const QStringList b = {"08:00", "07:45", "1", "Werk"};
     write(Herhaald, a + b);
     TPlanwachtForm &f = begin();
-    THerhAfsprakenForm &l = *programma->HerhAfsprakenForm;
-    THerhInvoerenForm &d = *programma->HerhInvoerenForm;
-    zodraOpen("HerhAfsprakenForm", [&](QWidget *) {
-        zodraOpen("HerhInvoerenForm", [&](QWidget *) {
-            vulIn(d.Tijd, "0700");
-            vulIn(d.AlarmTijd, "0650");
-            vulIn(d.Beschrijving, "Ontbijt");
-            toets(Qt::Key_Return);
+    THerhAfsprakenForm &l = *programInstance->HerhAfsprakenForm;
+    THerhInvoerenForm &d = *programInstance->HerhInvoerenForm;
+    onceOpen("HerhAfsprakenForm", [&](QWidget *) {
+        onceOpen("HerhInvoerenForm", [&](QWidget *) {
+            fillIn(d.Tijd, "0700");
+            fillIn(d.AlarmTijd, "0650");
+            fillIn(d.Beschrijving, "Ontbijt");
+            pressKey(Qt::Key_Return);
         });
         QTest::mouseClick(l.Nieuw_Btn, Qt::LeftButton);
         EXPECT_EQ(read(Herhaald), a + b + QStringList({"07:00", "06:50", "0", "Ontbijt"}));
 
-        toets(Qt::Key_Down);
+        pressKey(Qt::Key_Down);
         EXPECT_EQ(details(l), QStringList({"07:45", "08:00", "Alleen maandag t/m vrijdag"}));
-        zodraOpen("HerhInvoerenForm", [&](QWidget *) {
+        onceOpen("HerhInvoerenForm", [&](QWidget *) {
             EXPECT_EQ(d.Tijd->value(), "08:00");
             EXPECT_EQ(d.AlarmTijd->value(), "07:45");
             EXPECT_EQ(d.Soort->currentIndex(), 1);
             EXPECT_EQ(d.Beschrijving->text(), "Werk");
             d.Soort->setFocus();
-            toets(Qt::Key_Down);
-            toets(Qt::Key_Return);
+            pressKey(Qt::Key_Down);
+            pressKey(Qt::Key_Return);
         });
-        toets(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
         EXPECT_EQ(l.AfsprakenList->currentRow(), 0);
-        toets(Qt::Key_Escape);
+        pressKey(Qt::Key_Escape);
     });
     f.Lijstmetherhalendeafsprakenbewerken_MnuClick();
     EXPECT_EQ(read(Herhaald), a + QStringList({"08:00", "07:45", "2", "Werk"}) +
@@ -103,7 +103,7 @@ TEST_F(HerhalendeAfspraken, OkRefusesOutOfRangeAndHalfTypedTimes)
 {
     const struct
     {
-        QString tijd, alarm, melding, fout;
+        QString tijd, alarm, message, error;
     } cases[] = {
         {"2400", "0900", "De tijd klopt niet: er is een te hoog aantal uren aangegeven.", {}},
         {"1000",
@@ -115,25 +115,25 @@ TEST_F(HerhalendeAfspraken, OkRefusesOutOfRangeAndHalfTypedTimes)
         {"1000", "0 30", {}, "'0 ' is not a valid integer value."},
     };
     TPlanwachtForm &f = begin();
-    THerhInvoerenForm &d = *programma->HerhInvoerenForm;
+    THerhInvoerenForm &d = *programInstance->HerhInvoerenForm;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tijd.toStdString() + " " + c.alarm.toStdString());
         messages.clear();
         errors.clear();
-        zodraOpen("HerhAfsprakenForm", [&](QWidget *) {
-            zodraOpen("HerhInvoerenForm", [&](QWidget *) {
-                vulIn(d.Tijd, c.tijd);
-                vulIn(d.AlarmTijd, c.alarm);
-                toets(Qt::Key_Return);
+        onceOpen("HerhAfsprakenForm", [&](QWidget *) {
+            onceOpen("HerhInvoerenForm", [&](QWidget *) {
+                fillIn(d.Tijd, c.tijd);
+                fillIn(d.AlarmTijd, c.alarm);
+                pressKey(Qt::Key_Return);
                 EXPECT_TRUE(d.isVisible());
-                toets(Qt::Key_Escape);
+                pressKey(Qt::Key_Escape);
             });
-            toets(Qt::Key_N, Qt::ControlModifier);
-            toets(Qt::Key_Escape);
+            pressKey(Qt::Key_N, Qt::ControlModifier);
+            pressKey(Qt::Key_Escape);
         });
         f.Lijstmetherhalendeafsprakenbewerken_MnuClick();
-        EXPECT_EQ(messages, c.melding.isEmpty() ? QStringList() : QStringList{c.melding});
-        EXPECT_EQ(errors, c.fout.isEmpty() ? QStringList() : QStringList{c.fout});
+        EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(errors, c.error.isEmpty() ? QStringList() : QStringList{c.error});
     }
     EXPECT_EQ(bytes(Herhaald), QByteArray());
 }
@@ -142,36 +142,36 @@ TEST_F(HerhalendeAfspraken, OkRefusesOutOfRangeAndHalfTypedTimes)
 // unless a kind is chosen; a code that is no number stops Wijzig with the conversion error.
 TEST_F(HerhalendeAfspraken, KindCodesFromAFileEditedByHand)
 {
-    const QStringList vreemd = {"10:00", "09:50", "12", "Vreemd"};
-    const QStringList kapot = {"11:00", "10:50", "x", "Kapot"};
-    write(Herhaald, vreemd + kapot);
+    const QStringList strange = {"10:00", "09:50", "12", "Vreemd"};
+    const QStringList damaged = {"11:00", "10:50", "x", "Kapot"};
+    write(Herhaald, strange + damaged);
     TPlanwachtForm &f = begin();
-    THerhAfsprakenForm &l = *programma->HerhAfsprakenForm;
-    THerhInvoerenForm &d = *programma->HerhInvoerenForm;
-    zodraOpen("HerhAfsprakenForm", [&](QWidget *) {
+    THerhAfsprakenForm &l = *programInstance->HerhAfsprakenForm;
+    THerhInvoerenForm &d = *programInstance->HerhInvoerenForm;
+    onceOpen("HerhAfsprakenForm", [&](QWidget *) {
         EXPECT_EQ(l.Soort->text(), "Onbekende soort (12)");
-        zodraOpen("HerhInvoerenForm", [&](QWidget *) {
+        onceOpen("HerhInvoerenForm", [&](QWidget *) {
             EXPECT_EQ(d.Soort->currentIndex(), -1);
-            vulIn(d.Beschrijving, "Nog steeds vreemd");
-            toets(Qt::Key_Return);
+            fillIn(d.Beschrijving, "Nog steeds vreemd");
+            pressKey(Qt::Key_Return);
         });
-        toets(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
         EXPECT_EQ(read(Herhaald).mid(0, 4),
                   QStringList({"10:00", "09:50", "12", "Nog steeds vreemd"}));
 
-        toets(Qt::Key_Down);
-        const auto wacht = zodraOpen("HerhInvoerenForm", [&](QWidget *w) {
+        pressKey(Qt::Key_Down);
+        const auto wait = onceOpen("HerhInvoerenForm", [&](QWidget *w) {
             ADD_FAILURE() << "the entry dialog opened";
             static_cast<QDialog *>(w)->reject();
         });
-        toets(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
         QTest::qWait(20);
-        stopWachten(wacht);
+        stopWaiting(wait);
         EXPECT_EQ(errors, QStringList{"'x' is not a valid integer value."});
-        toets(Qt::Key_Escape);
+        pressKey(Qt::Key_Escape);
     });
     f.Lijstmetherhalendeafsprakenbewerken_MnuClick();
-    EXPECT_EQ(read(Herhaald).mid(4), kapot);
+    EXPECT_EQ(read(Herhaald).mid(4), damaged);
 }
 
 TEST_F(HerhalendeAfspraken, DeleteAsksWithTheDescription)
@@ -180,14 +180,14 @@ TEST_F(HerhalendeAfspraken, DeleteAsksWithTheDescription)
     const QStringList b = {"08:00", "07:45", "1", "Werk"};
     write(Herhaald, a + b);
     TPlanwachtForm &f = begin();
-    zodraOpen("HerhAfsprakenForm", [&](QWidget *) {
-        toets(Qt::Key_Down);
-        toets(Qt::Key_D, Qt::ControlModifier);
-        toets(Qt::Key_Escape);
+    onceOpen("HerhAfsprakenForm", [&](QWidget *) {
+        pressKey(Qt::Key_Down);
+        pressKey(Qt::Key_D, Qt::ControlModifier);
+        pressKey(Qt::Key_Escape);
     });
     f.Lijstmetherhalendeafsprakenbewerken_MnuClick();
-    ASSERT_EQ(verzoeken.size(), 1);
-    EXPECT_EQ(verzoeken.at(0).title, "Item verwijderen?");
-    EXPECT_EQ(verzoeken.at(0).text, "Werk");
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.at(0).title, "Item verwijderen?");
+    EXPECT_EQ(requests.at(0).text, "Werk");
     EXPECT_EQ(read(Herhaald), a);
 }

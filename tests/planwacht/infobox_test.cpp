@@ -17,35 +17,36 @@ protected:
     // A program folder apart from the data folder, as in an installed copy.
     void startApart()
     {
-        programmaMap = dir.filePath("programma");
+        programFolder = dir.filePath("programma");
         dataMap = dir.filePath("data");
-        QDir().mkpath(programmaMap);
+        QDir().mkpath(programFolder);
         QDir().mkpath(dataMap);
-        leg(QStringLiteral("Belmelder"), true); // its absence would be reported first
-        programma = std::make_unique<PlanwachtProgramma>(
-            PlanwachtOmgeving{&clock, programmaMap, dataMap, {}});
-        form = &programma->PlanwachtForm;
+        place(QStringLiteral("Belmelder"), true); // its absence would be reported first
+        programInstance = std::make_unique<PlanwachtProgram>(
+            PlanwachtEnvironment{&clock, programFolder, dataMap, {}});
+        form = &programInstance->PlanwachtForm;
         form->show();
-        programma->maakDialogen();
+        programInstance->makeDialogs();
     }
 
-    void leg(const QString &relatief, bool uitvoerbaar = false)
+    void place(const QString &relativePath, bool executable = false)
     {
-        const QString pad = QDir(programmaMap).filePath(relatief);
-        QDir().mkpath(QFileInfo(pad).absolutePath());
-        Core::LineFile::save(pad, {"stand-in"});
-        if (uitvoerbaar)
-            QFile::setPermissions(pad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString nativePath = QDir(programFolder).filePath(relativePath);
+        QDir().mkpath(QFileInfo(nativePath).absolutePath());
+        Core::LineFile::save(nativePath, {"stand-in"});
+        if (executable)
+            QFile::setPermissions(nativePath,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    QString in(const QString &relatief) const
+    QString in(const QString &relativePath) const
     {
-        return QDir::toNativeSeparators(QDir(programmaMap).filePath(relatief));
+        return QDir::toNativeSeparators(QDir(programFolder).filePath(relativePath));
     }
 
-    QColor kleur(const QLabel *l) const { return l->palette().color(QPalette::WindowText); }
+    QColor colorOf(const QLabel *l) const { return l->palette().color(QPalette::WindowText); }
 
-    QString programmaMap;
+    QString programFolder;
     QString dataMap;
 };
 
@@ -59,10 +60,10 @@ TEST_F(InfoTest, TheManualOpensWhenPresentAndIsNamedWhenMissing)
     EXPECT_TRUE(launcher.opened.isEmpty());
 
     messages.clear();
-    leg("Help/manual.htm");
+    place("Help/manual.htm");
     form->Planwachtmanual_MnuClick();
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(launcher.opened, QStringList{QDir(programmaMap).filePath("Help/manual.htm")});
+    EXPECT_EQ(launcher.opened, QStringList{QDir(programFolder).filePath("Help/manual.htm")});
     EXPECT_TRUE(launcher.started.isEmpty());
 }
 
@@ -75,11 +76,11 @@ TEST_F(InfoTest, PlanwachtBackupStartsInTheDataFolderOrIsReportedMissing)
     EXPECT_TRUE(launcher.opened.isEmpty());
 
     messages.clear();
-    leg("PlanwachtBackup", true);
+    place("PlanwachtBackup", true);
     form->StartPlanwachtBackup_MnuClick();
     EXPECT_TRUE(messages.isEmpty());
     ASSERT_EQ(launcher.started.size(), 1);
-    EXPECT_EQ(launcher.started[0].program, QDir(programmaMap).filePath("PlanwachtBackup"));
+    EXPECT_EQ(launcher.started[0].program, QDir(programFolder).filePath("PlanwachtBackup"));
     EXPECT_TRUE(launcher.started[0].arguments.isEmpty());
     EXPECT_EQ(launcher.started[0].folder, dataMap);
 
@@ -89,7 +90,7 @@ TEST_F(InfoTest, PlanwachtBackupStartsInTheDataFolderOrIsReportedMissing)
     form->StartPlanwachtBackup_MnuClick();
     EXPECT_EQ(messages,
               QStringList{"LET OP!  Het programma 'PlanwachtBackup' kan niet worden gestart!"});
-    QFile::setPermissions(QDir(programmaMap).filePath("PlanwachtBackup"), QFile::ReadOwner);
+    QFile::setPermissions(QDir(programFolder).filePath("PlanwachtBackup"), QFile::ReadOwner);
     form->StartPlanwachtBackup_MnuClick();
     EXPECT_EQ(launcher.started.size(), 2); // the file without its run bit is not even tried
     EXPECT_EQ(messages.size(), 2);
@@ -99,25 +100,25 @@ TEST_F(InfoTest, PlanwachtBackupStartsInTheDataFolderOrIsReportedMissing)
 TEST_F(InfoTest, TheAboutBoxShowsWithoutBlockingAndStaysPutWhenAskedAgain)
 {
     start();
-    TInfoBox &info = *programma->InfoBox;
+    TInfoBox &info = *programInstance->InfoBox;
     form->PlanwachtInfo1_MnuClick();
     ASSERT_TRUE(info.isVisible());
     EXPECT_FALSE(info.isModal());
     EXPECT_EQ(info.windowTitle(), "Planwacht Info");
     EXPECT_EQ(info.Versie->text(), "Versie 2.2");
     EXPECT_EQ(info.Beschrijving->text(), "Hèt belmelder voor je desktop");
-    EXPECT_TRUE(info.Nieuws->text().endsWith(u':'));
+    EXPECT_TRUE(info.News->text().endsWith(u':'));
     EXPECT_TRUE(info.EMail->text().endsWith("info@korvelstade.nl"));
     info.move(info.pos() + QPoint(7, 5));
-    const QPoint plek = info.pos();
+    const QPoint place = info.pos();
     form->PlanwachtInfo1_MnuClick();
     EXPECT_TRUE(info.isVisible());
-    EXPECT_EQ(info.pos(), plek);
+    EXPECT_EQ(info.pos(), place);
 
-    for (const Qt::Key toets : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         form->PlanwachtInfo1_MnuClick();
-        QTest::keyClick(&info, toets);
-        EXPECT_FALSE(info.isVisible()) << toets;
+        QTest::keyClick(&info, key);
+        EXPECT_FALSE(info.isVisible()) << key;
     }
     form->PlanwachtInfo1_MnuClick();
     QTest::mouseClick(info.Sluiten_Btn, Qt::LeftButton);
@@ -127,35 +128,35 @@ TEST_F(InfoTest, TheAboutBoxShowsWithoutBlockingAndStaysPutWhenAskedAgain)
 TEST_F(InfoTest, LinksAreRedWhilePressedAndOpenTheirPageOrNameIt)
 {
     startApart();
-    TInfoBox &info = *programma->InfoBox;
+    TInfoBox &info = *programInstance->InfoBox;
     form->PlanwachtInfo1_MnuClick();
-    leg(TInfoBox::planwachtPagina());
+    place(TInfoBox::planwachtPage());
     const QList<QPair<QLabel *, QString>> links = {
-        {info.Internetadres, TInfoBox::korvelstadePagina()}, // missing
-        {info.PlanwachtAdres, TInfoBox::planwachtPagina()},  // present
+        {info.Internetadres, TInfoBox::korvelstadePage()}, // missing
+        {info.PlanwachtAdres, TInfoBox::planwachtPage()},  // present
     };
-    for (const auto &[link, pagina] : links) {
+    for (const auto &[link, page] : links) {
         SCOPED_TRACE(link->objectName().toStdString());
         messages.clear();
         launcher.opened.clear();
-        EXPECT_EQ(kleur(link), QColor(Qt::blue));
+        EXPECT_EQ(colorOf(link), QColor(Qt::blue));
         QTest::mousePress(link, Qt::LeftButton);
-        EXPECT_EQ(kleur(link), QColor(Qt::red));
+        EXPECT_EQ(colorOf(link), QColor(Qt::red));
         QTest::mouseRelease(link, Qt::LeftButton);
-        EXPECT_EQ(kleur(link), QColor(Qt::blue));
-        if (QFile::exists(QDir(programmaMap).filePath(pagina))) {
+        EXPECT_EQ(colorOf(link), QColor(Qt::blue));
+        if (QFile::exists(QDir(programFolder).filePath(page))) {
             EXPECT_TRUE(messages.isEmpty());
-            EXPECT_EQ(launcher.opened, QStringList{QDir(programmaMap).filePath(pagina)});
+            EXPECT_EQ(launcher.opened, QStringList{QDir(programFolder).filePath(page)});
         } else {
-            EXPECT_EQ(messages, QStringList{"Kan bestand '" + in(pagina) + "' niet vinden!"});
+            EXPECT_EQ(messages, QStringList{"Kan bestand '" + in(page) + "' niet vinden!"});
             EXPECT_TRUE(launcher.opened.isEmpty());
         }
     }
     // Any button turns a link red; only the left one opens the page.
     launcher.opened.clear();
     QTest::mousePress(info.PlanwachtAdres, Qt::RightButton);
-    EXPECT_EQ(kleur(info.PlanwachtAdres), QColor(Qt::red));
+    EXPECT_EQ(colorOf(info.PlanwachtAdres), QColor(Qt::red));
     QTest::mouseRelease(info.PlanwachtAdres, Qt::RightButton);
-    EXPECT_EQ(kleur(info.PlanwachtAdres), QColor(Qt::blue));
+    EXPECT_EQ(colorOf(info.PlanwachtAdres), QColor(Qt::blue));
     EXPECT_TRUE(launcher.opened.isEmpty());
 }

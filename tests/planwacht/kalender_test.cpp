@@ -16,30 +16,30 @@ QAbstractItemView *raster(const TKalenderForm &k)
 
 // The centre of the grid cell that shows `dag` of the shown month, or of a blank cell of another
 // month when `dag` is 0.
-QPoint cel(const TKalenderForm &k, int dag)
+QPoint cell(const TKalenderForm &k, int day)
 {
     QAbstractItemView *view = raster(k);
     const QAbstractItemModel *model = view->model();
     for (int r = 1; r < model->rowCount(); ++r) {
         for (int c = 0; c < model->columnCount(); ++c) {
             const QModelIndex i = model->index(r, c);
-            const bool inMaand = model->flags(i).testFlag(Qt::ItemIsEnabled);
-            if ((dag == 0 && !inMaand) || (inMaand && i.data().toInt() == dag))
+            const bool inMonth = model->flags(i).testFlag(Qt::ItemIsEnabled);
+            if ((day == 0 && !inMonth) || (inMonth && i.data().toInt() == day))
                 return view->visualRect(i).center();
         }
     }
-    ADD_FAILURE() << "no cell for day " << dag;
+    ADD_FAILURE() << "no cell for day " << day;
     return {};
 }
 
-struct Stand
+struct CalendarState
 {
     QDate datum;
-    QString maand;
-    QString jaar;
+    QString month;
+    QString year;
 };
 
-Stand stand(const TKalenderForm &k)
+CalendarState state(const TKalenderForm &k)
 {
     return {k.datum(), k.Maand->text(), k.Jaar->text()};
 }
@@ -50,16 +50,16 @@ class Kalender : public EditorFixture
 {
 protected:
     // Opens the entry dialog, lets `actie` work in it, and cancels it afterwards.
-    void inInvoer(std::function<void(TAfspraakInvoerenForm &)> actie)
+    void inAfspraakInvoeren(std::function<void(TAfspraakInvoerenForm &)> action)
     {
-        zodraOpen("AfspraakInvoerenForm", [actie](QWidget *w) {
+        onceOpen("AfspraakInvoerenForm", [action](QWidget *w) {
             auto &d = static_cast<TAfspraakInvoerenForm &>(*w);
-            actie(d);
+            action(d);
             d.reject();
         });
         form->Afspraakinvoeren_MnuClick();
     }
-    TKalenderForm &kalender() { return *programma->KalenderForm; }
+    TKalenderForm &kalender() { return *programInstance->KalenderForm; }
 };
 
 TEST_F(Kalender, MonthGridStartsOnSundayWithDutchNamesAndBlankDaysAround)
@@ -73,7 +73,7 @@ TEST_F(Kalender, MonthGridStartsOnSundayWithDutchNamesAndBlankDaysAround)
     EXPECT_EQ(k.datum(), QDate(2004, 3, 7));
     EXPECT_EQ(k.Maand->text(), "Maart");
     EXPECT_EQ(k.Jaar->text(), "2004");
-    const QList<QPair<QToolButton *, QStringList>> knoppen = {
+    const QList<QPair<QToolButton *, QStringList>> buttons = {
         {k.JaarTerug_Btn, {"<<", "Ga een jaar terug"}},
         {k.MaandTerug_Btn, {"<", "Ga een maand terug"}},
         {k.MaandVooruit_Btn, {">", "Ga een maand vooruit"}},
@@ -82,10 +82,10 @@ TEST_F(Kalender, MonthGridStartsOnSundayWithDutchNamesAndBlankDaysAround)
         {k.Ok_Btn, {"&OK", ""}},
         {k.Annuleren_Btn, {"&Annuleren", ""}},
     };
-    for (const auto &[knop, teksten] : knoppen) {
-        EXPECT_EQ(knop->text(), teksten.at(0));
-        EXPECT_EQ(knop->toolTip(), teksten.at(1));
-        EXPECT_EQ(knop->focusPolicy(), Qt::NoFocus);
+    for (const auto &[button, texts] : buttons) {
+        EXPECT_EQ(button->text(), texts.at(0));
+        EXPECT_EQ(button->toolTip(), texts.at(1));
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
     }
 }
 
@@ -95,9 +95,9 @@ TEST_F(Kalender, OpensOnTheDateTypedSoFar)
 {
     const struct
     {
-        QString getypt;
-        QDate eerder;
-        Stand stand;
+        QString typed;
+        QDate earlier;
+        CalendarState state;
     } cases[] = {
         {"", {2010, 6, 20}, {{2004, 3, 7}, "Maart", "2004"}},
         {"1508", {2010, 6, 20}, {{2004, 8, 15}, "Augustus", "2004"}},
@@ -108,22 +108,22 @@ TEST_F(Kalender, OpensOnTheDateTypedSoFar)
     };
     begin();
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.getypt.toStdString());
-        kalender().zetDatum(c.eerder);
-        Stand gezien;
-        inInvoer([&](TAfspraakInvoerenForm &d) {
-            vulIn(d.Datum, c.getypt);
-            const QString voor = d.Datum->value();
-            zodraOpen("KalenderForm", [&](QWidget *) {
-                gezien = stand(kalender());
-                toets(Qt::Key_Escape);
+        SCOPED_TRACE(c.typed.toStdString());
+        kalender().setDatum(c.earlier);
+        CalendarState seen;
+        inAfspraakInvoeren([&](TAfspraakInvoerenForm &d) {
+            fillIn(d.Datum, c.typed);
+            const QString before = d.Datum->value();
+            onceOpen("KalenderForm", [&](QWidget *) {
+                seen = state(kalender());
+                pressKey(Qt::Key_Escape);
             });
-            toets(Qt::Key_K, Qt::ControlModifier);
-            EXPECT_EQ(d.Datum->value(), voor); // cancelled: blanks and all
+            pressKey(Qt::Key_K, Qt::ControlModifier);
+            EXPECT_EQ(d.Datum->value(), before); // cancelled: blanks and all
         });
-        EXPECT_EQ(gezien.datum, c.stand.datum);
-        EXPECT_EQ(gezien.maand, c.stand.maand);
-        EXPECT_EQ(gezien.jaar, c.stand.jaar);
+        EXPECT_EQ(seen.datum, c.state.datum);
+        EXPECT_EQ(seen.month, c.state.month);
+        EXPECT_EQ(seen.year, c.state.year);
     }
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -134,8 +134,8 @@ TEST_F(Kalender, ImpossibleOrHalfTypedDateGivesTheErrorBoxAndNoPicker)
 {
     const struct
     {
-        QString getypt;
-        QString fout;
+        QString typed;
+        QString error;
     } cases[] = {
         {"31042024", "Invalid argument to date encode."},
         {"29022023", "Invalid argument to date encode."},
@@ -143,19 +143,19 @@ TEST_F(Kalender, ImpossibleOrHalfTypedDateGivesTheErrorBoxAndNoPicker)
         {"05032 24", "'2 24' is not a valid integer value."},
     };
     begin();
-    kalender().zetDatum({2024, 1, 31});
+    kalender().setDatum({2024, 1, 31});
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.getypt.toStdString());
+        SCOPED_TRACE(c.typed.toStdString());
         errors.clear();
-        inInvoer([&](TAfspraakInvoerenForm &d) {
-            vulIn(d.Datum, c.getypt);
-            const QString voor = d.Datum->value();
-            toets(Qt::Key_K, Qt::ControlModifier);
+        inAfspraakInvoeren([&](TAfspraakInvoerenForm &d) {
+            fillIn(d.Datum, c.typed);
+            const QString before = d.Datum->value();
+            pressKey(Qt::Key_K, Qt::ControlModifier);
             QApplication::processEvents();
             EXPECT_EQ(QApplication::activeModalWidget(), &d);
-            EXPECT_EQ(d.Datum->value(), voor);
+            EXPECT_EQ(d.Datum->value(), before);
         });
-        EXPECT_EQ(errors, QStringList{c.fout});
+        EXPECT_EQ(errors, QStringList{c.error});
     }
 }
 
@@ -164,10 +164,10 @@ TEST_F(Kalender, StepButtonsAndNow)
 {
     begin();
     TKalenderForm &k = kalender();
-    inInvoer([&](TAfspraakInvoerenForm &d) {
-        vulIn(d.Datum, "31012024");
-        zodraOpen("KalenderForm", [&](QWidget *) {
-            const QList<QPair<QToolButton *, Stand>> stappen = {
+    inAfspraakInvoeren([&](TAfspraakInvoerenForm &d) {
+        fillIn(d.Datum, "31012024");
+        onceOpen("KalenderForm", [&](QWidget *) {
+            const QList<QPair<QToolButton *, CalendarState>> steps = {
                 {k.MaandVooruit_Btn, {{2024, 2, 29}, "Februari", "2024"}},
                 {k.JaarVooruit_Btn, {{2025, 2, 28}, "Februari", "2025"}},
                 {k.MaandTerug_Btn, {{2025, 1, 28}, "Januari", "2025"}},
@@ -175,21 +175,21 @@ TEST_F(Kalender, StepButtonsAndNow)
                 {k.JaarTerug_Btn, {{2023, 12, 28}, "December", "2023"}},
                 {k.Nu_Btn, {{2004, 3, 7}, "Maart", "2004"}},
             };
-            for (const auto &[knop, verwacht] : stappen) {
-                QTest::mouseClick(knop, Qt::LeftButton);
-                const Stand s = stand(k);
-                EXPECT_EQ(s.datum, verwacht.datum) << knop->objectName().toStdString();
-                EXPECT_EQ(s.maand, verwacht.maand);
-                EXPECT_EQ(s.jaar, verwacht.jaar);
+            for (const auto &[button, expected] : steps) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                const CalendarState s = state(k);
+                EXPECT_EQ(s.datum, expected.datum) << button->objectName().toStdString();
+                EXPECT_EQ(s.month, expected.month);
+                EXPECT_EQ(s.year, expected.year);
             }
             // Alt with the underlined letter presses the button; the grid keeps the focus.
-            k.zetDatum({1999, 9, 9});
-            toets(Qt::Key_N, Qt::AltModifier);
+            k.setDatum({1999, 9, 9});
+            pressKey(Qt::Key_N, Qt::AltModifier);
             EXPECT_TRUE(QTest::qWaitFor([&] { return k.datum() == QDate(2004, 3, 7); }, 5000));
             EXPECT_EQ(QApplication::focusWidget(), raster(k));
-            toets(Qt::Key_Escape);
+            pressKey(Qt::Key_Escape);
         });
-        toets(Qt::Key_K, Qt::ControlModifier);
+        pressKey(Qt::Key_K, Qt::ControlModifier);
     });
 }
 
@@ -199,36 +199,36 @@ TEST_F(Kalender, ChosenDayIsWrittenIntoTheDateField)
 {
     begin();
     TKalenderForm &k = kalender();
-    inInvoer([&](TAfspraakInvoerenForm &d) {
-        vulIn(d.Datum, "05032024");
-        vulIn(d.Beschrijving, "x");
-        zodraOpen("KalenderForm", [&](QWidget *) {
-            toets(Qt::Key_Right);
-            toets(Qt::Key_Down);
-            toets(Qt::Key_Return, Qt::ShiftModifier);
+    inAfspraakInvoeren([&](TAfspraakInvoerenForm &d) {
+        fillIn(d.Datum, "05032024");
+        fillIn(d.Beschrijving, "x");
+        onceOpen("KalenderForm", [&](QWidget *) {
+            pressKey(Qt::Key_Right);
+            pressKey(Qt::Key_Down);
+            pressKey(Qt::Key_Return, Qt::ShiftModifier);
         });
-        toets(Qt::Key_K, Qt::ControlModifier);
+        pressKey(Qt::Key_K, Qt::ControlModifier);
         EXPECT_EQ(d.Datum->value(), "13-03-2024");
         EXPECT_EQ(d.focusWidget(), static_cast<QWidget *>(d.Beschrijving));
 
-        zodraOpen("KalenderForm", [&](QWidget *) {
-            QTest::mouseClick(raster(k)->viewport(), Qt::LeftButton, {}, cel(k, 0));
+        onceOpen("KalenderForm", [&](QWidget *) {
+            QTest::mouseClick(raster(k)->viewport(), Qt::LeftButton, {}, cell(k, 0));
             EXPECT_EQ(k.datum(), QDate(2024, 3, 13));
-            dubbelklik(raster(k)->viewport(), cel(k, 20));
+            doubleClick(raster(k)->viewport(), cell(k, 20));
         });
-        toets(Qt::Key_K, Qt::ControlModifier);
+        pressKey(Qt::Key_K, Qt::ControlModifier);
         EXPECT_EQ(d.Datum->value(), "20-03-2024");
 
-        vulIn(d.Datum, "25120812");
-        zodraOpen("KalenderForm", [&](QWidget *) { QTest::mouseClick(k.Ok_Btn, Qt::LeftButton); });
-        toets(Qt::Key_K, Qt::ControlModifier);
+        fillIn(d.Datum, "25120812");
+        onceOpen("KalenderForm", [&](QWidget *) { QTest::mouseClick(k.Ok_Btn, Qt::LeftButton); });
+        pressKey(Qt::Key_K, Qt::ControlModifier);
         EXPECT_EQ(d.Datum->value(), "25-12-0812");
 
-        zodraOpen("KalenderForm", [&](QWidget *w) {
-            toets(Qt::Key_Left);
+        onceOpen("KalenderForm", [&](QWidget *w) {
+            pressKey(Qt::Key_Left);
             w->close(); // the frame counts as cancel
         });
-        toets(Qt::Key_K, Qt::ControlModifier);
+        pressKey(Qt::Key_K, Qt::ControlModifier);
         EXPECT_EQ(d.Datum->value(), "25-12-0812");
     });
     EXPECT_TRUE(errors.isEmpty());
@@ -239,39 +239,40 @@ TEST_F(Kalender, ChosenDayIsWrittenIntoTheDateField)
 TEST_F(Kalender, CtrlKFromEveryFieldAndNothingElse)
 {
     begin();
-    inInvoer([&](TAfspraakInvoerenForm &d) {
-        for (QLineEdit *veld : {static_cast<QLineEdit *>(d.Datum), static_cast<QLineEdit *>(d.Tijd),
-                                static_cast<QLineEdit *>(d.AlarmTijd), d.Beschrijving}) {
+    inAfspraakInvoeren([&](TAfspraakInvoerenForm &d) {
+        for (QLineEdit *field :
+             {static_cast<QLineEdit *>(d.Datum), static_cast<QLineEdit *>(d.Tijd),
+              static_cast<QLineEdit *>(d.AlarmTijd), d.Beschrijving}) {
             for (char letter : {'k', 'K'}) {
-                SCOPED_TRACE(veld->objectName().toStdString() + letter);
-                veld->setFocus();
-                bool geopend = false;
-                zodraOpen("KalenderForm", [&](QWidget *) {
-                    geopend = true;
-                    toets(Qt::Key_Escape);
+                SCOPED_TRACE(field->objectName().toStdString() + letter);
+                field->setFocus();
+                bool opened = false;
+                onceOpen("KalenderForm", [&](QWidget *) {
+                    opened = true;
+                    pressKey(Qt::Key_Escape);
                 });
-                QTest::keyClick(veld, letter, Qt::ControlModifier);
-                EXPECT_TRUE(geopend);
+                QTest::keyClick(field, letter, Qt::ControlModifier);
+                EXPECT_TRUE(opened);
             }
             for (auto modifiers :
                  {Qt::ControlModifier | Qt::ShiftModifier, Qt::ControlModifier | Qt::AltModifier}) {
-                bool geopend = false;
-                const auto wacht = zodraOpen("KalenderForm", [&](QWidget *w) {
-                    geopend = true;
+                bool opened = false;
+                const auto wait = onceOpen("KalenderForm", [&](QWidget *w) {
+                    opened = true;
                     static_cast<QDialog *>(w)->reject();
                 });
-                QTest::keyClick(veld, Qt::Key_K, modifiers);
+                QTest::keyClick(field, Qt::Key_K, modifiers);
                 QTest::qWait(20);
-                stopWachten(wacht);
-                EXPECT_FALSE(geopend);
+                stopWaiting(wait);
+                EXPECT_FALSE(opened);
             }
         }
-        bool geopend = false;
-        zodraOpen("KalenderForm", [&](QWidget *) {
-            geopend = true;
-            toets(Qt::Key_Escape);
+        bool opened = false;
+        onceOpen("KalenderForm", [&](QWidget *) {
+            opened = true;
+            pressKey(Qt::Key_Escape);
         });
-        toets(Qt::Key_K, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return geopend; }, 5000));
+        pressKey(Qt::Key_K, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 5000));
     });
 }

@@ -101,7 +101,7 @@ TEST_P(ListMouse, EmptySpaceNeverClearsTheSelectionAndADoubleClickChangesTheSele
     TPlanwachtForm &f = begin();
     QStringList shownInEntry;
     QStringList detailsOfSecond;
-    zodraOpen(c.name, [&](QWidget *dialog) {
+    onceOpen(c.name, [&](QWidget *dialog) {
         QListWidget *l = list(dialog);
         ASSERT_EQ(l->count(), 3);
         click(l, onItem(l, 1));
@@ -117,14 +117,14 @@ TEST_P(ListMouse, EmptySpaceNeverClearsTheSelectionAndADoubleClickChangesTheSele
         EXPECT_EQ(selected(l), QStringList({c.second})) << "after Ctrl+click on the item";
 
         for (const QPoint at : {belowItems(l), onItem(l, 1)}) {
-            zodraOpen(c.entryDialog, [&](QWidget *entry) {
+            onceOpen(c.entryDialog, [&](QWidget *entry) {
                 shownInEntry << entry->findChild<QLineEdit *>(c.entryField)->text();
-                toets(Qt::Key_Escape);
+                pressKey(Qt::Key_Escape);
             });
-            dubbelklik(l->viewport(), at);
+            doubleClick(l->viewport(), at);
             EXPECT_EQ(selected(l), QStringList({c.second}));
         }
-        toets(Qt::Key_Escape);
+        pressKey(Qt::Key_Escape);
     });
     (f.*c.open)();
     EXPECT_EQ(shownInEntry, QStringList({c.second, c.second}));

@@ -3,7 +3,7 @@
 
 #include "AfsprakenListModel.h"
 #include "FmxUtils.h"
-#include "PlanwachtProgramma.h"
+#include "PlanwachtProgram.h"
 #include "TrayIcon.h"
 #include "application.h"
 #include "clock.h"
@@ -68,7 +68,7 @@ protected:
 
     void TearDown() override
     {
-        programma.reset();
+        programInstance.reset();
         TTrayIcon::setAvailability({});
         Launcher::setInstance(nullptr);
         Ui::Messages::setHook({});
@@ -91,7 +91,7 @@ protected:
     }
 
     // Every save fails from now on, as when the folder of the data files is gone.
-    void maakBestandenOnschrijfbaar() { QDir(dir.path()).removeRecursively(); }
+    void makeFilesUnwritable() { QDir(dir.path()).removeRecursively(); }
 
     void setBelmelderPresent(bool present)
     {
@@ -107,14 +107,14 @@ protected:
     // Creates all windows and shows the main window, as the program entry does.
     TPlanwachtForm &start(const QStringList &parameters = {})
     {
-        programma.reset();
-        programma = std::make_unique<PlanwachtProgramma>(
-            PlanwachtOmgeving{&clock, dir.path(), dir.path(), parameters, belmelderWachttijd});
-        form = &programma->PlanwachtForm;
-        form->Opstarten();
+        programInstance.reset();
+        programInstance = std::make_unique<PlanwachtProgram>(
+            PlanwachtEnvironment{&clock, dir.path(), dir.path(), parameters, belmelderWait});
+        form = &programInstance->PlanwachtForm;
+        form->startUp();
         // The program does these as soon as the window is up.
-        form->zoekTray();
-        programma->maakDialogen();
+        form->lookForTray();
+        programInstance->makeDialogs();
         return *form;
     }
 
@@ -122,10 +122,10 @@ protected:
     SetClock clock;
     RecordingLauncher launcher;
     bool trayAvailable = true;
-    int belmelderWachttijd = 10000;
+    int belmelderWait = 10000;
     QStringList messages;
     QStringList errors;
     std::function<void(const Ui::MessageRequest &)> onMessage;
-    std::unique_ptr<PlanwachtProgramma> programma;
+    std::unique_ptr<PlanwachtProgram> programInstance;
     TPlanwachtForm *form = nullptr;
 };

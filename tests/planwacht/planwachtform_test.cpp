@@ -17,14 +17,14 @@ const QString Verjaardagen = QStringLiteral("Planwacht_Verjaardagen.dat");
 const QString Alarm = QStringLiteral("~Afspraken.tmp");
 
 QStringList afspraak(const QString &datum, const QString &alarm, const QString &tijd,
-                     const QString &beschrijving, const QString &vlag = "0")
+                     const QString &beschrijving, const QString &flag = "0")
 {
-    return {datum, alarm, tijd, beschrijving, vlag};
+    return {datum, alarm, tijd, beschrijving, flag};
 }
 
-QStringList lijst(const TPlanwachtForm &form)
+QStringList list(const TPlanwachtForm &form)
 {
-    return form.AfsprakenRegels->stringList();
+    return form.AfsprakenLines->stringList();
 }
 
 // The visible items of a menu: captions with their shortcuts, "-" for a separator.
@@ -52,7 +52,7 @@ TEST_F(PlanwachtStart, FirstStartInAnEmptyFolderCreatesTheFiles)
     EXPECT_EQ(bytes(Afspraken), QByteArray("107\r\n192\r\n"));
     EXPECT_EQ(bytes(Herhaald), QByteArray());
     EXPECT_EQ(bytes(Verjaardagen), QByteArray());
-    EXPECT_TRUE(lijst(form).isEmpty());
+    EXPECT_TRUE(list(form).isEmpty());
     EXPECT_EQ(form.pos(), QPoint(192, 107));
     EXPECT_EQ(form.WelkeDag->text(), "Zondag");
     EXPECT_EQ(form.Datum->text(), "07-03-2004");
@@ -70,8 +70,8 @@ TEST_F(PlanwachtStart, PlacesTheWindowAndListsTheStoredAppointments)
                          afspraak("08-03-2004", "08:00", "08:30", QString(30, u'x'), "1"));
     TPlanwachtForm &form = start();
     EXPECT_EQ(form.pos(), QPoint(400, 300));
-    EXPECT_EQ(lijst(form), QStringList({"Tandarts" + QString(18, u' ') + "07-03-2004 10:00",
-                                        QString(25, u'x') + " 08-03-2004 08:30"}));
+    EXPECT_EQ(list(form), QStringList({"Tandarts" + QString(18, u' ') + "07-03-2004 10:00",
+                                       QString(25, u'x') + " 08-03-2004 08:30"}));
 }
 
 TEST_F(PlanwachtStart, DamagedOrOffScreenPositionUsesTheDesignedPlace)
@@ -151,7 +151,7 @@ TEST_F(PlanwachtWindow, TrayDoubleClickHidesAndRestoresWithoutRepeatingStartUp)
     form.TrayIcon1DblClick();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.pos(), QPoint(250, 260));
-    EXPECT_TRUE(lijst(form).isEmpty()); // not loaded again
+    EXPECT_TRUE(list(form).isEmpty()); // not loaded again
     EXPECT_EQ(form.Icon_PopupMenu->defaultAction(), form.Minimaliseervenster_Mnu);
 }
 
@@ -193,9 +193,9 @@ TEST_F(PlanwachtWindow, DoubleClickShowsTheAppointmentsDetails)
     form.AfsprakenListDblClick();
     EXPECT_TRUE(messages.isEmpty()); // nothing selected
 
-    form.AfsprakenList->setCurrentIndex(form.AfsprakenRegels->index(0));
+    form.AfsprakenList->setCurrentIndex(form.AfsprakenLines->index(0));
     form.AfsprakenListDblClick();
-    form.AfsprakenList->setCurrentIndex(form.AfsprakenRegels->index(1));
+    form.AfsprakenList->setCurrentIndex(form.AfsprakenLines->index(1));
     form.AfsprakenListDblClick();
     EXPECT_EQ(messages, QStringList({"Afspraak:\r\rop: 07-03-2004\rom: 10:00\ralarm om: 09:45\r"
                                      "al gemeld: Ja\r\rBeschrijving:\rTandarts  controle ",
@@ -210,8 +210,8 @@ TEST_F(PlanwachtWindow, ReloadPicksUpOutsideChangesButDoesNotMove)
     write(Verjaardagen, {"07-03", "Anna"});
     form.HerlaadAlleLijsten_MnuClick();
     EXPECT_EQ(form.pos(), QPoint(192, 107));
-    ASSERT_EQ(lijst(form).size(), 1);
-    EXPECT_TRUE(lijst(form).first().startsWith("Van buiten"));
+    ASSERT_EQ(list(form).size(), 1);
+    EXPECT_TRUE(list(form).first().startsWith("Van buiten"));
     EXPECT_EQ(form.book().verjaardagen(), QStringList({"07-03", "Anna"}));
     EXPECT_FALSE(QFile::exists(path(Alarm))); // birthdays only at the first check of the day
 }
@@ -304,17 +304,25 @@ TEST_F(PlanwachtAlarm, MissingBelmelderIsReportedButTheAlarmStillGoesOut)
 // without having been shown.
 TEST_F(PlanwachtAlarm, AnAlarmProgramThatDoesNotShowTheEntriesLeavesNoAlarmUnseen)
 {
-    const QString getoond = "LET OP!  Het programma 'Belmelder' kon deze afspraken niet tonen:\r\r"
-                            "Gisteren\rDatum: 06-03-2004   Alarmtijd: 17:00   Tijd: 17:30";
+    const QString shown = "LET OP!  Het programma 'Belmelder' kon deze afspraken niet tonen:\r\r"
+                          "Gisteren\rDatum: 06-03-2004   Alarmtijd: 17:00   Tijd: 17:30";
     const struct
     {
         const char *name;
         std::function<void()> prepare;
     } cases[] = {
         {"without its run bit",
-         [this] { QFile::setPermissions(path("Belmelder"), QFile::ReadOwner | QFile::WriteOwner); }},
-        {"refused by the desktop", [this] { launcher.starts = false; }},
-        {"ends without taking the file", [this] { belmelderWachttijd = 20; }},
+         [this] {
+             QFile::setPermissions(path("Belmelder"), QFile::ReadOwner | QFile::WriteOwner);
+         }},
+        {"refused by the desktop",
+         [this] {
+             launcher.starts = false;
+         }},
+        {"ends without taking the file",
+         [this] {
+             belmelderWait = 20;
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,11 +330,11 @@ TEST_F(PlanwachtAlarm, AnAlarmProgramThatDoesNotShowTheEntriesLeavesNoAlarmUnsee
                              afspraak("06-03-2004", "17:00", "17:30", "Gisteren"));
         messages.clear();
         launcher = {};
-        belmelderWachttijd = 10000;
+        belmelderWait = 10000;
         setBelmelderPresent(true);
         c.prepare();
         start();
-        QTRY_COMPARE_WITH_TIMEOUT(messages, QStringList{getoond}, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(messages, QStringList{shown}, 2000);
         EXPECT_FALSE(QFile::exists(path(Alarm)));
         EXPECT_EQ(read(Afspraken).at(6), "1");
         EXPECT_TRUE(launcher.opened.isEmpty());
@@ -335,7 +343,7 @@ TEST_F(PlanwachtAlarm, AnAlarmProgramThatDoesNotShowTheEntriesLeavesNoAlarmUnsee
 
 TEST_F(PlanwachtAlarm, AnAlarmProgramThatTookTheFileIsLeftToShowIt)
 {
-    belmelderWachttijd = 20;
+    belmelderWait = 20;
     write(Afspraken, QStringList{"107", "192"} + afspraak("06-03-2004", "17:00", "17:30", "Gisteren"));
     start();
     ASSERT_EQ(launcher.started.size(), 1);

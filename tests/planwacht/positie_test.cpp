@@ -18,21 +18,21 @@ class PositieTest : public PlanwachtFixture
 {
 protected:
     // Opens the dialog as the menu command does, without blocking: the test is the user.
-    TPositieBox &open(QPoint plek = {200, 150})
+    TPositieBox &open(QPoint place = {200, 150})
     {
-        write(Afspraken, {QString::number(plek.y()), QString::number(plek.x()), "07-03-2004",
+        write(Afspraken, {QString::number(place.y()), QString::number(place.x()), "07-03-2004",
                           "09:45", "10:00", "Tandarts", "0"});
         start();
-        scherm = form->screen()->geometry();
-        venster = form->frameGeometry().size();
-        TPositieBox &box = *programma->PositieBox;
-        box.BereidVoor();
+        screenRect = form->screen()->geometry();
+        window = form->frameGeometry().size();
+        TPositieBox &box = *programInstance->PositieBox;
+        box.prepare();
         box.show();
         return box;
     }
 
-    QRect scherm;
-    QSize venster;
+    QRect screenRect;
+    QSize window;
 };
 
 } // namespace
@@ -41,13 +41,13 @@ TEST_F(PositieTest, OpeningFitsTheSlidersToScreenAndWindowAndMovesNothing)
 {
     TPositieBox &box = open({200, 150});
     EXPECT_EQ(form->pos(), QPoint(200, 150));
-    EXPECT_EQ(box.H2->text(), QString::number(scherm.width() - venster.width()));
-    EXPECT_EQ(box.V2->text(), QString::number(scherm.height() - venster.height()));
+    EXPECT_EQ(box.H2->text(), QString::number(screenRect.width() - window.width()));
+    EXPECT_EQ(box.V2->text(), QString::number(screenRect.height() - window.height()));
     EXPECT_NE(box.H2->text(), "100");
     EXPECT_EQ(box.H1->text(), "0");
     EXPECT_EQ(box.V1->text(), "0");
-    EXPECT_EQ(box.Horizontaal_TrackBar->maximum(), scherm.width() - venster.width());
-    EXPECT_EQ(box.Verticaal_TrackBar->maximum(), scherm.height() - venster.height());
+    EXPECT_EQ(box.Horizontaal_TrackBar->maximum(), screenRect.width() - window.width());
+    EXPECT_EQ(box.Verticaal_TrackBar->maximum(), screenRect.height() - window.height());
     EXPECT_EQ(box.Horizontaal_TrackBar->value(), 200);
     EXPECT_EQ(box.Verticaal_TrackBar->value(), 150);
     EXPECT_EQ(box.H_Lbl->text(), "200");
@@ -70,53 +70,53 @@ TEST_F(PositieTest, SlidersMoveTheWindowLive)
 TEST_F(PositieTest, CentreThenAnnulerenPutsTheWindowBackWithoutWriting)
 {
     TPositieBox &box = open({200, 150});
-    const QByteArray voor = bytes(Afspraken);
+    const QByteArray before = bytes(Afspraken);
     QTest::mouseClick(box.Centreer_Btn, Qt::LeftButton);
     // 10 pixels above the true centre.
-    const QPoint midden((scherm.width() - venster.width()) / 2,
-                        (scherm.height() - 20 - venster.height()) / 2);
-    EXPECT_EQ(form->pos(), midden);
-    EXPECT_EQ(box.Horizontaal_TrackBar->value(), midden.x());
-    EXPECT_EQ(box.Verticaal_TrackBar->value(), midden.y());
-    EXPECT_EQ(box.H_Lbl->text(), QString::number(midden.x()));
-    EXPECT_EQ(box.V_Lbl->text(), QString::number(midden.y()));
+    const QPoint middle((screenRect.width() - window.width()) / 2,
+                        (screenRect.height() - 20 - window.height()) / 2);
+    EXPECT_EQ(form->pos(), middle);
+    EXPECT_EQ(box.Horizontaal_TrackBar->value(), middle.x());
+    EXPECT_EQ(box.Verticaal_TrackBar->value(), middle.y());
+    EXPECT_EQ(box.H_Lbl->text(), QString::number(middle.x()));
+    EXPECT_EQ(box.V_Lbl->text(), QString::number(middle.y()));
     QTest::mouseClick(box.Annuleren_Btn, Qt::LeftButton);
     EXPECT_EQ(form->pos(), QPoint(200, 150));
     EXPECT_FALSE(box.isVisible());
-    EXPECT_EQ(bytes(Afspraken), voor);
+    EXPECT_EQ(bytes(Afspraken), before);
 }
 
 // The dialog's close box cancels as Annuleren does.
 TEST_F(PositieTest, TheCloseBoxPutsTheWindowBackWithoutWriting)
 {
     TPositieBox &box = open({200, 150});
-    const QByteArray voor = bytes(Afspraken);
+    const QByteArray before = bytes(Afspraken);
     QTest::mouseClick(box.Centreer_Btn, Qt::LeftButton);
     EXPECT_NE(form->pos(), QPoint(200, 150));
     EXPECT_TRUE(box.close());
     EXPECT_EQ(form->pos(), QPoint(200, 150));
     EXPECT_EQ(box.result(), QDialog::Rejected);
-    EXPECT_EQ(bytes(Afspraken), voor);
+    EXPECT_EQ(bytes(Afspraken), before);
 }
 
 TEST_F(PositieTest, CornersGoToFixedPlacesWithinTheSlidersRange)
 {
     TPositieBox &box = open();
-    const int maxH = scherm.width() - venster.width();
-    const int maxV = scherm.height() - venster.height();
-    const QList<QPair<QToolButton *, QPoint>> hoeken = {
+    const int maxH = screenRect.width() - window.width();
+    const int maxV = screenRect.height() - window.height();
+    const QList<QPair<QToolButton *, QPoint>> corners = {
         {box.LinksBoven_Btn, {40, 40}},
-        {box.RechtsBoven_Btn, {std::min(scherm.width() - 400, maxH), 40}},
-        {box.LinksOnder_Btn, {40, std::min(scherm.height() - 190, maxV)}},
+        {box.RechtsBoven_Btn, {std::min(screenRect.width() - 400, maxH), 40}},
+        {box.LinksOnder_Btn, {40, std::min(screenRect.height() - 190, maxV)}},
         {box.RechtsOnder_Btn,
-         {std::min(scherm.width() - 400, maxH), std::min(scherm.height() - 190, maxV)}},
+         {std::min(screenRect.width() - 400, maxH), std::min(screenRect.height() - 190, maxV)}},
     };
-    for (const auto &[knop, plek] : hoeken) {
-        SCOPED_TRACE(knop->objectName().toStdString());
-        QTest::mouseClick(knop, Qt::LeftButton);
-        EXPECT_EQ(form->pos(), plek);
-        EXPECT_EQ(box.H_Lbl->text(), QString::number(plek.x()));
-        EXPECT_EQ(box.V_Lbl->text(), QString::number(plek.y()));
+    for (const auto &[button, place] : corners) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(form->pos(), place);
+        EXPECT_EQ(box.H_Lbl->text(), QString::number(place.x()));
+        EXPECT_EQ(box.V_Lbl->text(), QString::number(place.y()));
     }
 }
 
@@ -124,30 +124,30 @@ TEST_F(PositieTest, EnterOnASliderStoresLinesZeroAndOneOnly)
 {
     TPositieBox &box = open({200, 150});
     QTest::mouseClick(box.LinksBoven_Btn, Qt::LeftButton);
-    QByteArray verwacht = bytes(Afspraken);
-    verwacht.replace(0, QByteArray("150\r\n200\r\n").size(), "40\r\n40\r\n");
+    QByteArray expected = bytes(Afspraken);
+    expected.replace(0, QByteArray("150\r\n200\r\n").size(), "40\r\n40\r\n");
     QTest::keyClick(box.Verticaal_TrackBar, Qt::Key_Return);
     EXPECT_FALSE(box.isVisible());
-    EXPECT_EQ(bytes(Afspraken), verwacht);
+    EXPECT_EQ(bytes(Afspraken), expected);
     EXPECT_EQ(form->book().afspraken().mid(0, 2), QStringList({"40", "40"}));
 }
 
 TEST_F(PositieTest, EscOnASliderPutsTheWindowBackAndStoresNothing)
 {
     TPositieBox &box = open({200, 150});
-    const QByteArray voor = bytes(Afspraken);
+    const QByteArray before = bytes(Afspraken);
     QTest::keyClick(box.Horizontaal_TrackBar, Qt::Key_End);
     EXPECT_NE(form->pos(), QPoint(200, 150));
     QTest::keyClick(box.Horizontaal_TrackBar, Qt::Key_Escape);
     EXPECT_EQ(form->pos(), QPoint(200, 150));
     EXPECT_FALSE(box.isVisible());
-    EXPECT_EQ(bytes(Afspraken), voor);
+    EXPECT_EQ(bytes(Afspraken), before);
 }
 
 TEST_F(PositieTest, AFailedSaveIsReportedAndTheDialogStaysOpen)
 {
     TPositieBox &box = open({200, 150});
-    maakBestandenOnschrijfbaar();
+    makeFilesUnwritable();
     QTest::mouseClick(box.Centreer_Btn, Qt::LeftButton);
     QTest::mouseClick(box.Ok_Btn, Qt::LeftButton);
     ASSERT_EQ(errors.size(), 1);
@@ -159,10 +159,10 @@ TEST_F(PositieTest, AFailedSaveIsReportedAndTheDialogStaysOpen)
 TEST_F(PositieTest, AWindowLargerThanTheScreenKeepsThePreviousMaximum)
 {
     TPositieBox &box = open();
-    const int vorige = box.Horizontaal_TrackBar->maximum();
-    form->setFixedSize(scherm.width() + 50, venster.height());
-    box.BereidVoor();
-    EXPECT_EQ(box.Horizontaal_TrackBar->maximum(), vorige);
+    const int previous = box.Horizontaal_TrackBar->maximum();
+    form->setFixedSize(screenRect.width() + 50, window.height());
+    box.prepare();
+    EXPECT_EQ(box.Horizontaal_TrackBar->maximum(), previous);
     EXPECT_EQ(box.H2->text(), "-50");
 }
 
@@ -171,14 +171,14 @@ TEST_F(PositieTest, TheMenuCommandOpensItModally)
 {
     write(Afspraken, {"150", "200"});
     start();
-    bool gezien = false;
+    bool seen = false;
     QTimer::singleShot(0, [&] {
-        QWidget *modaal = QApplication::activeModalWidget();
-        gezien = modaal == programma->PositieBox.get();
-        if (modaal)
-            QTest::keyClick(programma->PositieBox->Horizontaal_TrackBar, Qt::Key_Escape);
+        QWidget *modal = QApplication::activeModalWidget();
+        seen = modal == programInstance->PositieBox.get();
+        if (modal)
+            QTest::keyClick(programInstance->PositieBox->Horizontaal_TrackBar, Qt::Key_Escape);
     });
     form->Positie_MnuClick();
-    EXPECT_TRUE(gezien);
-    EXPECT_EQ(programma->PositieBox->windowTitle(), "Planwacht - Positie");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(programInstance->PositieBox->windowTitle(), "Planwacht - Positie");
 }

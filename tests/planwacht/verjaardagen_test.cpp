@@ -20,34 +20,34 @@ TEST_F(VerjaardagEditor, NewBirthdaysAreStoredInOrder)
 {
     write(Verjaardagen, {"15-03", "Bert", "31-12", "Oud"});
     TPlanwachtForm &f = begin();
-    TVerjaardagForm &l = *programma->VerjaardagForm;
-    TVerjaardagInvoerenForm &d = *programma->VerjaardagInvoerenForm;
-    zodraOpen("VerjaardagForm", [&](QWidget *) {
+    TVerjaardagForm &l = *programInstance->VerjaardagForm;
+    TVerjaardagInvoerenForm &d = *programInstance->VerjaardagInvoerenForm;
+    onceOpen("VerjaardagForm", [&](QWidget *) {
         EXPECT_EQ(l.windowTitle(), "Verjaardagen");
         EXPECT_EQ(l.Nieuw_Btn->toolTip(), "Nieuwe verjaardag (Ctrl+N)");
         EXPECT_EQ(l.Wijzig_Btn->toolTip(), "Wijzig verjaardag (Ctrl+W / Enter)");
         EXPECT_EQ(l.Verwijderen_Btn->toolTip(), "Verwijder verjaardag (Ctrl+D)");
         EXPECT_EQ(items(l.VerjaardagenList), QStringList({"Bert", "Oud"}));
         EXPECT_EQ(l.Datum->text(), "15-03");
-        toets(Qt::Key_Down);
+        pressKey(Qt::Key_Down);
         EXPECT_EQ(l.Datum->text(), "31-12");
 
-        for (const QString &naam : {QStringLiteral("zoë"), QStringLiteral("Anna")}) {
-            zodraOpen("VerjaardagInvoerenForm", [&](QWidget *) {
+        for (const QString &name : {QStringLiteral("zoë"), QStringLiteral("Anna")}) {
+            onceOpen("VerjaardagInvoerenForm", [&](QWidget *) {
                 EXPECT_EQ(d.windowTitle(), "Verjaardag invoeren");
                 EXPECT_EQ(d.BvLbl->text(), "Bijv.: 31-01");
                 EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(d.Datum));
                 EXPECT_EQ(d.Datum->value(), "  -  ");
-                typ("0101");
-                toets(Qt::Key_Tab);
-                typTekens(d.Naam, naam);
-                toets(Qt::Key_Return);
+                type("0101");
+                pressKey(Qt::Key_Tab);
+                typeCharacters(d.Naam, name);
+                pressKey(Qt::Key_Return);
             });
-            toets(Qt::Key_N, Qt::ControlModifier);
+            pressKey(Qt::Key_N, Qt::ControlModifier);
             EXPECT_EQ(l.VerjaardagenList->currentRow(), 0);
         }
         EXPECT_EQ(items(l.VerjaardagenList), QStringList({"Anna", "zoë", "Bert", "Oud"}));
-        toets(Qt::Key_Escape);
+        pressKey(Qt::Key_Escape);
     });
     QTest::keyClick(&f, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(read(Verjaardagen),
@@ -60,9 +60,9 @@ TEST_F(VerjaardagEditor, OkChecksTheDayAgainstTheMonth)
 {
     const struct
     {
-        QString datum, naam;
-        QStringList opgeslagen; // empty when refused
-        QString melding, fout;
+        QString datum, name;
+        QStringList saved; // empty when refused
+        QString message, error;
     } cases[] = {
         {"2902", "Schrikkel", {"29-02", "Schrikkel"}, {}, {}},
         {" 505", "", {" 5-05", ""}, {}, {}},
@@ -74,28 +74,28 @@ TEST_F(VerjaardagEditor, OkChecksTheDayAgainstTheMonth)
         {"3 05", "x", {}, {}, "'3 ' is not a valid integer value."},
     };
     TPlanwachtForm &f = begin();
-    TVerjaardagInvoerenForm &d = *programma->VerjaardagInvoerenForm;
+    TVerjaardagInvoerenForm &d = *programInstance->VerjaardagInvoerenForm;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.datum.toStdString());
         write(Verjaardagen, {});
         f.book().reload(Core::AppointmentBook::Verjaardagen);
         messages.clear();
         errors.clear();
-        zodraOpen("VerjaardagForm", [&](QWidget *) {
-            zodraOpen("VerjaardagInvoerenForm", [&](QWidget *) {
-                vulIn(d.Naam, c.naam);
-                vulIn(d.Datum, c.datum);
-                toets(Qt::Key_Return);
+        onceOpen("VerjaardagForm", [&](QWidget *) {
+            onceOpen("VerjaardagInvoerenForm", [&](QWidget *) {
+                fillIn(d.Naam, c.name);
+                fillIn(d.Datum, c.datum);
+                pressKey(Qt::Key_Return);
                 if (d.isVisible())
-                    toets(Qt::Key_Escape);
+                    pressKey(Qt::Key_Escape);
             });
-            toets(Qt::Key_N, Qt::ControlModifier);
-            toets(Qt::Key_Escape);
+            pressKey(Qt::Key_N, Qt::ControlModifier);
+            pressKey(Qt::Key_Escape);
         });
         f.Lijstmetverjaardagenbewerken_MnuClick();
-        EXPECT_EQ(read(Verjaardagen), c.opgeslagen);
-        EXPECT_EQ(messages, c.melding.isEmpty() ? QStringList() : QStringList{c.melding});
-        EXPECT_EQ(errors, c.fout.isEmpty() ? QStringList() : QStringList{c.fout});
+        EXPECT_EQ(read(Verjaardagen), c.saved);
+        EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(errors, c.error.isEmpty() ? QStringList() : QStringList{c.error});
     }
 }
 
@@ -104,27 +104,27 @@ TEST_F(VerjaardagEditor, ChangeResortsAndTheLastDeleteEmptiesTheFile)
 {
     write(Verjaardagen, {"15-03", "Bert", "20-05", "Carla"});
     TPlanwachtForm &f = begin();
-    TVerjaardagForm &l = *programma->VerjaardagForm;
-    zodraOpen("VerjaardagForm", [&](QWidget *) {
-        zodraOpen("VerjaardagInvoerenForm", [&](QWidget *) {
-            typ("3012");
-            toets(Qt::Key_Return);
+    TVerjaardagForm &l = *programInstance->VerjaardagForm;
+    onceOpen("VerjaardagForm", [&](QWidget *) {
+        onceOpen("VerjaardagInvoerenForm", [&](QWidget *) {
+            type("3012");
+            pressKey(Qt::Key_Return);
         });
-        toets(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
         EXPECT_EQ(read(Verjaardagen), QStringList({"20-05", "Carla", "30-12", "Bert"}));
         EXPECT_EQ(items(l.VerjaardagenList), QStringList({"Carla", "Bert"}));
 
-        toets(Qt::Key_D, Qt::ControlModifier);
+        pressKey(Qt::Key_D, Qt::ControlModifier);
         QTest::mouseClick(l.Verwijderen_Btn, Qt::LeftButton);
         EXPECT_EQ(l.VerjaardagenList->count(), 0);
         EXPECT_EQ(l.Datum->text(), "n.v.t.");
-        toets(Qt::Key_W, Qt::ControlModifier);
-        toets(Qt::Key_D, Qt::ControlModifier);
-        toets(Qt::Key_Escape);
+        pressKey(Qt::Key_W, Qt::ControlModifier);
+        pressKey(Qt::Key_D, Qt::ControlModifier);
+        pressKey(Qt::Key_Escape);
     });
     f.Lijstmetverjaardagenbewerken_MnuClick();
-    ASSERT_EQ(verzoeken.size(), 2);
-    EXPECT_EQ(verzoeken.at(0).title, "Item verwijderen?");
-    EXPECT_EQ(verzoeken.at(0).text, "Carla");
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.at(0).title, "Item verwijderen?");
+    EXPECT_EQ(requests.at(0).text, "Carla");
     EXPECT_EQ(bytes(Verjaardagen), QByteArray());
 }

@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     }
     try {
         const auto taken =
-            Core::HandOff::take(Core::ProgramFolder::pathIn(args.at(1), Core::Bestanden::Alarm));
+            Core::HandOff::take(Core::ProgramFolder::pathIn(args.at(1), Core::DataFiles::Alarm));
         Core::LineFile::save(args.at(2), taken.value_or(QStringList()));
     } catch (const Core::PlatformError &error) {
         std::cerr << error.text().toStdString() << '\n';

@@ -127,8 +127,8 @@ TEST(Stress, ThreeProgramsWritingAtOnceLoseDoubleAndTearNothing)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString afspraken = dir.filePath(Bestanden::Afspraken);
-    const QString handOff = dir.filePath(Bestanden::Alarm);
+    const QString afspraken = dir.filePath(DataFiles::Afspraken);
+    const QString handOff = dir.filePath(DataFiles::Alarm);
 
     // Some appointments to begin with: due and not, reported and not.
     QStringList start = TestRecords::afsprakenBestand({});
@@ -136,11 +136,11 @@ TEST(Stress, ThreeProgramsWritingAtOnceLoseDoubleAndTearNothing)
         start += TestRecords::afspraak(QStringLiteral("S%1").arg(i),
                                        i % 2 ? QStringLiteral("01-03-2004")
                                              : QStringLiteral("31-12-2004"),
-                                       i % 3 ? NogNietGemeld : Gemeld);
+                                       i % 3 ? NotYetGemeld : Gemeld);
     }
     LineFile::save(afspraken, start);
-    LineFile::save(dir.filePath(Bestanden::Herhaald), {});
-    LineFile::save(dir.filePath(Bestanden::Verjaardagen), {});
+    LineFile::save(dir.filePath(DataFiles::Herhaald), {});
+    LineFile::save(dir.filePath(DataFiles::Verjaardagen), {});
     Tally tally;
     for (int i = 0; i < 20; ++i)
         tally.create(QStringLiteral("start"), start.mid(A.line(i, 0), A.stride).join(u'|'));
@@ -183,11 +183,11 @@ TEST(Stress, ThreeProgramsWritingAtOnceLoseDoubleAndTearNothing)
 
     const QStringList lines = LineFile::load(afspraken);
     ASSERT_EQ((lines.size() - A.header) % A.stride, 0) << "Planwacht.dat is torn";
-    QMap<QString, int> inFile;
+    QMap<QString, int> inTheFile;
     QMap<QString, QString> flags;
     for (int i = 0; i < A.completeRecordCount(lines.size()); ++i) {
         const QStringList record = recordLines(lines, A, i);
-        ++inFile[identity(record)];
+        ++inTheFile[identity(record)];
         flags[identity(record)] = record.at(AfspraakRecord::Vlag);
     }
 
@@ -195,7 +195,7 @@ TEST(Stress, ThreeProgramsWritingAtOnceLoseDoubleAndTearNothing)
     for (auto it = tally.created.begin(); it != tally.created.end(); ++it) {
         const QString &id = it.key();
         const bool wanted = !tally.removed.contains(id);
-        const int count = inFile.value(id);
+        const int count = inTheFile.value(id);
         present += wanted;
         if (wanted && count == 0)
             tally.problem(QStringLiteral("record lost"), id);
@@ -203,7 +203,7 @@ TEST(Stress, ThreeProgramsWritingAtOnceLoseDoubleAndTearNothing)
             tally.problem(QStringLiteral("record doubled"), QString::number(count) + u' ' + id);
         else if (!wanted && count > 0)
             tally.problem(QStringLiteral("deleted or changed record back"), id);
-        else if (count == 1 && flags.value(id) == NogNietGemeld && tally.marked.contains(id))
+        else if (count == 1 && flags.value(id) == NotYetGemeld && tally.marked.contains(id))
             tally.problem(QStringLiteral("mark undone"), id);
         else if (count == 1 && flags.value(id) == Gemeld && it.value() != Gemeld &&
                  !tally.marked.contains(id))
@@ -214,7 +214,7 @@ TEST(Stress, ThreeProgramsWritingAtOnceLoseDoubleAndTearNothing)
         if (!tally.removed.contains(id))
             tally.problem(QStringLiteral("change refused though its record was there"), id);
     }
-    for (auto it = inFile.begin(); it != inFile.end(); ++it) {
+    for (auto it = inTheFile.begin(); it != inTheFile.end(); ++it) {
         if (!tally.created.contains(it.key()))
             tally.problem(QStringLiteral("record never made"), it.key());
     }
@@ -236,7 +236,7 @@ TEST(Stress, ThreeProgramsWritingAtOnceLoseDoubleAndTearNothing)
     for (const QString &role : Roles)
         report << role + ": " + counts(tally.operations.value(role));
     report << QStringLiteral("records at the end: %1 (expected %2); entries handed off: %3")
-                  .arg(inFile.size())
+                  .arg(inTheFile.size())
                   .arg(present)
                   .arg(tally.handedOff.size());
     std::cout << report.join(u'\n').toStdString() << std::endl;

@@ -47,7 +47,7 @@ namespace {
 
 const RecordLayout A = Layouts::Afspraken;
 // The minute every alarm check looks at: records dated before it are due, the others are not.
-const Nu CheckMinute{QStringLiteral("07-03-2004"), QStringLiteral("09:05"), 1};
+const Now CheckMinute{QStringLiteral("07-03-2004"), QStringLiteral("09:05"), 1};
 
 QString identity(const QStringList &record)
 {
@@ -88,7 +88,7 @@ bool whole(const QStringList &lines)
         return false;
     for (int i = 0; i < A.completeRecordCount(lines.size()); ++i) {
         const QString &flag = lines.at(A.line(i, AfspraakRecord::Vlag));
-        if (flag != NogNietGemeld && flag != Gemeld)
+        if (flag != NotYetGemeld && flag != Gemeld)
             return false;
     }
     return true;
@@ -173,14 +173,14 @@ public:
         const int records = A.completeRecordCount(m_book.afspraken().size());
         const int roll = m_rng.bounded(100);
         if (roll < 35 || records == 0) {
-            const QStringList record = newRecord(QStringLiteral("P"), NogNietGemeld);
+            const QStringList record = newRecord(QStringLiteral("P"), NotYetGemeld);
             write("add", RecordChange::add(record), {}, record);
         } else if (roll < 55) {
             const RecordRef ref = recordRef(m_book.afspraken(), A, m_rng.bounded(records));
             // An edited appointment is not reported yet.
             QStringList record = ref.lines;
             record[AfspraakRecord::Beschrijving] = QStringLiteral("Pe") + QString::number(m_next++);
-            record[AfspraakRecord::Vlag] = NogNietGemeld;
+            record[AfspraakRecord::Vlag] = NotYetGemeld;
             write("edit", RecordChange::replace(ref, record), identity(ref.lines), record);
         } else if (roll < 75) {
             const RecordRef ref = recordRef(m_book.afspraken(), A, m_rng.bounded(records));
@@ -210,16 +210,16 @@ private:
     void check()
     {
         const AlarmCheck due = m_book.check(CheckMinute);
-        if (due.alarmLijst.isEmpty())
+        if (due.alarmList.isEmpty())
             return;
         QString result = QStringLiteral("ok");
         try {
-            m_book.handOff(due, path(Bestanden::Alarm));
+            m_book.handOff(due, path(DataFiles::Alarm));
         } catch (const PlatformError &) {
             result = QStringLiteral("failed");
         }
-        for (int i = 0; i + 3 < due.alarmLijst.size(); i += 4)
-            m_log.line({"handoff", result, identity(due.alarmLijst.mid(i, 4))});
+        for (int i = 0; i + 3 < due.alarmList.size(); i += 4)
+            m_log.line({"handoff", result, identity(due.alarmList.mid(i, 4))});
     }
 
     AppointmentBook m_book;
@@ -232,7 +232,7 @@ public:
 
     void load()
     {
-        m_file.setPath(path(Bestanden::Afspraken));
+        m_file.setPath(path(DataFiles::Afspraken));
         m_file.load();
     }
 
@@ -243,7 +243,7 @@ public:
         if (roll < 35 || records == 0) {
             // A copy from a backup file comes flag and all.
             const QStringList record =
-                newRecord(QStringLiteral("B"), m_rng.bounded(4) == 0 ? Gemeld : NogNietGemeld);
+                newRecord(QStringLiteral("B"), m_rng.bounded(4) == 0 ? Gemeld : NotYetGemeld);
             write("add", RecordChange::add(record), {}, record);
         } else if (roll < 90) {
             const RecordRef ref = recordRef(m_file.lines(), A, m_rng.bounded(records));
@@ -308,7 +308,7 @@ public:
             const QStringList entry = newRecord(QStringLiteral("A"), {}).mid(0, 4);
             QString result = QStringLiteral("ok");
             try {
-                HandOff::add(path(Bestanden::Alarm), entry);
+                HandOff::add(path(DataFiles::Alarm), entry);
             } catch (const PlatformError &) {
                 result = QStringLiteral("failed");
             }
@@ -316,14 +316,14 @@ public:
             std::this_thread::sleep_for(std::chrono::microseconds(m_rng.bounded(3000)));
         }
         try {
-            const std::optional<QStringList> taken = HandOff::take(path(Bestanden::Alarm));
+            const std::optional<QStringList> taken = HandOff::take(path(DataFiles::Alarm));
             if (taken) {
                 if (taken->size() % Layouts::Alarm.stride != 0)
                     m_log.line({"torn", QStringLiteral("the hand-off file")});
                 for (int i = 0; i + 3 < taken->size(); i += 4)
                     m_log.line({"taken", identity(taken->mid(i, 4))});
             }
-            checkWhole(LineFile::load(path(Bestanden::Afspraken)), Bestanden::Afspraken);
+            checkWhole(LineFile::load(path(DataFiles::Afspraken)), DataFiles::Afspraken);
         } catch (const PlatformError &error) {
             m_log.line({"torn", error.text()});
         }

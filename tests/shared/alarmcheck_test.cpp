@@ -7,7 +7,7 @@ using namespace Core;
 
 namespace {
 
-constexpr int Zondag = 1, Woensdag = 4, Zaterdag = 7;
+constexpr int Sunday = 1, Wednesday = 4, Saturday = 7;
 
 QStringList afspraken(std::initializer_list<QStringList> records)
 {
@@ -21,15 +21,15 @@ QStringList afspraken(std::initializer_list<QStringList> records)
 QStringList beschrijvingen(const AlarmCheck &check)
 {
     QStringList out;
-    for (qsizetype i = 3; i < check.alarmLijst.size(); i += 4)
-        out << check.alarmLijst.at(i);
+    for (qsizetype i = 3; i < check.alarmList.size(); i += 4)
+        out << check.alarmList.at(i);
     return out;
 }
 
 AlarmCheck check(const QStringList &a, const QStringList &h, const QStringList &v, QString datum,
-                 QString tijd, int weekdag, bool feestdagen = false)
+                 QString tijd, int weekday, bool feestdagen = false)
 {
-    return ControleerAfspraken(a, h, v, Nu{datum, tijd, weekdag}, feestdagen);
+    return ControleerAfspraken(a, h, v, Now{datum, tijd, weekday}, feestdagen);
 }
 
 } // namespace
@@ -38,7 +38,7 @@ TEST(IsGeweest, TrueExactlyWhenTheMomentIsAtOrBeforeNow)
 {
     const struct
     {
-        QString datum, alarm, nuDatum, nuTijd;
+        QString datum, alarm, nowDatum, nowTijd;
         bool due;
     } cases[] = {
         {"07-03-2004", "09:45", "07-03-2004", "09:45", true},
@@ -58,9 +58,9 @@ TEST(IsGeweest, TrueExactlyWhenTheMomentIsAtOrBeforeNow)
         {"07-03", "09:00", "07-03-2004", "10:00", false},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(IsGeweest(c.datum, c.alarm, c.nuDatum, c.nuTijd), c.due)
+        EXPECT_EQ(IsGeweest(c.datum, c.alarm, c.nowDatum, c.nowTijd), c.due)
             << c.datum.toStdString() << " " << c.alarm.toStdString() << " at "
-            << c.nuDatum.toStdString() << " " << c.nuTijd.toStdString();
+            << c.nowDatum.toStdString() << " " << c.nowTijd.toStdString();
     }
 }
 
@@ -71,11 +71,11 @@ TEST(ControleerAfspraken, OneOffAppointmentIsReportedOnceItsMomentHasCome)
                                      {"08-03-2004", "09:45", "10:00", "Morgen", "0"},
                                      {"01-01-2004", "09:00", "09:00", "Al gemeld", "1"},
                                      {"01-01-2004", "09:00", "09:00", "Vreemde vlag", "x"}});
-    const AlarmCheck at0800 = check(a, {}, {}, "07-03-2004", "08:00", Zondag);
-    EXPECT_EQ(at0800.alarmLijst, QStringList({"06-03-2004", "17:00", "17:30", "Gisteren"}));
+    const AlarmCheck at0800 = check(a, {}, {}, "07-03-2004", "08:00", Sunday);
+    EXPECT_EQ(at0800.alarmList, QStringList({"06-03-2004", "17:00", "17:30", "Gisteren"}));
     EXPECT_EQ(at0800.gemeld, QList<int>{0});
 
-    const AlarmCheck at0945 = check(a, {}, {}, "07-03-2004", "09:45", Zondag);
+    const AlarmCheck at0945 = check(a, {}, {}, "07-03-2004", "09:45", Sunday);
     EXPECT_EQ(beschrijvingen(at0945), QStringList({"Gisteren", "Tandarts"}));
     EXPECT_EQ(at0945.gemeld, QList<int>({0, 1}));
 }
@@ -86,7 +86,7 @@ TEST(ControleerAfspraken, ChangesNothingAndNamesTheDueRecordsForTheirMarks)
                                      {"07-03-2004", "09:45", "10:00", "Gemeld", "1"},
                                      {"07-03-2004", "09:45", "10:00", "Tandarts", "0"}});
     const QStringList before = a;
-    EXPECT_EQ(check(a, {}, {}, "07-03-2004", "09:45", Zondag).gemeld, QList<int>({0, 2}));
+    EXPECT_EQ(check(a, {}, {}, "07-03-2004", "09:45", Sunday).gemeld, QList<int>({0, 2}));
     EXPECT_EQ(a, before);
 }
 
@@ -99,45 +99,44 @@ TEST(ControleerAfspraken, RecurringAppointmentOnlyInItsMinuteAndOnItsDays)
                            "08:00", "08:00", "9", "Zondag",          //
                            "08:00", "08:00", "2", "Weekend",         //
                            "08:00", "08:00", "12", "Nooit"};
-    EXPECT_EQ(check({}, h, {}, "06-03-2004", "09:45", Zaterdag).alarmLijst,
+    EXPECT_EQ(check({}, h, {}, "06-03-2004", "09:45", Saturday).alarmList,
               QStringList({"n.v.t.", "09:45", "10:00", "Elke dag"}));
-    EXPECT_TRUE(check({}, h, {}, "06-03-2004", "09:44", Zaterdag).alarmLijst.isEmpty());
-    EXPECT_TRUE(check({}, h, {}, "06-03-2004", "09:46", Zaterdag, true).alarmLijst.isEmpty());
-    EXPECT_EQ(beschrijvingen(check({}, h, {}, "06-03-2004", "08:00", Zaterdag)),
+    EXPECT_TRUE(check({}, h, {}, "06-03-2004", "09:44", Saturday).alarmList.isEmpty());
+    EXPECT_TRUE(check({}, h, {}, "06-03-2004", "09:46", Saturday, true).alarmList.isEmpty());
+    EXPECT_EQ(beschrijvingen(check({}, h, {}, "06-03-2004", "08:00", Saturday)),
               QStringList({"Ook zaterdag", "Zaterdag", "Weekend"}));
-    EXPECT_EQ(beschrijvingen(check({}, h, {}, "07-03-2004", "08:00", Zondag)),
+    EXPECT_EQ(beschrijvingen(check({}, h, {}, "07-03-2004", "08:00", Sunday)),
               QStringList({"Ook zaterdag", "Zondag", "Weekend"}));
-    EXPECT_EQ(beschrijvingen(check({}, h, {}, "10-03-2004", "08:00", Woensdag)),
+    EXPECT_EQ(beschrijvingen(check({}, h, {}, "10-03-2004", "08:00", Wednesday)),
               QStringList({"Werkdagen", "Ook zaterdag"}));
 }
 
 TEST(ControleerAfspraken, RecurringTimeWithABlankHourDigitFiresInItsMinute)
 {
     const QStringList h = {" 9:30", " 9:30", "0", "Koffie"};
-    EXPECT_EQ(check({}, h, {}, "07-03-2004", "09:30", Zondag).alarmLijst,
+    EXPECT_EQ(check({}, h, {}, "07-03-2004", "09:30", Sunday).alarmList,
               QStringList({"n.v.t.", " 9:30", " 9:30", "Koffie"}));
-    EXPECT_TRUE(check({}, h, {}, "07-03-2004", "09:31", Zondag).alarmLijst.isEmpty());
+    EXPECT_TRUE(check({}, h, {}, "07-03-2004", "09:31", Sunday).alarmList.isEmpty());
 }
 
 TEST(ControleerAfspraken, HolidaysAndBirthdaysOnlyWhenAsked)
 {
     const QStringList v = {"25-12", "Jan", "24-12", "Piet", "25-12", "Kees"};
-    const AlarmCheck first = check({}, {}, v, "25-12-2004", "08:00", Zaterdag, true);
-    EXPECT_EQ(first.alarmLijst,
-              QStringList({"25-12", "n.v.t.", "n.v.t.", "1e Kerstdag",  //
-                           "25-12", "n.v.t.", "n.v.t.", "Verjaardag Jan", //
-                           "25-12", "n.v.t.", "n.v.t.", "Verjaardag Kees"}));
-    EXPECT_TRUE(check({}, {}, v, "25-12-2004", "08:00", Zaterdag, false).alarmLijst.isEmpty());
-    EXPECT_EQ(check({}, {}, {}, "05-05-2005", "08:00", 5, true).alarmLijst,
+    const AlarmCheck first = check({}, {}, v, "25-12-2004", "08:00", Saturday, true);
+    EXPECT_EQ(first.alarmList, QStringList({"25-12", "n.v.t.", "n.v.t.", "1e Kerstdag",    //
+                                            "25-12", "n.v.t.", "n.v.t.", "Verjaardag Jan", //
+                                            "25-12", "n.v.t.", "n.v.t.", "Verjaardag Kees"}));
+    EXPECT_TRUE(check({}, {}, v, "25-12-2004", "08:00", Saturday, false).alarmList.isEmpty());
+    EXPECT_EQ(check({}, {}, {}, "05-05-2005", "08:00", 5, true).alarmList,
               QStringList({"05-05", "n.v.t.", "n.v.t.", "Bevrijdingsdag"}));
 }
 
 TEST(ControleerAfspraken, BirthdayStoredWithABlankIsReportedOnItsDay)
 {
     const QStringList v = {" 7-03", "Anna"};
-    EXPECT_EQ(check({}, {}, v, "07-03-2004", "08:00", Zondag, true).alarmLijst,
+    EXPECT_EQ(check({}, {}, v, "07-03-2004", "08:00", Sunday, true).alarmList,
               QStringList({" 7-03", "n.v.t.", "n.v.t.", "Verjaardag Anna"}));
-    EXPECT_TRUE(check({}, {}, v, "17-03-2004", "08:00", 4, true).alarmLijst.isEmpty());
+    EXPECT_TRUE(check({}, {}, v, "17-03-2004", "08:00", 4, true).alarmList.isEmpty());
 }
 
 TEST(ControleerAfspraken, AllKindsInOneCheckInTheirOrder)
@@ -145,11 +144,11 @@ TEST(ControleerAfspraken, AllKindsInOneCheckInTheirOrder)
     const QStringList a = afspraken({{"25-12-2004", "09:00", "09:30", "Eenmalig", "0"}});
     const QStringList h = {"09:30", "09:00", "0", "Herhaald"};
     const QStringList v = {"25-12", "Jan"};
-    const AlarmCheck c = check(a, h, v, "25-12-2004", "09:00", Zaterdag, true);
-    EXPECT_EQ(c.alarmLijst, QStringList({"25-12", "n.v.t.", "n.v.t.", "1e Kerstdag",      //
-                                         "25-12", "n.v.t.", "n.v.t.", "Verjaardag Jan",   //
-                                         "n.v.t.", "09:00", "09:30", "Herhaald",          //
-                                         "25-12-2004", "09:00", "09:30", "Eenmalig"}));
+    const AlarmCheck c = check(a, h, v, "25-12-2004", "09:00", Saturday, true);
+    EXPECT_EQ(c.alarmList, QStringList({"25-12", "n.v.t.", "n.v.t.", "1e Kerstdag",    //
+                                        "25-12", "n.v.t.", "n.v.t.", "Verjaardag Jan", //
+                                        "n.v.t.", "09:00", "09:30", "Herhaald",        //
+                                        "25-12-2004", "09:00", "09:30", "Eenmalig"}));
     EXPECT_EQ(c.gemeld, QList<int>{0});
 }
 
@@ -157,8 +156,8 @@ TEST(ControleerAfspraken, NothingDueGivesNothing)
 {
     const QStringList a = afspraken({{"08-03-2004", "09:45", "10:00", "Morgen", "0"}});
     const AlarmCheck c = check(a, {"10:00", "10:00", "0", "Later"}, {"01-02", "Piet"}, "07-03-2004",
-                               "09:00", Zondag, true);
-    EXPECT_TRUE(c.alarmLijst.isEmpty());
+                               "09:00", Sunday, true);
+    EXPECT_TRUE(c.alarmList.isEmpty());
     EXPECT_TRUE(c.gemeld.isEmpty());
 }
 
@@ -170,10 +169,10 @@ TEST(ControleerAfspraken, DamagedRecordsNeitherStopTheCheckNorAreReadPastTheEnd)
                                      {"02-01-2004", "09:00", "09:00", "Goed 2", "0"},
                                      {"03-01-2004", "09:00"}});
     const AlarmCheck c = check(a, {"09:00", "09:00", "0", "Heel", "09:00", "09:00"},
-                               {"07-03", "Anna", "07-03"}, "07-03-2004", "09:00", Zondag, true);
+                               {"07-03", "Anna", "07-03"}, "07-03-2004", "09:00", Sunday, true);
     EXPECT_EQ(beschrijvingen(c), QStringList({"Verjaardag Anna", "Heel", "Goed 1", "Goed 2"}));
     EXPECT_EQ(c.gemeld, QList<int>({0, 2}));
 
     for (const QStringList &shortFile : {QStringList{}, QStringList{"107"}, QStringList{"107", "192"}})
-        EXPECT_TRUE(check(shortFile, {}, {}, "07-03-2004", "09:00", Zondag).alarmLijst.isEmpty());
+        EXPECT_TRUE(check(shortFile, {}, {}, "07-03-2004", "09:00", Sunday).alarmList.isEmpty());
 }

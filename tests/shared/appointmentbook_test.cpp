@@ -15,13 +15,13 @@ using namespace TestRecords;
 
 namespace {
 
-constexpr int Zaterdag = 7;
+constexpr int Saturday = 7;
 
 QStringList beschrijvingen(const AlarmCheck &check)
 {
     QStringList out;
-    for (qsizetype i = 3; i < check.alarmLijst.size(); i += 4)
-        out << check.alarmLijst.at(i);
+    for (qsizetype i = 3; i < check.alarmList.size(); i += 4)
+        out << check.alarmList.at(i);
     return out;
 }
 
@@ -50,11 +50,11 @@ protected:
 TEST_F(AppointmentBookTest, HolidaysAtTheFirstCheckOfEachDayAndRecurringOnceInItsMinute)
 {
     open(afsprakenBestand({}), {"08:00", "08:00", "0", "Elke dag"}, {"25-12", "Jan"});
-    EXPECT_EQ(beschrijvingen(book.check({"25-12-2004", "08:00", Zaterdag})),
+    EXPECT_EQ(beschrijvingen(book.check({"25-12-2004", "08:00", Saturday})),
               QStringList({"1e Kerstdag", "Verjaardag Jan", "Elke dag"}));
     // The same minute again (a reload, a clock set back): nothing new.
-    EXPECT_TRUE(book.check({"25-12-2004", "08:00", Zaterdag}).alarmLijst.isEmpty());
-    EXPECT_TRUE(book.check({"25-12-2004", "08:01", Zaterdag}).alarmLijst.isEmpty());
+    EXPECT_TRUE(book.check({"25-12-2004", "08:00", Saturday}).alarmList.isEmpty());
+    EXPECT_TRUE(book.check({"25-12-2004", "08:01", Saturday}).alarmList.isEmpty());
     // A Planwacht that runs on into the next day.
     EXPECT_EQ(beschrijvingen(book.check({"26-12-2004", "00:00", 1})),
               QStringList({"2e Kerstdag"}));
@@ -79,7 +79,7 @@ TEST_F(AppointmentBookTest, MarksOfTheDueAppointmentsThatRemainAreWritten)
     EXPECT_EQ(book.afspraken(), expected);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(LineFile::load(handOff()).size(), 12);
-    EXPECT_TRUE(book.check({"07-03-2004", "09:01", 1}).alarmLijst.isEmpty());
+    EXPECT_TRUE(book.check({"07-03-2004", "09:01", 1}).alarmList.isEmpty());
 }
 
 // A hand-off that cannot be written loses no alarm: nothing is marked, and the day's holidays
@@ -87,10 +87,10 @@ TEST_F(AppointmentBookTest, MarksOfTheDueAppointmentsThatRemainAreWritten)
 TEST_F(AppointmentBookTest, AFailedHandOffMarksNothing)
 {
     open(afsprakenBestand({afspraak("Alfa", "25-12-2004")}));
-    const AlarmCheck check = book.check({"25-12-2004", "09:00", Zaterdag});
+    const AlarmCheck check = book.check({"25-12-2004", "09:00", Saturday});
     EXPECT_THROW(book.handOff(check, dir.filePath("geen map/~Afspraken.tmp")), PlatformError);
     EXPECT_EQ(book.afspraken(), afsprakenBestand({afspraak("Alfa", "25-12-2004")}));
-    EXPECT_EQ(beschrijvingen(book.check({"25-12-2004", "09:01", Zaterdag})),
+    EXPECT_EQ(beschrijvingen(book.check({"25-12-2004", "09:01", Saturday})),
               QStringList({"1e Kerstdag", "Alfa"}));
 }
 

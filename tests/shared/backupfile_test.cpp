@@ -10,23 +10,23 @@ using namespace Core::Backup;
 
 namespace {
 
-QStringList afspraak(const QString &beschrijving, const QString &vlag = QStringLiteral("0"))
+QStringList afspraak(const QString &beschrijving, const QString &flag = QStringLiteral("0"))
 {
     return {QStringLiteral("24-12-2001"), QStringLiteral("19:30"), QStringLiteral("20:00"),
-            beschrijving, vlag};
+            beschrijving, flag};
 }
 
 TEST(BackupFile, ValidOnlyWithTheExactHeaderFirst)
 {
-    const QString kop = QStringLiteral("[Korvelstade PlanwachtBackup-bestand]");
-    EXPECT_TRUE(isGeldig({kop}));
-    EXPECT_TRUE(isGeldig(QStringList{kop} + afspraak(QStringLiteral("A"))));
-    EXPECT_FALSE(isGeldig({}));
-    EXPECT_FALSE(isGeldig({kop + u' '}));
-    EXPECT_FALSE(isGeldig({u' ' + kop}));
-    EXPECT_FALSE(isGeldig({kop.toLower()}));
-    EXPECT_FALSE(isGeldig({QString(), kop}));
-    EXPECT_EQ(nieuwBestand(), QStringList{kop});
+    const QString header = QStringLiteral("[Korvelstade PlanwachtBackup-bestand]");
+    EXPECT_TRUE(isValid({header}));
+    EXPECT_TRUE(isValid(QStringList{header} + afspraak(QStringLiteral("A"))));
+    EXPECT_FALSE(isValid({}));
+    EXPECT_FALSE(isValid({header + u' '}));
+    EXPECT_FALSE(isValid({u' ' + header}));
+    EXPECT_FALSE(isValid({header.toLower()}));
+    EXPECT_FALSE(isValid({QString(), header}));
+    EXPECT_EQ(newFile(), QStringList{header});
 }
 
 TEST(BackupFile, TypedNamesGetTheBakExtension)
@@ -37,37 +37,37 @@ TEST(BackupFile, TypedNamesGetTheBakExtension)
         {"x.y:oud", "x.y:oud.bak"}, {".verborgen", ".bak"},   {"  ", "  .bak"},
     };
     for (const auto &[typed, expected] : cases)
-        EXPECT_EQ(bakNaam(QString::fromUtf8(typed)), QString::fromUtf8(expected)) << typed;
+        EXPECT_EQ(bakName(QString::fromUtf8(typed)), QString::fromUtf8(expected)) << typed;
 }
 
 TEST(BackupFile, ListsEveryRecordUpToThePartialLastOne)
 {
-    const QStringList bron = QStringList{QStringLiteral("120"), QStringLiteral("640")} +
-                             afspraak(QStringLiteral("A")) + afspraak(QStringLiteral("B"));
-    EXPECT_EQ(lijstItems(bron, Layouts::Afspraken), (QStringList{"A", "B"}));
-    EXPECT_TRUE(lijstItems(bron.mid(0, 2), Layouts::Afspraken).isEmpty());
-    EXPECT_TRUE(lijstItems(bron.mid(0, 1), Layouts::Afspraken).isEmpty());
+    const QStringList source = QStringList{QStringLiteral("120"), QStringLiteral("640")} +
+                               afspraak(QStringLiteral("A")) + afspraak(QStringLiteral("B"));
+    EXPECT_EQ(listItems(source, Layouts::Afspraken), (QStringList{"A", "B"}));
+    EXPECT_TRUE(listItems(source.mid(0, 2), Layouts::Afspraken).isEmpty());
+    EXPECT_TRUE(listItems(source.mid(0, 1), Layouts::Afspraken).isEmpty());
     // Cut after the date, after the description: the partial record is listed with what it has.
-    EXPECT_EQ(lijstItems(bron.mid(0, 8), Layouts::Afspraken), (QStringList{"A", ""}));
-    EXPECT_EQ(lijstItems(bron.mid(0, 11), Layouts::Afspraken), (QStringList{"A", "B"}));
+    EXPECT_EQ(listItems(source.mid(0, 8), Layouts::Afspraken), (QStringList{"A", ""}));
+    EXPECT_EQ(listItems(source.mid(0, 11), Layouts::Afspraken), (QStringList{"A", "B"}));
 
-    const QStringList backup = QStringList{BackupKop} + afspraak(QStringLiteral("C"));
-    EXPECT_EQ(lijstItems(backup, Layouts::Backup), QStringList{"C"});
-    EXPECT_EQ(lijstItems(backup.mid(0, 3), Layouts::Backup), QStringList{""});
+    const QStringList backup = QStringList{BackupHeader} + afspraak(QStringLiteral("C"));
+    EXPECT_EQ(listItems(backup, Layouts::Backup), QStringList{"C"});
+    EXPECT_EQ(listItems(backup.mid(0, 3), Layouts::Backup), QStringList{""});
     EXPECT_EQ(record(backup.mid(0, 3), Layouts::Backup, 0),
               (QStringList{"24-12-2001", "19:30", "", "", ""}));
 }
 
 TEST(BackupFile, SelectionAfterDelete)
 {
-    EXPECT_EQ(selectieNaVerwijderen(1, 2), 1); // the middle of three: the one that moved up
-    EXPECT_EQ(selectieNaVerwijderen(2, 2), 1); // the last of three: the new last one
-    EXPECT_EQ(selectieNaVerwijderen(0, 0), -1);
+    EXPECT_EQ(selectionAfterDelete(1, 2), 1); // the middle of three: the one that moved up
+    EXPECT_EQ(selectionAfterDelete(2, 2), 1); // the last of three: the new last one
+    EXPECT_EQ(selectionAfterDelete(0, 0), -1);
 }
 
 TEST(BackupFile, DetailsOfTheSelectedRecord)
 {
-    const QStringList lines = QStringList{BackupKop} + afspraak("A") + afspraak("B", "x");
+    const QStringList lines = QStringList{BackupHeader} + afspraak("A") + afspraak("B", "x");
     const Details none = details(lines, Layouts::Backup, -1);
     EXPECT_EQ((QStringList{none.datum, none.alarmTijd, none.tijd, none.geweest}),
               QStringList(4, QStringLiteral("n.v.t.")));
@@ -80,33 +80,33 @@ TEST(BackupFile, DetailsOfTheSelectedRecord)
 TEST(BackupFile, LastWriteTimeInDutchFormsAtTwoSeconds)
 {
     const QDate date(2004, 3, 7);
-    EXPECT_EQ(wijzigingsTijdTekst(QDateTime(date, QTime(9, 44, 59))),
+    EXPECT_EQ(modifiedTimeText(QDateTime(date, QTime(9, 44, 59))),
               QStringLiteral("07-03-2004 09:44:58"));
-    EXPECT_EQ(wijzigingsTijdTekst(QDateTime(date, QTime(0, 0, 1))), QStringLiteral("07-03-2004"));
+    EXPECT_EQ(modifiedTimeText(QDateTime(date, QTime(0, 0, 1))), QStringLiteral("07-03-2004"));
 }
 
 TEST(BackupFile, InformationTexts)
 {
-    EXPECT_EQ(bronInformatie(QString(), 0, {}, std::nullopt),
+    EXPECT_EQ(sourceInformation(QString(), 0, {}, std::nullopt),
               QStringLiteral(
                   "Bronbestand:\r\rBestandsnaam: \rGeen bestand geopend\rAantal items: n.v.t.\r"));
     EXPECT_EQ(
-        backupInformatie(QString(), 0, std::nullopt),
+        backupInformation(QString(), 0, std::nullopt),
         QStringLiteral(
             "Backupbestand:\r\rBestandsnaam: \rGeen bestand geopend\rAantal items: n.v.t.\r"));
 
     const QDateTime moment(QDate(2004, 3, 7), QTime(0, 0));
-    EXPECT_EQ(bronInformatie(QStringLiteral("/p/Planwacht.dat"), 3, {"120", "640"}, moment),
+    EXPECT_EQ(sourceInformation(QStringLiteral("/p/Planwacht.dat"), 3, {"120", "640"}, moment),
               QStringLiteral("Bronbestand:\r\rBestandsnaam: \r/p/Planwacht.dat\r\rAantal items: 3\r"
                              "Datum en tijd van laatste wijziging: 07-03-2004\r\r"
                              "Positie van het Planwacht-venster (X en Y gerekend van de "
                              "linkerbovenhoek): \rX: 640\rY: 120"));
-    EXPECT_EQ(backupInformatie(QStringLiteral("/p/a.bak"), 0, moment),
+    EXPECT_EQ(backupInformation(QStringLiteral("/p/a.bak"), 0, moment),
               QStringLiteral("Backupbestand:\r\rBestandsnaam: \r/p/a.bak\r\rAantal items: 0\r"
                              "Datum en tijd van laatste wijziging: 07-03-2004"));
     // A damaged source without position lines, and a file gone since it was loaded.
     const QString damaged =
-        bronInformatie(QStringLiteral("/p/Planwacht.dat"), 0, {"7"}, std::nullopt);
+        sourceInformation(QStringLiteral("/p/Planwacht.dat"), 0, {"7"}, std::nullopt);
     EXPECT_TRUE(damaged.endsWith(QStringLiteral("\rX: n.v.t.\rY: 7"))) << damaged.toStdString();
     EXPECT_TRUE(
         damaged.contains(QStringLiteral("wijziging: onbekend, het bestand bestaat niet meer\r")));
@@ -114,27 +114,27 @@ TEST(BackupFile, InformationTexts)
 
 TEST(BackupFile, AboutTextEndsWithTheNoticeOfRights)
 {
-    const QStringList regels = overTekst().split(u'\r');
-    ASSERT_EQ(regels.size(), 10);
-    EXPECT_EQ(regels.at(0), QStringLiteral("PlanwachtBackup"));
-    EXPECT_EQ(regels.at(1), QStringLiteral("Versie 2.0"));
-    EXPECT_TRUE(regels.at(3).startsWith(QStringLiteral("Geschreven door ")));
-    EXPECT_TRUE(regels.at(3).endsWith(QStringLiteral(" (Korvelstade).")));
-    EXPECT_TRUE(regels.at(7).startsWith(QStringLiteral(
+    const QStringList textLines = aboutText().split(u'\r');
+    ASSERT_EQ(textLines.size(), 10);
+    EXPECT_EQ(textLines.at(0), QStringLiteral("PlanwachtBackup"));
+    EXPECT_EQ(textLines.at(1), QStringLiteral("Versie 2.0"));
+    EXPECT_TRUE(textLines.at(3).startsWith(QStringLiteral("Geschreven door ")));
+    EXPECT_TRUE(textLines.at(3).endsWith(QStringLiteral(" (Korvelstade).")));
+    EXPECT_TRUE(textLines.at(7).startsWith(QStringLiteral(
         "Heb je vragen, opmerkingen of wil je informatie over Korvelstade? Mail naar ")));
-    EXPECT_EQ(regels.at(9), rechtenTekst());
+    EXPECT_EQ(textLines.at(9), rightsText());
 }
 
 TEST(BackupFile, KeyCommandsIgnoreKeypadAndMetaButNotShift)
 {
     EXPECT_EQ(
-        opdrachtVoor(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, ToetsFocus::BronList),
-        Opdracht::Toevoegen);
-    EXPECT_EQ(opdrachtVoor(Qt::Key_I, Qt::ControlModifier | Qt::MetaModifier, ToetsFocus::Elders),
-              Opdracht::Informatie);
+        commandFor(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, KeyFocus::BronList),
+        Command::Add);
+    EXPECT_EQ(commandFor(Qt::Key_I, Qt::ControlModifier | Qt::MetaModifier, KeyFocus::Elsewhere),
+              Command::Information);
     EXPECT_EQ(
-        opdrachtVoor(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, ToetsFocus::BronList),
-        Opdracht::Geen);
+        commandFor(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, KeyFocus::BronList),
+        Command::None);
 }
 
 } // namespace

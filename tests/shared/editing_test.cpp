@@ -10,15 +10,15 @@ using namespace Core;
 
 namespace {
 
-QStringList afspraak(const QString &datum, const QString &beschrijving, const QString &vlag = "0")
+QStringList afspraak(const QString &datum, const QString &beschrijving, const QString &flag = "0")
 {
-    return {datum, "09:00", "09:30", beschrijving, vlag};
+    return {datum, "09:00", "09:30", beschrijving, flag};
 }
 
-QString fout(const std::function<void()> &actie)
+QString errorText(const std::function<void()> &action)
 {
     try {
-        actie();
+        action();
     } catch (const PlatformError &error) {
         return error.text();
     }
@@ -27,12 +27,12 @@ QString fout(const std::function<void()> &actie)
 
 } // namespace
 
-TEST(Lijstvulling, AppointmentsListDescriptionsWithTheirDetails)
+TEST(ListFill, AppointmentsListDescriptionsWithTheirDetails)
 {
     const QStringList data = QStringList{"107", "192"} + afspraak("07-03-2004", "Tandarts") +
                              afspraak("08-03-2004", "Kapper", "1") +
                              afspraak("09-03-2004", "", "x");
-    const Lijstvulling v = vulAfspraken(data);
+    const ListFill v = fillAfspraken(data);
     EXPECT_EQ(v.items, QStringList({"Tandarts", "Kapper", ""}));
     EXPECT_EQ(v.detail(0, 0), "07-03-2004");
     EXPECT_EQ(v.detail(0, 1), "09:00");
@@ -44,43 +44,43 @@ TEST(Lijstvulling, AppointmentsListDescriptionsWithTheirDetails)
     EXPECT_EQ(v.detail(-1, 0), "n.v.t.");
 }
 
-TEST(Lijstvulling, EmptyFilesListNothing)
+TEST(ListFill, EmptyFilesListNothing)
 {
-    EXPECT_TRUE(vulAfspraken({"107", "192"}).items.isEmpty());
-    EXPECT_TRUE(vulHerhAfspr({}).items.isEmpty());
-    EXPECT_TRUE(vulVerjaardagen({}).items.isEmpty());
-    EXPECT_EQ(vulVerjaardagen({}).detail(0, 0), "n.v.t.");
+    EXPECT_TRUE(fillAfspraken({"107", "192"}).items.isEmpty());
+    EXPECT_TRUE(fillHerhAfspr({}).items.isEmpty());
+    EXPECT_TRUE(fillVerjaardagen({}).items.isEmpty());
+    EXPECT_EQ(fillVerjaardagen({}).detail(0, 0), "n.v.t.");
 }
 
-TEST(Lijstvulling, RecurringAndBirthdays)
+TEST(ListFill, RecurringAndBirthdays)
 {
-    const Lijstvulling h =
-        vulHerhAfspr({"08:00", "07:45", "9", "Kerk", "12:00", "11:55", "0", "Lunch"});
+    const ListFill h =
+        fillHerhAfspr({"08:00", "07:45", "9", "Kerk", "12:00", "11:55", "0", "Lunch"});
     EXPECT_EQ(h.items, QStringList({"Kerk", "Lunch"}));
     EXPECT_EQ(h.detail(0, 0), "08:00");
     EXPECT_EQ(h.detail(0, 1), "07:45");
     EXPECT_EQ(h.detail(1, 2), "0");
 
-    const Lijstvulling v = vulVerjaardagen({"31-01", "Anna", "02-02", "Bert"});
+    const ListFill v = fillVerjaardagen({"31-01", "Anna", "02-02", "Bert"});
     EXPECT_EQ(v.items, QStringList({"Anna", "Bert"}));
     EXPECT_EQ(v.details, QStringList({"31-01", "02-02"}));
 }
 
 // A file cut short lists its last record with what it holds and never reads past its end.
-TEST(Lijstvulling, PartialLastRecordIsListedWithWhatItHolds)
+TEST(ListFill, PartialLastRecordIsListedWithWhatItHolds)
 {
-    const Lijstvulling a = vulAfspraken(QStringList{"1", "2"} + afspraak("07-03-2004", "Heel") +
-                                        QStringList{"08-03-2004", "10:00"});
+    const ListFill a = fillAfspraken(QStringList{"1", "2"} + afspraak("07-03-2004", "Heel") +
+                                     QStringList{"08-03-2004", "10:00"});
     EXPECT_EQ(a.items, QStringList({"Heel", ""}));
     EXPECT_EQ(a.detail(1, 0), "08-03-2004");
     EXPECT_EQ(a.detail(1, 1), "10:00");
     EXPECT_EQ(a.detail(1, 2), "");
 
-    const Lijstvulling h = vulHerhAfspr({"08:00", "07:45", "9", "Kerk", "12:00"});
+    const ListFill h = fillHerhAfspr({"08:00", "07:45", "9", "Kerk", "12:00"});
     EXPECT_EQ(h.items, QStringList({"Kerk", ""}));
     EXPECT_EQ(h.detail(1, 0), "12:00");
 
-    const Lijstvulling v = vulVerjaardagen({"31-01", "Anna", "02-02"});
+    const ListFill v = fillVerjaardagen({"31-01", "Anna", "02-02"});
     EXPECT_EQ(v.items, QStringList({"Anna", ""}));
     EXPECT_EQ(v.detail(1, 0), "02-02");
 }
@@ -94,24 +94,24 @@ TEST(Soort, CodesToTextsAndIndexes)
     EXPECT_EQ(soortIndex("8"), 8);
     EXPECT_EQ(soortIndex("12"), -1);
     EXPECT_EQ(soortIndex("-1"), -1);
-    EXPECT_EQ(fout([] { soortIndex("x"); }), "'x' is not a valid integer value");
+    EXPECT_EQ(errorText([] { soortIndex("x"); }), "'x' is not a valid integer value");
 }
 
 TEST(Kalender, MonthNames)
 {
-    EXPECT_EQ(Kalender::maandNaam(1), "Januari");
-    EXPECT_EQ(Kalender::maandNaam(3), "Maart");
-    EXPECT_EQ(Kalender::maandNaam(12), "December");
-    EXPECT_EQ(Kalender::maandNaam(13), "");
+    EXPECT_EQ(Kalender::monthName(1), "Januari");
+    EXPECT_EQ(Kalender::monthName(3), "Maart");
+    EXPECT_EQ(Kalender::monthName(12), "December");
+    EXPECT_EQ(Kalender::monthName(13), "");
 }
 
 TEST(Kalender, StepsCarryTheYearAndClampTheDay)
 {
     const struct
     {
-        QDate van;
-        int stap;
-        QDate naar;
+        QDate from;
+        int step;
+        QDate to;
     } cases[] = {
         {{2024, 1, 31}, 1, {2024, 2, 29}},
         {{2023, 3, 31}, -1, {2023, 2, 28}},
@@ -129,21 +129,21 @@ TEST(Kalender, StepsCarryTheYearAndClampTheDay)
         {{9999, 11, 30}, 1, {9999, 12, 30}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Kalender::stap(c.van, c.stap), c.naar)
-            << c.van.toString().toStdString() << " " << c.stap;
+        EXPECT_EQ(Kalender::step(c.from, c.step), c.to)
+            << c.from.toString().toStdString() << " " << c.step;
 }
 
 TEST(Kalender, LoadsFromATypedDate)
 {
-    const QDate vandaag(2004, 3, 7);
-    const QDate huidig(2010, 6, 20);
+    const QDate today(2004, 3, 7);
+    const QDate current(2010, 6, 20);
     const struct
     {
-        QString tekst;
+        QString textValue;
         QDate datum;
     } cases[] =
         {
-            {"  -  -    ", vandaag},
+            {"  -  -    ", today},
             {"15-08-    ", {2004, 8, 15}},
             {"05-03-2024", {2024, 3, 5}},
             {"  -12-1999", {1999, 12, 7}},
@@ -155,17 +155,18 @@ TEST(Kalender, LoadsFromATypedDate)
             {"07-03-0012", {12, 3, 7}},
         };
     for (const auto &c : cases)
-        EXPECT_EQ(Kalender::laad(huidig, c.tekst, vandaag), c.datum) << c.tekst.toStdString();
+        EXPECT_EQ(Kalender::load(current, c.textValue, today), c.datum)
+            << c.textValue.toStdString();
 }
 
 TEST(Kalender, ImpossibleOrHalfTypedDatesRaiseThePlatformErrors)
 {
-    const QDate vandaag(2004, 3, 7);
-    const QDate huidig(2010, 1, 31);
+    const QDate today(2004, 3, 7);
+    const QDate current(2010, 1, 31);
     const struct
     {
-        QString tekst;
-        QString fout;
+        QString textValue;
+        QString errorText;
     } cases[] = {
         {"31-04-2024", "Invalid argument to date encode"},
         {"30-02-2024", "Invalid argument to date encode"},
@@ -176,12 +177,12 @@ TEST(Kalender, ImpossibleOrHalfTypedDatesRaiseThePlatformErrors)
         {"03-10-20  ", "'20  ' is not a valid integer value"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(fout([&] { Kalender::laad(huidig, c.tekst, vandaag); }), c.fout)
-            << c.tekst.toStdString();
+        EXPECT_EQ(errorText([&] { Kalender::load(current, c.textValue, today); }), c.errorText)
+            << c.textValue.toStdString();
 }
 
 TEST(Kalender, TextHasFourYearDigits)
 {
-    EXPECT_EQ(Kalender::tekst(QDate(2024, 3, 5)), "05-03-2024");
-    EXPECT_EQ(Kalender::tekst(QDate(812, 12, 25)), "25-12-0812");
+    EXPECT_EQ(Kalender::text(QDate(2024, 3, 5)), "05-03-2024");
+    EXPECT_EQ(Kalender::text(QDate(812, 12, 25)), "25-12-0812");
 }

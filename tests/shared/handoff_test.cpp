@@ -13,7 +13,7 @@ using namespace Core;
 namespace {
 
 const QStringList Tandarts = {"07-03-2004", "09:45", "10:00", "Tandarts"};
-const QStringList Kerst = {"25-12", "n.v.t.", "n.v.t.", "1e Kerstdag"};
+const QStringList Christmas = {"25-12", "n.v.t.", "n.v.t.", "1e Kerstdag"};
 
 } // namespace
 
@@ -23,13 +23,13 @@ TEST(HandOff, EntriesOfAnotherCheckStillWaitingStayBeforeTheNewOnes)
     const QString path = dir.filePath("~Afspraken.tmp");
     HandOff::add(path, Tandarts);
     EXPECT_EQ(LineFile::load(path), Tandarts);
-    HandOff::add(path, Kerst);
-    EXPECT_EQ(LineFile::load(path), Tandarts + Kerst);
+    HandOff::add(path, Christmas);
+    EXPECT_EQ(LineFile::load(path), Tandarts + Christmas);
 
     // Lines behind the last whole entry of a damaged file would shift every entry after them.
     LineFile::save(path, Tandarts + QStringList{"08-03-2004", "10:00"});
-    HandOff::add(path, Kerst);
-    EXPECT_EQ(LineFile::load(path), Tandarts + Kerst);
+    HandOff::add(path, Christmas);
+    EXPECT_EQ(LineFile::load(path), Tandarts + Christmas);
 }
 
 TEST(HandOff, TakingReadsTheFileAndRemovesIt)

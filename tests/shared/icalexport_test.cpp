@@ -14,7 +14,7 @@ using namespace IcalTest;
 
 namespace {
 
-const QStringList Kop = {"107", "192"};
+const QStringList Header = {"107", "192"};
 
 // Today is Tuesday 15 December 2026.
 QDateTime now()
@@ -56,7 +56,7 @@ TEST(IcalExport, EachKindRepeatsByItsRuleFromItsFirstDayOnOrAfterToday)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.soort);
-        const Calendar calendar = exported(Kop, {"08:30", "08:20", c.soort, "Werk"});
+        const Calendar calendar = exported(Header, {"08:30", "08:20", c.soort, "Werk"});
         ASSERT_EQ(calendar.events.size(), 1);
         const Event &event = calendar.events.front();
         ASSERT_EQ(event.rules.size(), 1);
@@ -82,28 +82,28 @@ TEST(IcalExport, EachKindRepeatsByItsRuleFromItsFirstDayOnOrAfterToday)
 
 TEST(IcalExport, AppointmentsAtTheirLocalTimeWithAnAlarmThatIsMarkedAcknowledgedOnceGiven)
 {
-    const Calendar calendar = exported(Kop + QStringList{
-                                                 "07-03-2027",
-                                                 "09:45",
-                                                 "10:00",
-                                                 "Tandarts",
-                                                 "0",
-                                                 "01-07-2026",
-                                                 "14:00",
-                                                 "13:30",
-                                                 "Na afloop",
-                                                 "1",
-                                             });
+    const Calendar calendar = exported(Header + QStringList{
+                                                    "07-03-2027",
+                                                    "09:45",
+                                                    "10:00",
+                                                    "Tandarts",
+                                                    "0",
+                                                    "01-07-2026",
+                                                    "14:00",
+                                                    "13:30",
+                                                    "Na afloop",
+                                                    "1",
+                                                });
     ASSERT_EQ(calendar.events.size(), 2);
-    const Event &tandarts = calendar.events.at(0);
-    EXPECT_EQ(tandarts.start->date, QDate(2027, 3, 7));
-    EXPECT_EQ(tandarts.start->time, QTime(10, 0));
-    EXPECT_EQ(tandarts.start->tzid, "Europe/Amsterdam");
-    EXPECT_TRUE(tandarts.rules.isEmpty());
-    ASSERT_EQ(tandarts.alarms.size(), 1);
-    EXPECT_EQ(tandarts.alarms.front().action, "DISPLAY");
-    EXPECT_EQ(tandarts.alarms.front().offset, -15 * 60);
-    EXPECT_FALSE(tandarts.alarms.front().acknowledged);
+    const Event &dentist = calendar.events.at(0);
+    EXPECT_EQ(dentist.start->date, QDate(2027, 3, 7));
+    EXPECT_EQ(dentist.start->time, QTime(10, 0));
+    EXPECT_EQ(dentist.start->tzid, "Europe/Amsterdam");
+    EXPECT_TRUE(dentist.rules.isEmpty());
+    ASSERT_EQ(dentist.alarms.size(), 1);
+    EXPECT_EQ(dentist.alarms.front().action, "DISPLAY");
+    EXPECT_EQ(dentist.alarms.front().offset, -15 * 60);
+    EXPECT_FALSE(dentist.alarms.front().acknowledged);
 
     // Reported already: the alarm after the time stays, and is marked as given (14:00 summer
     // time is 12:00 UTC), so another calendar does not give it again.
@@ -117,7 +117,7 @@ TEST(IcalExport, AppointmentsAtTheirLocalTimeWithAnAlarmThatIsMarkedAcknowledged
 
 TEST(IcalExport, BirthdaysAreYearlyAllDayEventsAndTheTwentyNinthOfFebruaryIsFebruarysLastDay)
 {
-    const Calendar calendar = exported(Kop, {}, {"12-05", "Jan", "29-02", "Schrikkel"});
+    const Calendar calendar = exported(Header, {}, {"12-05", "Jan", "29-02", "Schrikkel"});
     ASSERT_EQ(calendar.events.size(), 2);
     const Event &jan = calendar.events.at(0);
     EXPECT_EQ(jan.summary, "Verjaardag Jan");
@@ -131,23 +131,23 @@ TEST(IcalExport, BirthdaysAreYearlyAllDayEventsAndTheTwentyNinthOfFebruaryIsFebr
     EXPECT_TRUE(jan.rules.front().byMonthDay.isEmpty());
 
     // From the last leap year, on the last day of February: 28 February in common years.
-    const Event &schrikkel = calendar.events.at(1);
-    EXPECT_EQ(schrikkel.start->date, QDate(2024, 2, 29));
-    EXPECT_EQ(schrikkel.rules.front().byMonth, QList<int>{2});
-    EXPECT_EQ(schrikkel.rules.front().byMonthDay, QList<int>{-1});
+    const Event &leap = calendar.events.at(1);
+    EXPECT_EQ(leap.start->date, QDate(2024, 2, 29));
+    EXPECT_EQ(leap.rules.front().byMonth, QList<int>{2});
+    EXPECT_EQ(leap.rules.front().byMonthDay, QList<int>{-1});
 }
 
 TEST(IcalExport, DamagedRecordsAreLeftOutAndCountedPerList)
 {
-    const QStringList afspraken = Kop + QStringList{
-                                            "07-03-2027", "09:45", "10:00", "Goed",       "0", //
-                                            "31-02-2027", "09:45", "10:00", "Geen dag",   "0", //
-                                            "xx-03-2027", "09:45", "10:00", "Letters",    "0", //
-                                            "07-03-2027", "09:45", "24:00", "Geen tijd",  "0", //
-                                            "07-03-2027", "",      "10:00", "Geen alarm", "0", //
-                                            " 7-03-2027", " 9:45", "10:00", "Spatie",     "0", //
-                                            "08-03-2027", "09:45", // cut short
-                                        };
+    const QStringList afspraken = Header + QStringList{
+                                               "07-03-2027", "09:45", "10:00", "Goed",       "0", //
+                                               "31-02-2027", "09:45", "10:00", "Geen dag",   "0", //
+                                               "xx-03-2027", "09:45", "10:00", "Letters",    "0", //
+                                               "07-03-2027", "09:45", "24:00", "Geen tijd",  "0", //
+                                               "07-03-2027", "",      "10:00", "Geen alarm", "0", //
+                                               " 7-03-2027", " 9:45", "10:00", "Spatie",     "0", //
+                                               "08-03-2027", "09:45", // cut short
+                                           };
     const QStringList herhaald = {
         "08:00", "07:55", "1",  "Goed",     //
         "08:00", "07:55", "x",  "Soort x",  //
@@ -164,7 +164,7 @@ TEST(IcalExport, DamagedRecordsAreLeftOutAndCountedPerList)
     EXPECT_EQ(result.written.verjaardagen, 1);
     EXPECT_EQ(result.unreadable.verjaardagen, 3);
     EXPECT_EQ(Core::Ical::read(result.data).calendar.events.size(), 4);
-    EXPECT_EQ(exportMelding(result, "/tmp/uit.ics"),
+    EXPECT_EQ(exportMessage(result, "/tmp/uit.ics"),
               "Geëxporteerd naar '/tmp/uit.ics': 2 afspraken, 1 herhaalde afspraak en "
               "1 verjaardag.\nNiet geëxporteerd omdat een datum, tijd of soort niet klopt: "
               "5 afspraken, 3 herhaalde afspraken en 3 verjaardagen.");
@@ -172,11 +172,11 @@ TEST(IcalExport, DamagedRecordsAreLeftOutAndCountedPerList)
 
 TEST(IcalExport, UidsFollowTheRecordSoASecondExportUpdatesInsteadOfDoubling)
 {
-    const QStringList afspraken = Kop + QStringList{
-                                            "07-03-2027", "09:45", "10:00", "Tandarts", "0", //
-                                            "07-03-2027", "09:30", "10:00", "Tandarts", "1", //
-                                            "07-03-2027", "09:45", "10:00", "Kapper",   "0", //
-                                        };
+    const QStringList afspraken = Header + QStringList{
+                                               "07-03-2027", "09:45", "10:00", "Tandarts", "0", //
+                                               "07-03-2027", "09:30", "10:00", "Tandarts", "1", //
+                                               "07-03-2027", "09:45", "10:00", "Kapper",   "0", //
+                                           };
     const QStringList herhaald = {"08:00", "07:55", "1", "Tandarts"};
     const QStringList verjaardagen = {"07-03", "Tandarts"};
     auto uids = [&](const QDateTime &when) {
@@ -198,8 +198,8 @@ TEST(IcalExport, TextsLeaveAsUtf8FoldedByTheLibraryWithoutSplittingACharacter)
 {
     const QString beschrijving = QString("Café € ‘citaat’; komma, backslash \\ ").repeated(6) + "!";
     const ExportResult result =
-        exportCalendar(Kop + QStringList{"07-03-2027", "09:45", "10:00", beschrijving, "0"}, {}, {},
-                       now(), amsterdam());
+        exportCalendar(Header + QStringList{"07-03-2027", "09:45", "10:00", beschrijving, "0"}, {},
+                       {}, now(), amsterdam());
     EXPECT_TRUE(result.data.contains("Caf\xC3\xA9 \xE2\x82\xAC"));
     EXPECT_TRUE(result.data.contains("citaat\xE2\x80\x99\\; komma\\, backslash \\\\"));
     for (const QByteArray &line : result.data.split('\n')) {
@@ -219,7 +219,7 @@ TEST(IcalExport, TheZoneDefinitionGivesEveryTimeItsOffsetInAnyYear)
                            "America/Sao_Paulo", "Asia/Tokyo", "UTC"}) {
         SCOPED_TRACE(id);
         const QTimeZone zone(id);
-        QStringList afspraken = Kop;
+        QStringList afspraken = Header;
         QList<QDateTime> moments;
         for (int year : {2004, 2015, 2026, 2027, 2040}) {
             for (int month = 1; month <= 12; ++month) {
@@ -251,9 +251,9 @@ TEST(IcalExport, TheZoneDefinitionGivesEveryTimeItsOffsetInAnyYear)
 TEST(IcalExport, DatesTypedFarOffDoNotSpoilTheZoneForTheOthers)
 {
     const QStringList afspraken =
-        Kop + QStringList{"01-01-0001", "09:00", "09:00", "Jaar een",  "0", //
-                          "01-07-2027", "09:00", "09:00", "Zomer",     "0", //
-                          "31-12-9999", "09:00", "09:00", "Jaar 9999", "0"};
+        Header + QStringList{"01-01-0001", "09:00", "09:00", "Jaar een",  "0", //
+                             "01-07-2027", "09:00", "09:00", "Zomer",     "0", //
+                             "31-12-9999", "09:00", "09:00", "Jaar 9999", "0"};
     const ExportResult result = exportCalendar(afspraken, {}, {}, now(), amsterdam());
     EXPECT_EQ(result.written.afspraken, 2); // no calendar date after 3000
     EXPECT_EQ(result.unreadable.afspraken, 1);

@@ -14,7 +14,7 @@ using namespace IcalTest;
 
 namespace {
 
-const QStringList Kop = {"107", "192"};
+const QStringList Header = {"107", "192"};
 
 // Tuesday 15 December 2026, in Amsterdam (winter time, UTC+1).
 QDateTime now()
@@ -22,9 +22,9 @@ QDateTime now()
     return at("2026-12-15T10:53:30");
 }
 
-ImportResult importeer(const QByteArray &file, const QDateTime &when = now(),
-                       bool verjaardagen = false, const QStringList &afspraken = Kop,
-                       const QStringList &herhaald = {}, const QStringList &verjaardagenData = {})
+ImportResult importFrom(const QByteArray &file, const QDateTime &when = now(),
+                        bool verjaardagen = false, const QStringList &afspraken = Header,
+                        const QStringList &herhaald = {}, const QStringList &verjaardagenData = {})
 {
     return importCalendar(file, afspraken, herhaald, verjaardagenData,
                           {verjaardagen, when, amsterdam()});
@@ -50,13 +50,13 @@ void check(const Case &c, QList<QStringList> ImportResult::*list, bool verjaarda
 {
     SCOPED_TRACE(c.what);
     const QString body = c.properties.startsWith("BEGIN") ? c.properties : vevent(c.properties);
-    const ImportResult result = importeer(ics(body), c.when, verjaardagen);
-    ASSERT_TRUE(result.ok()) << importMelding(result, "x.ics").toStdString();
+    const ImportResult result = importFrom(ics(body), c.when, verjaardagen);
+    ASSERT_TRUE(result.ok()) << importMessage(result, "x.ics").toStdString();
     if (c.record.isEmpty()) {
         EXPECT_EQ(result.added().total(), 0);
-        EXPECT_EQ(onlyReason(result), c.reason) << importMelding(result, "x.ics").toStdString();
+        EXPECT_EQ(onlyReason(result), c.reason) << importMessage(result, "x.ics").toStdString();
     } else {
-        EXPECT_EQ(result.skippedCount(), 0) << importMelding(result, "x.ics").toStdString();
+        EXPECT_EQ(result.skippedCount(), 0) << importMessage(result, "x.ics").toStdString();
         EXPECT_EQ(result.added().total(), 1);
         EXPECT_EQ((result.*list).value(0), c.record);
     }
@@ -66,9 +66,9 @@ void check(const Case &c, QList<QStringList> ImportResult::*list, bool verjaarda
 
 TEST(IcalImport, SingleEventsBecomeAppointmentsAtTheirLocalTime)
 {
-    const QString eigenZone = "BEGIN:VTIMEZONE\nTZID:Eigen\nBEGIN:STANDARD\n"
-                              "DTSTART:19700101T000000\nTZOFFSETFROM:+0300\nTZOFFSETTO:+0300\n"
-                              "END:STANDARD\nEND:VTIMEZONE\n";
+    const QString ownZone = "BEGIN:VTIMEZONE\nTZID:Eigen\nBEGIN:STANDARD\n"
+                            "DTSTART:19700101T000000\nTZOFFSETFROM:+0300\nTZOFFSETTO:+0300\n"
+                            "END:STANDARD\nEND:VTIMEZONE\n";
     const Case cases[] = {
         {"floating: as written",
          "DTSTART:20270307T100000\nSUMMARY:Tandarts",
@@ -93,7 +93,7 @@ TEST(IcalImport, SingleEventsBecomeAppointmentsAtTheirLocalTime)
          "SUMMARY:A",
          {"07-03-2027", "10:00", "10:00", "A", "0"}},
         {"a zone only the file defines",
-         eigenZone + vevent("DTSTART;TZID=Eigen:20270307T100000\nSUMMARY:A"),
+         ownZone + vevent("DTSTART;TZID=Eigen:20270307T100000\nSUMMARY:A"),
          {"07-03-2027", "08:00", "08:00", "A", "0"}},
         {"a zone nobody defines",
          "DTSTART;TZID=Nergens/Niemand:20270307T100000\nSUMMARY:A",
@@ -109,12 +109,12 @@ TEST(IcalImport, SingleEventsBecomeAppointmentsAtTheirLocalTime)
 
 TEST(IcalImport, TheAlarmComesFromTheFirstDisplayOrAudioAlarmAndItsFlagFromTheClock)
 {
-    const QString tien = "DTSTART:20270307T100000\nDTEND:20270307T110000\nSUMMARY:A\n";
+    const QString ten = "DTSTART:20270307T100000\nDTEND:20270307T110000\nSUMMARY:A\n";
     auto alarm = [&](const QString &lines) -> QString {
-        return tien + "BEGIN:VALARM\n" + lines + "\nEND:VALARM";
+        return ten + "BEGIN:VALARM\n" + lines + "\nEND:VALARM";
     };
     const Case cases[] = {
-        {"no alarm: at the start", tien.trimmed(), {"07-03-2027", "10:00", "10:00", "A", "0"}},
+        {"no alarm: at the start", ten.trimmed(), {"07-03-2027", "10:00", "10:00", "A", "0"}},
         {"before the start",
          alarm("ACTION:DISPLAY\nDESCRIPTION:A\nTRIGGER:-PT15M"),
          {"07-03-2027", "09:45", "10:00", "A", "0"}},
@@ -321,7 +321,7 @@ TEST(IcalImport, YearlyAllDayEventsBecomeBirthdaysWhenChosen)
 TEST(IcalImport, NothingAlreadyThereIsAddedTwice)
 {
     const QStringList afspraken =
-        Kop + QStringList{"07-03-2027", "09:00", " 9:30", "Tandarts", "1"};
+        Header + QStringList{"07-03-2027", "09:00", " 9:30", "Tandarts", "1"};
     const QStringList herhaald = {"08:30", "08:00", "1", "Werk"};
     const QStringList verjaardagen = {"12-05", "Jan"};
     const QByteArray file =
@@ -336,7 +336,7 @@ TEST(IcalImport, NothingAlreadyThereIsAddedTwice)
             "\n" +                                                                     // there
             vevent("DTSTART:20270303T083000\nRRULE:FREQ=DAILY\nSUMMARY:Werk") + "\n" + // new
             vevent("DTSTART;VALUE=DATE:20000512\nRRULE:FREQ=YEARLY\nSUMMARY:Verjaardag Jan"));
-    const ImportResult result = importeer(file, now(), true, afspraken, herhaald, verjaardagen);
+    const ImportResult result = importFrom(file, now(), true, afspraken, herhaald, verjaardagen);
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.afspraken,
               (QList<QStringList>{{"07-03-2027", "09:30", "09:30", "tandarts", "0"},
@@ -370,7 +370,7 @@ TEST(IcalImport, TextsAreMadeFitForOneLineOfTheFiles)
     for (const TextCase &c : cases) {
         SCOPED_TRACE(c.what);
         const ImportResult result =
-            importeer(ics(vevent("DTSTART:20270307T100000\nSUMMARY:" + c.summary)));
+            importFrom(ics(vevent("DTSTART:20270307T100000\nSUMMARY:" + c.summary)));
         ASSERT_EQ(result.afspraken.size(), 1);
         EXPECT_EQ(result.afspraken.front().at(3), c.beschrijving);
         EXPECT_EQ(result.replaced, c.replaced ? 1 : 0);
@@ -450,10 +450,10 @@ TEST(IcalImport, FilesThatCannotBeUsedGiveTheirReasonInDutchAndNoRecords)
     };
     for (const BadCase &c : cases) {
         SCOPED_TRACE(c.what);
-        const ImportResult result = importeer(c.file);
+        const ImportResult result = importFrom(c.file);
         EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(result.added().total(), 0);
-        EXPECT_EQ(importMelding(result, "in.ics"),
+        EXPECT_EQ(importMessage(result, "in.ics"),
                   QString::fromUtf8(c.message) + " Er is niets geïmporteerd.");
     }
 }
@@ -469,8 +469,8 @@ TEST(IcalImport, FiftyMegabytesOfJunkAreRefused)
             c = char(rng.bounded(32, 127));
         junk += line + "\r\n";
     }
-    EXPECT_EQ(importeer(junk).error, ReadResult::Truncated);
-    EXPECT_EQ(importeer(junk + "END:VCALENDAR\r\n").error, ReadResult::BadLine);
+    EXPECT_EQ(importFrom(junk).error, ReadResult::Truncated);
+    EXPECT_EQ(importFrom(junk + "END:VCALENDAR\r\n").error, ReadResult::BadLine);
 }
 
 TEST(IcalImport, TheSummaryGroupsWhatWasLeftOutByReason)
@@ -482,13 +482,13 @@ TEST(IcalImport, TheSummaryGroupsWhatWasLeftOutByReason)
             vevent("DTSTART:20270307T100000\nRRULE:FREQ=MONTHLY\nSUMMARY:Maandelijks") + "\n" +
             vevent("DTSTART:20270307T100000\nSUMMARY:" + QString("x").repeated(260)) + "\n" +
             vevent("DTSTART;VALUE=DATE:20000512\nRRULE:FREQ=YEARLY\nSUMMARY:Verjaardag Jan"));
-    const ImportResult result = importeer(file);
-    EXPECT_EQ(importMelding(result, "/tmp/agenda.ics"),
+    const ImportResult result = importFrom(file);
+    EXPECT_EQ(importMessage(result, "/tmp/agenda.ics"),
               "Geïmporteerd uit '/tmp/agenda.ics': 2 afspraken.\n"
               "Overgeslagen: 4, namelijk:\n"
               "- meer dan een jaar geleden afgelopen: 2\n"
               "- jaarlijks terugkerende dag (verjaardagen niet gekozen): 1\n"
               "- herhaling die Planwacht niet kent: 1\n"
               "Ingekort tot 250 tekens: 1 beschrijving(en).");
-    EXPECT_EQ(importMelding(importeer(ics("")), "a.ics"), "Geïmporteerd uit 'a.ics': niets.");
+    EXPECT_EQ(importMessage(importFrom(ics("")), "a.ics"), "Geïmporteerd uit 'a.ics': niets.");
 }

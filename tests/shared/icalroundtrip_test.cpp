@@ -11,7 +11,7 @@ using namespace IcalTest;
 
 namespace {
 
-const QStringList Kop = {"107", "192"};
+const QStringList Header = {"107", "192"};
 
 QList<QStringList> records(const QStringList &lines, int header, int stride)
 {
@@ -33,24 +33,25 @@ TEST_P(IcalRoundTrip, GivesBackEveryRecord)
     const QDateTime now(QDate(2026, 12, 15), QTime(10, 53, 30), zone);
     // Appointments still to come and given ones of the last year, on both sides of the summer
     // time changes, with the code page's own characters, alarms after their time, at midnight.
-    const QStringList afspraken = Kop + QStringList{
-                                            "07-03-2027", "09:45", "10:00", "Tandarts € ‘controle’",
-                                            "0", //
-                                            "28-03-2027", "01:30", "03:30", "Na de klok vooruit",
-                                            "0", //
-                                            "31-10-2027", "01:00", "01:30", "Voor de klok terug",
-                                            "0", //
-                                            "01-01-2027", "00:00", "00:00", "Nieuwjaar",
-                                            "0", //
-                                            "15-06-2027", "23:59", "23:00", "Alarm na afloop",
-                                            "0", //
-                                            "20-07-2026", "08:00", "09:00", "Gemeld, deze zomer",
-                                            "1", //
-                                            "15-12-2026", "10:00", "11:00", "Gemeld, vandaag",
-                                            "1", //
-                                            "07-03-2027", "09:45", "10:00", "Tandarts € ‘controle’",
-                                            "0", // twice
-                                        };
+    const QStringList afspraken =
+        Header + QStringList{
+                     "07-03-2027", "09:45", "10:00", "Tandarts € ‘controle’",
+                     "0", //
+                     "28-03-2027", "01:30", "03:30", "Na de klok vooruit",
+                     "0", //
+                     "31-10-2027", "01:00", "01:30", "Voor de klok terug",
+                     "0", //
+                     "01-01-2027", "00:00", "00:00", "Nieuwjaar",
+                     "0", //
+                     "15-06-2027", "23:59", "23:00", "Alarm na afloop",
+                     "0", //
+                     "20-07-2026", "08:00", "09:00", "Gemeld, deze zomer",
+                     "1", //
+                     "15-12-2026", "10:00", "11:00", "Gemeld, vandaag",
+                     "1", //
+                     "07-03-2027", "09:45", "10:00", "Tandarts € ‘controle’",
+                     "0", // twice
+                 };
     QStringList herhaald;
     for (int soort = 0; soort <= 9; ++soort)
         herhaald << "08:30"
@@ -68,10 +69,10 @@ TEST_P(IcalRoundTrip, GivesBackEveryRecord)
 
     const ExportResult exported = exportCalendar(afspraken, herhaald, verjaardagen, now, zone);
     EXPECT_EQ(exported.unreadable.total(), 0);
-    const ImportResult imported = importCalendar(exported.data, Kop, {}, {}, {true, now, zone});
-    ASSERT_TRUE(imported.ok()) << importMelding(imported, "x.ics").toStdString();
+    const ImportResult imported = importCalendar(exported.data, Header, {}, {}, {true, now, zone});
+    ASSERT_TRUE(imported.ok()) << importMessage(imported, "x.ics").toStdString();
     EXPECT_EQ(imported.skipped, (std::map<SkipReason, int>{{SkipReason::AlreadyPresent, 1}}))
-        << importMelding(imported, "x.ics").toStdString();
+        << importMessage(imported, "x.ics").toStdString();
 
     QList<QStringList> expected = records(afspraken, 2, 5);
     expected.removeLast(); // the same date, time and description is one appointment
@@ -80,16 +81,16 @@ TEST_P(IcalRoundTrip, GivesBackEveryRecord)
     EXPECT_EQ(imported.verjaardagen, records(verjaardagen, 0, 2));
 
     // The same file again on what it gave: nothing new.
-    QStringList afsprakenNa = Kop;
+    QStringList afsprakenAfter = Header;
     for (const QStringList &r : imported.afspraken)
-        afsprakenNa << r;
-    QStringList herhaaldNa, verjaardagenNa;
+        afsprakenAfter << r;
+    QStringList herhaaldAfter, verjaardagenAfter;
     for (const QStringList &r : imported.herhaald)
-        herhaaldNa << r;
+        herhaaldAfter << r;
     for (const QStringList &r : imported.verjaardagen)
-        verjaardagenNa << r;
-    const ImportResult again =
-        importCalendar(exported.data, afsprakenNa, herhaaldNa, verjaardagenNa, {true, now, zone});
+        verjaardagenAfter << r;
+    const ImportResult again = importCalendar(exported.data, afsprakenAfter, herhaaldAfter,
+                                              verjaardagenAfter, {true, now, zone});
     EXPECT_EQ(again.added().total(), 0);
     EXPECT_EQ(again.skipped,
               (std::map<SkipReason, int>{{SkipReason::AlreadyPresent, exported.written.total()}}));

@@ -22,7 +22,7 @@ RecordRef ref(const QStringList &record, int occurrence = 0)
 }
 
 // The record cut short at the end of a hand-edited file: no time, description or flag.
-const QStringList Afgebroken = {"09-03-2004", "10:00"};
+const QStringList PartialRecord = {"09-03-2004", "10:00"};
 
 } // namespace
 
@@ -32,10 +32,10 @@ const QStringList Afgebroken = {"09-03-2004", "10:00"};
 TEST(RecordChangeApply, InMemoryAndOnAnotherProgramsFileGiveTheSameBytes)
 {
     const QStringList a = afspraak("A"), b = afspraak("B", "08-03-2004");
-    const QStringList leeg = afsprakenBestand({});
-    const QStringList heel = afsprakenBestand({a, b});
-    const QStringList kort = afsprakenBestand({a}) + Afgebroken;
-    const QStringList nieuw = afspraak("N", "01-01-2004");
+    const QStringList empty = afsprakenBestand({});
+    const QStringList whole = afsprakenBestand({a, b});
+    const QStringList truncated = afsprakenBestand({a}) + PartialRecord;
+    const QStringList added = afspraak("N", "01-01-2004");
     const struct
     {
         const char *name;
@@ -43,37 +43,39 @@ TEST(RecordChangeApply, InMemoryAndOnAnotherProgramsFileGiveTheSameBytes)
         RecordChange change;
         QStringList expected; // records only, behind the position lines
     } cases[] = {
-        {"add to whole", heel, RecordChange::add(nieuw), a + b + nieuw},
-        {"add before a partial record", kort, RecordChange::add(nieuw), a + nieuw + Afgebroken},
-        {"add to empty", leeg, RecordChange::add(nieuw), nieuw},
-        {"replace", heel, RecordChange::replace(ref(a), nieuw), nieuw + b},
-        {"replace the partial record", kort, RecordChange::replace(ref(Afgebroken), nieuw),
-         a + nieuw},
+        {"add to whole", whole, RecordChange::add(added), a + b + added},
+        {"add before a partial record", truncated, RecordChange::add(added),
+         a + added + PartialRecord},
+        {"add to empty", empty, RecordChange::add(added), added},
+        {"replace", whole, RecordChange::replace(ref(a), added), added + b},
+        {"replace the partial record", truncated, RecordChange::replace(ref(PartialRecord), added),
+         a + added},
         {"edit keeps the flag", afsprakenBestand({a, afspraak("B", "08-03-2004", "1")}),
          RecordChange::edit(ref(b), afspraak("B2", "08-03-2004")),
          a + afspraak("B2", "08-03-2004", "1")},
-        {"edit with the flag as it was seen", heel,
+        {"edit with the flag as it was seen", whole,
          RecordChange::edit(ref(b), afspraak("B2", "08-03-2004", "1")),
          a + afspraak("B2", "08-03-2004", "1")},
-        {"edit the partial record", kort, RecordChange::edit(ref(Afgebroken), nieuw), a + nieuw},
-        {"remove", heel, RecordChange::remove(ref(b)), a},
-        {"remove the partial record", kort, RecordChange::remove(ref(Afgebroken)), a},
-        {"flag", heel, RecordChange::setFlag(ref(b), "1"), a + afspraak("B", "08-03-2004", "1")},
-        {"flag before a partial record", kort, RecordChange::setFlag(ref(a), "1"),
-         afspraak("A", "07-03-2004", "1") + Afgebroken},
+        {"edit the partial record", truncated, RecordChange::edit(ref(PartialRecord), added),
+         a + added},
+        {"remove", whole, RecordChange::remove(ref(b)), a},
+        {"remove the partial record", truncated, RecordChange::remove(ref(PartialRecord)), a},
+        {"flag", whole, RecordChange::setFlag(ref(b), "1"), a + afspraak("B", "08-03-2004", "1")},
+        {"flag before a partial record", truncated, RecordChange::setFlag(ref(a), "1"),
+         afspraak("A", "07-03-2004", "1") + PartialRecord},
     };
     for (const auto &c : cases) {
         QTemporaryDir dir;
         const QString path = dir.filePath("Planwacht.dat");
-        const QStringList positie = {"300", "400"};
+        const QStringList position = {"300", "400"};
 
         // In memory: the file as the other program leaves it, known before the change.
-        LineFile::save(path, positie + c.file.mid(2));
+        LineFile::save(path, position + c.file.mid(2));
         RecordFile inMemory(Layouts::Afspraken);
         inMemory.setPath(path);
         inMemory.load();
         EXPECT_FALSE(inMemory.apply({c.change}).merged) << c.name;
-        const QByteArray expected = LineFile::encode(positie + c.expected);
+        const QByteArray expected = LineFile::encode(position + c.expected);
         EXPECT_EQ(LineFile::readBytes(path), expected) << c.name;
 
         // Made again on the other program's write.
@@ -84,12 +86,12 @@ TEST(RecordChangeApply, InMemoryAndOnAnotherProgramsFileGiveTheSameBytes)
         RecordFile theirs(Layouts::Afspraken);
         theirs.setPath(path);
         theirs.load();
-        theirs.apply({RecordChange::setHeader(positie)});
+        theirs.apply({RecordChange::setHeader(position)});
         const WriteResult result = mine.apply({c.change});
         EXPECT_TRUE(result.merged) << c.name;
         EXPECT_EQ(result.gone, 0) << c.name;
         EXPECT_EQ(LineFile::readBytes(path), expected) << c.name;
-        EXPECT_EQ(mine.lines(), positie + c.expected) << c.name;
+        EXPECT_EQ(mine.lines(), position + c.expected) << c.name;
     }
 }
 
@@ -137,7 +139,7 @@ TEST(RecordChangeApply, EqualRecordsAreToldApartByTheirPlaceAmongEquals)
 
 TEST(RecordChangeApply, ChangesThatWouldNotLeaveWholeRecordsChangeNothing)
 {
-    const QStringList file = afsprakenBestand({afspraak("A")}) + Afgebroken;
+    const QStringList file = afsprakenBestand({afspraak("A")}) + PartialRecord;
     const struct
     {
         const char *name;
@@ -151,8 +153,8 @@ TEST(RecordChangeApply, ChangesThatWouldNotLeaveWholeRecordsChangeNothing)
          Layouts::Afspraken, Result::Refused},
         {"flag of a kind without flags", RecordChange::setFlag(ref({"09:00", "09:00"}), "1"),
          Layouts::Verjaardagen, Result::Refused},
-        {"flag of a record cut short before its flag", RecordChange::setFlag(ref(Afgebroken), "1"),
-         Layouts::Afspraken, Result::Refused},
+        {"flag of a record cut short before its flag",
+         RecordChange::setFlag(ref(PartialRecord), "1"), Layouts::Afspraken, Result::Refused},
         {"header of three lines", RecordChange::setHeader({"1", "2", "3"}), Layouts::Afspraken,
          Result::Refused},
         {"remove of a record that is not there", RecordChange::remove(ref(afspraak("Z"))),
@@ -179,18 +181,19 @@ TEST(RecordChangeApply, AFileShorterThanItsHeaderGetsTheLinesBeforeARecord)
 // A kind without a header or a flag follows the same rule for a record cut short at the end.
 TEST(RecordChangeApply, APartialLastRecordStaysApartAndCanBeRepaired)
 {
-    const QStringList kerk = {"08:00", "07:45", "9", "Kerk"}, werk = {"13:00", "12:50", "1", "Werk"};
-    const QStringList staart = {"12:00", "11:55"};
-    QStringList data = kerk + staart;
-    RecordChange::add(werk).apply(data, Layouts::Herhaald);
-    EXPECT_EQ(data, kerk + werk + staart);
+    const QStringList church = {"08:00", "07:45", "9", "Kerk"},
+                      work = {"13:00", "12:50", "1", "Werk"};
+    const QStringList tail = {"12:00", "11:55"};
+    QStringList data = church + tail;
+    RecordChange::add(work).apply(data, Layouts::Herhaald);
+    EXPECT_EQ(data, church + work + tail);
 
-    QStringList hersteld = data;
-    RecordChange::replace(ref(staart), {"12:00", "11:55", "0", "Lunch"})
-        .apply(hersteld, Layouts::Herhaald);
+    QStringList repaired = data;
+    RecordChange::replace(ref(tail), {"12:00", "11:55", "0", "Lunch"})
+        .apply(repaired, Layouts::Herhaald);
     const QStringList lunch = {"12:00", "11:55", "0", "Lunch"};
-    EXPECT_EQ(hersteld, kerk + werk + lunch);
+    EXPECT_EQ(repaired, church + work + lunch);
 
-    RecordChange::remove(ref(staart)).apply(data, Layouts::Herhaald);
-    EXPECT_EQ(data, kerk + werk);
+    RecordChange::remove(ref(tail)).apply(data, Layouts::Herhaald);
+    EXPECT_EQ(data, church + work);
 }

@@ -46,10 +46,10 @@ TEST(RecordLayout, RecordLineNeverReadsPastTheEnd)
 
 TEST(Flags, ZeroIsNotYetReportedAnythingElseIs)
 {
-    EXPECT_EQ(alGemeldTekst("0"), "Nee");
-    EXPECT_EQ(alGemeldTekst("1"), "Ja");
-    EXPECT_EQ(alGemeldTekst("x"), "Ja");
-    EXPECT_EQ(alGemeldTekst(""), "Ja");
+    EXPECT_EQ(alGemeldText("0"), "Nee");
+    EXPECT_EQ(alGemeldText("1"), "Ja");
+    EXPECT_EQ(alGemeldText("x"), "Ja");
+    EXPECT_EQ(alGemeldText(""), "Ja");
 }
 
 TEST(Flags, DetailMessageKeepsTypedTextAndEmptiesMissingFields)
@@ -65,7 +65,7 @@ TEST(Flags, DetailMessageKeepsTypedTextAndEmptiesMissingFields)
 
 TEST(Kinds, TextsInCodeOrder)
 {
-    const QStringList &texts = soortTeksten();
+    const QStringList &texts = soortTexts();
     ASSERT_EQ(texts.size(), 10);
     EXPECT_EQ(texts.at(0), "Elke dag");
     EXPECT_EQ(texts.at(1), "Alleen maandag t/m vrijdag");
@@ -85,7 +85,7 @@ TEST(Kinds, WeekdaysOnWhichEachCodeGivesAnAlarm)
     for (const auto &[code, days] : cases) {
         QString due;
         for (int w = 1; w <= 7; ++w) {
-            if (soortGeldtOp(code, w))
+            if (soortAppliesOn(code, w))
                 due += QString::number(w);
         }
         EXPECT_EQ(due, days) << "code '" << code.toStdString() << "'";
@@ -96,7 +96,7 @@ TEST(Holidays, TheSixDaysInReportingOrder)
 {
     QStringList rows;
     for (const Feestdag &f : feestdagen())
-        rows << f.dagMaand + " " + f.naam;
+        rows << f.dagMaand + " " + f.name;
     EXPECT_EQ(rows, QStringList({"25-12 1e Kerstdag", "26-12 2e Kerstdag", "01-01 Nieuwjaarsdag",
                                  "30-04 Koninginnedag", "04-05 Dodenherdenking",
                                  "05-05 Bevrijdingsdag"}));
@@ -105,15 +105,15 @@ TEST(Holidays, TheSixDaysInReportingOrder)
 TEST(ClockTexts, DateTimeAndWeekdayInTheFileForms)
 {
     const QDate sunday(2004, 3, 7);
-    EXPECT_EQ(datumTekst(sunday), "07-03-2004");
-    EXPECT_EQ(tijdTekst(QTime(9, 5, 59)), "09:05");
-    EXPECT_EQ(tijdTekst(QTime(23, 0)), "23:00");
-    EXPECT_EQ(datumTekst(QDate(999, 12, 31)), "31-12-999"); // year without leading zeros
-    EXPECT_EQ(weekdagNummer(sunday), 1);
-    EXPECT_EQ(weekdagNummer(QDate(2004, 3, 13)), 7);
+    EXPECT_EQ(datumText(sunday), "07-03-2004");
+    EXPECT_EQ(tijdText(QTime(9, 5, 59)), "09:05");
+    EXPECT_EQ(tijdText(QTime(23, 0)), "23:00");
+    EXPECT_EQ(datumText(QDate(999, 12, 31)), "31-12-999"); // year without leading zeros
+    EXPECT_EQ(weekdayNumber(sunday), 1);
+    EXPECT_EQ(weekdayNumber(QDate(2004, 3, 13)), 7);
     const char *names[] = {"Zondag",    "Maandag", "Dinsdag", "Woensdag",
                            "Donderdag", "Vrijdag", "Zaterdag"};
     for (int d = 0; d < 7; ++d)
-        EXPECT_EQ(weekdagNaam(weekdagNummer(sunday.addDays(d))), names[d]);
-    EXPECT_EQ(weekdagNaam(0), "");
+        EXPECT_EQ(weekdayName(weekdayNumber(sunday.addDays(d))), names[d]);
+    EXPECT_EQ(weekdayName(0), "");
 }

@@ -73,9 +73,9 @@ TEST(Settings, AFileThatCannotBeWrittenGivesADutchMessageNamingIt)
     QTemporaryDir data;
     // A folder in the file's place cannot be replaced by a file, even by the superuser.
     ASSERT_TRUE(QDir(data.path()).mkdir("Planwacht.ini"));
-    const Controle saved = Settings::setSoundOnAlarm(data.path(), false);
+    const Check saved = Settings::setSoundOnAlarm(data.path(), false);
     EXPECT_FALSE(saved.ok);
-    EXPECT_EQ(saved.melding.toStdString(),
+    EXPECT_EQ(saved.message.toStdString(),
               "De instelling \"Geluid bij alarm\" kon niet worden bewaard: het bestand " +
                   QDir::toNativeSeparators(data.filePath("Planwacht.ini")).toStdString() +
                   " kan niet worden geschreven. Controleer of je in die map mag schrijven.");

@@ -42,8 +42,8 @@ const QStringList Tandarts = {"07-03-2004", "23:55", "23:59", "Tandarts"};
 
 TEST(Sluimer, TheChoicesAreFiveToSixtyMinutesWithTenFirst)
 {
-    EXPECT_EQ(Sluimer::minutenKeuzes(), QList<int>({5, 10, 15, 30, 60}));
-    EXPECT_EQ(Sluimer::StandaardMinuten, 10);
+    EXPECT_EQ(Sluimer::minuteChoices(), QList<int>({5, 10, 15, 30, 60}));
+    EXPECT_EQ(Sluimer::DefaultMinutes, 10);
 }
 
 TEST(Sluimer, TheEntryComesBackAsAnAppointmentAtNowPlusTheMinutes)
@@ -153,19 +153,19 @@ protected:
 
     QTemporaryDir dir;
     QString path = dir.filePath("Planwacht.dat");
-    const QStringList nieuw = afspraak("Tandarts", "08-03-2004", "0", "23:59", "00:05");
+    const QStringList added = afspraak("Tandarts", "08-03-2004", "0", "23:59", "00:05");
 };
 
 TEST_F(SluimerFile, TheAppointmentJoinsTheOthersInDateAndTimeOrder)
 {
-    const QStringList eerder = afspraak("Eerder", "08-03-2004", "1", "00:05", "00:00");
+    const QStringList earlier = afspraak("Eerder", "08-03-2004", "1", "00:05", "00:00");
     const QStringList later = afspraak("Later", "08-03-2004", "0", "09:30");
-    LineFile::save(path, TestRecords::bestand({"300", "200"}, {later, eerder}));
+    LineFile::save(path, TestRecords::bestand({"300", "200"}, {later, earlier}));
 
-    const Controle done = Sluimer::voegToe(dir.path(), nieuw);
-    EXPECT_TRUE(done.ok) << done.melding.toStdString();
+    const Check done = Sluimer::addRecord(dir.path(), added);
+    EXPECT_TRUE(done.ok) << done.message.toStdString();
     // Ordered by date, then time, as Planwacht orders them: the snoozed entry's time is 23:59.
-    EXPECT_EQ(file(), TestRecords::bestand({"300", "200"}, {eerder, later, nieuw}));
+    EXPECT_EQ(file(), TestRecords::bestand({"300", "200"}, {earlier, later, added}));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({"Planwacht.dat"}))
         << "no lock or half-written file is left behind";
@@ -173,22 +173,22 @@ TEST_F(SluimerFile, TheAppointmentJoinsTheOthersInDateAndTimeOrder)
 
 TEST_F(SluimerFile, AMissingOrDamagedFileGetsThePositionOfAFirstStart)
 {
-    EXPECT_TRUE(Sluimer::voegToe(dir.path(), nieuw).ok);
-    EXPECT_EQ(file(), afsprakenBestand({nieuw}));
+    EXPECT_TRUE(Sluimer::addRecord(dir.path(), added).ok);
+    EXPECT_EQ(file(), afsprakenBestand({added}));
 
     // A file that lost its second position line keeps its first.
     LineFile::save(path, {"300"});
-    EXPECT_TRUE(Sluimer::voegToe(dir.path(), nieuw).ok);
-    EXPECT_EQ(file(), TestRecords::bestand({"300", "192"}, {nieuw}));
+    EXPECT_TRUE(Sluimer::addRecord(dir.path(), added).ok);
+    EXPECT_EQ(file(), TestRecords::bestand({"300", "192"}, {added}));
 }
 
 TEST_F(SluimerFile, AFileThatCannotBeReadOrWrittenIsLeftAsItWasAndTheMessageSaysWhy)
 {
     // Something that is no file in its place cannot be read, even by the superuser.
     ASSERT_TRUE(QDir(dir.path()).mkdir("Planwacht.dat"));
-    Controle done = Sluimer::voegToe(dir.path(), nieuw);
+    Check done = Sluimer::addRecord(dir.path(), added);
     EXPECT_FALSE(done.ok);
-    EXPECT_EQ(done.melding, "Het alarm is niet uitgesteld: het afsprakenbestand " +
+    EXPECT_EQ(done.message, "Het alarm is niet uitgesteld: het afsprakenbestand " +
                                 QDir::toNativeSeparators(path) +
                                 " kan niet worden gelezen. Controleer of je dat bestand mag lezen. "
                                 "Het alarm blijft in de lijst staan.");
@@ -196,9 +196,9 @@ TEST_F(SluimerFile, AFileThatCannotBeReadOrWrittenIsLeftAsItWasAndTheMessageSays
 
     // A data folder that is gone (a drive taken away) cannot be written, again for anyone.
     const QString gone = dir.filePath("weg");
-    done = Sluimer::voegToe(gone, nieuw);
+    done = Sluimer::addRecord(gone, added);
     EXPECT_FALSE(done.ok);
-    EXPECT_EQ(done.melding,
+    EXPECT_EQ(done.message,
               "Het alarm is niet uitgesteld: het afsprakenbestand " +
                   QDir::toNativeSeparators(QDir(gone).filePath("Planwacht.dat")) +
                   " kan niet worden geschreven. Controleer of je in die map mag schrijven en of "

@@ -5,12 +5,12 @@
 
 using namespace Core;
 
-TEST(Schakelaars, OnlyTheCombinationsTheStartUpHonours)
+TEST(Switches, OnlyTheCombinationsTheStartUpHonours)
 {
     const struct
     {
         QStringList parameters;
-        bool minimaliseren, verbergen;
+        bool minimise, hideWindow;
     } cases[] = {
         {{}, false, false},
         {{"/m"}, true, false},
@@ -27,36 +27,36 @@ TEST(Schakelaars, OnlyTheCombinationsTheStartUpHonours)
         {{QString::fromUtf8("/ṁ")}, false, false}, // only a to z are upper-cased
     };
     for (const auto &c : cases) {
-        const Schakelaars s = leesSchakelaars(c.parameters);
-        EXPECT_EQ(s.minimaliseren, c.minimaliseren) << c.parameters.join(' ').toStdString();
-        EXPECT_EQ(s.verbergen, c.verbergen) << c.parameters.join(' ').toStdString();
+        const Switches s = readSwitches(c.parameters);
+        EXPECT_EQ(s.minimise, c.minimise) << c.parameters.join(' ').toStdString();
+        EXPECT_EQ(s.hideWindow, c.hideWindow) << c.parameters.join(' ').toStdString();
     }
 }
 
-TEST(VensterPositie, ReadFromTheFirstTwoLinesOrNotAtAll)
+TEST(WindowPosition, ReadFromTheFirstTwoLinesOrNotAtAll)
 {
-    const auto p = leesVensterPositie({"107", "-192", "07-03-2004"});
+    const auto p = readWindowPosition({"107", "-192", "07-03-2004"});
     ASSERT_TRUE(p);
     EXPECT_EQ(p->top, 107);
     EXPECT_EQ(p->left, -192);
-    EXPECT_TRUE(leesVensterPositie({" 5", "6"}));
+    EXPECT_TRUE(readWindowPosition({" 5", "6"}));
     for (const QStringList &damaged :
          {QStringList{}, QStringList{"107"}, QStringList{"abc", "192"}, QStringList{"107", ""},
           QStringList{"07-03-2004", "09:00", "09:30", "Tandarts", "0"}})
-        EXPECT_FALSE(leesVensterPositie(damaged)) << damaged.join('|').toStdString();
+        EXPECT_FALSE(readWindowPosition(damaged)) << damaged.join('|').toStdString();
 }
 
-TEST(VensterPositie, MissingPositionLinesAreSuppliedAndNothingElseChanges)
+TEST(WindowPosition, MissingPositionLinesAreSuppliedAndNothingElseChanges)
 {
     QStringList none;
-    vulPositieregelsAan(none, {107, 192});
+    completePositionLines(none, {107, 192});
     EXPECT_EQ(none, QStringList({"107", "192"}));
 
     QStringList one = {"50"};
-    vulPositieregelsAan(one, {107, 192});
+    completePositionLines(one, {107, 192});
     EXPECT_EQ(one, QStringList({"50", "192"}));
 
     QStringList whole = {"x", "y", "07-03-2004"};
-    vulPositieregelsAan(whole, {107, 192});
+    completePositionLines(whole, {107, 192});
     EXPECT_EQ(whole, QStringList({"x", "y", "07-03-2004"}));
 }

@@ -41,25 +41,25 @@ TEST_P(MaskedFieldValues, LoadedValueReadsBackWithBlanksInPlace)
 INSTANTIATE_TEST_SUITE_P(
     Masks, MaskedFieldValues,
     testing::Values(
-        ValueCase{MaskedField::DatumMasker, QString(), QStringLiteral("  -  -    ")},
-        ValueCase{MaskedField::TijdMasker, QString(), QStringLiteral("  :  ")},
-        ValueCase{MaskedField::DagMaandMasker, QString(), QStringLiteral("  -  ")},
-        ValueCase{MaskedField::DatumMasker, QStringLiteral("24-12-2001"),
+        ValueCase{MaskedField::DatumMask, QString(), QStringLiteral("  -  -    ")},
+        ValueCase{MaskedField::TijdMask, QString(), QStringLiteral("  :  ")},
+        ValueCase{MaskedField::DagMaandMask, QString(), QStringLiteral("  -  ")},
+        ValueCase{MaskedField::DatumMask, QStringLiteral("24-12-2001"),
                   QStringLiteral("24-12-2001")},
-        ValueCase{MaskedField::DatumMasker, QStringLiteral("24-1 -2001"),
+        ValueCase{MaskedField::DatumMask, QStringLiteral("24-1 -2001"),
                   QStringLiteral("24-1 -2001")},
-        ValueCase{MaskedField::DatumMasker, QStringLiteral("  -  -    "),
+        ValueCase{MaskedField::DatumMask, QStringLiteral("  -  -    "),
                   QStringLiteral("  -  -    ")},
-        ValueCase{MaskedField::TijdMasker, QStringLiteral(" 9:30"), QStringLiteral(" 9:30")},
-        ValueCase{MaskedField::TijdMasker, QStringLiteral("09:05"), QStringLiteral("09:05")},
-        ValueCase{MaskedField::DagMaandMasker, QStringLiteral("31-01"), QStringLiteral("31-01")},
+        ValueCase{MaskedField::TijdMask, QStringLiteral(" 9:30"), QStringLiteral(" 9:30")},
+        ValueCase{MaskedField::TijdMask, QStringLiteral("09:05"), QStringLiteral("09:05")},
+        ValueCase{MaskedField::DagMaandMask, QStringLiteral("31-01"), QStringLiteral("31-01")},
         // A stored date with another separator is shown in the field's own form.
-        ValueCase{MaskedField::DatumMasker, QStringLiteral("24/12/2001"),
+        ValueCase{MaskedField::DatumMask, QStringLiteral("24/12/2001"),
                   QStringLiteral("24-12-2001")}));
 
 TEST(MaskedField, EmptyValueBlanksEveryPosition)
 {
-    MaskedField field(MaskedField::DatumMasker);
+    MaskedField field(MaskedField::DatumMask);
     field.setValue(QStringLiteral("24-12-2001"));
     field.setValue(QString());
     EXPECT_EQ(field.value(), QStringLiteral("  -  -    "));
@@ -67,14 +67,14 @@ TEST(MaskedField, EmptyValueBlanksEveryPosition)
 
 TEST(MaskedField, TypingFillsDigitsOnlyAndSkipsSeparators)
 {
-    MaskedField date(MaskedField::DatumMasker);
+    MaskedField date(MaskedField::DatumMask);
     date.setValue(QString());
     date.setCursorPosition(0);
     QTest::keyClicks(&date, QStringLiteral("2x4/12a2001"));
     EXPECT_EQ(date.value(), QStringLiteral("24-12-2001"));
     EXPECT_TRUE(date.isModified());
 
-    MaskedField time(MaskedField::TijdMasker);
+    MaskedField time(MaskedField::TijdMask);
     time.setValue(QString());
     time.setCursorPosition(0);
     QTest::keyClicks(&time, QStringLiteral("0930"));
@@ -90,16 +90,16 @@ TEST(MaskedField, RequiredPositions)
         bool complete;
     };
     const Case cases[] = {
-        {MaskedField::TijdMasker, QStringLiteral(" 9:30"), true},
-        {MaskedField::TijdMasker, QStringLiteral("09:30"), true},
-        {MaskedField::TijdMasker, QStringLiteral("0 :30"), false},
-        {MaskedField::TijdMasker, QStringLiteral("09:3 "), false},
-        {MaskedField::TijdMasker, QString(), false},
-        {MaskedField::DatumMasker, QStringLiteral("24-12-2001"), true},
-        {MaskedField::DatumMasker, QStringLiteral(" 4-12-2001"), false},
-        {MaskedField::DatumMasker, QStringLiteral("24-12-200 "), false},
-        {MaskedField::DagMaandMasker, QStringLiteral("31-01"), true},
-        {MaskedField::DagMaandMasker, QStringLiteral("31- 1"), false},
+        {MaskedField::TijdMask, QStringLiteral(" 9:30"), true},
+        {MaskedField::TijdMask, QStringLiteral("09:30"), true},
+        {MaskedField::TijdMask, QStringLiteral("0 :30"), false},
+        {MaskedField::TijdMask, QStringLiteral("09:3 "), false},
+        {MaskedField::TijdMask, QString(), false},
+        {MaskedField::DatumMask, QStringLiteral("24-12-2001"), true},
+        {MaskedField::DatumMask, QStringLiteral(" 4-12-2001"), false},
+        {MaskedField::DatumMask, QStringLiteral("24-12-200 "), false},
+        {MaskedField::DagMaandMask, QStringLiteral("31-01"), true},
+        {MaskedField::DagMaandMask, QStringLiteral("31- 1"), false},
     };
     for (const Case &c : cases) {
         MaskedField field(c.mask);
@@ -117,8 +117,8 @@ protected:
     {
         Ui::Application::setErrorReporter([this](const QString &text) { errors << text; });
         auto *layout = new QVBoxLayout(&window);
-        first = new MaskedField(MaskedField::TijdMasker, &window);
-        second = new MaskedField(MaskedField::TijdMasker, &window);
+        first = new MaskedField(MaskedField::TijdMask, &window);
+        second = new MaskedField(MaskedField::TijdMask, &window);
         button = new QToolButton(&window);
         button->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(first);

@@ -114,13 +114,13 @@ public:
     }
 
     // The list dialog of Planwacht's appointments, filled.
-    TAlleAfsprakenForm &afsprakenLijst(const QString &text)
+    TAlleAfsprakenForm &afsprakenListDialog(const QString &text)
     {
         TPlanwachtForm &f = planwacht(text);
-        TAlleAfsprakenForm &lijst = *programma->AlleAfsprakenForm;
-        lijst.vul(Core::vulAfspraken(f.book().afspraken()));
-        lijst.show();
-        return lijst;
+        TAlleAfsprakenForm &list = *programInstance->AlleAfsprakenForm;
+        list.fillWith(Core::fillAfspraken(f.book().afspraken()));
+        list.show();
+        return list;
     }
 
     // The alarm window with one entry whose date and description are `text`.
@@ -168,8 +168,8 @@ private:
 const Place Places[] = {
     {"PlanwachtDeleteQuestion", Markup,
      [](UserText &t, const QString &text) {
-         TAlleAfsprakenForm &lijst = t.afsprakenLijst(text);
-         return shownInBox([&] { lijst.Verwijderen_BtnClick(); });
+         TAlleAfsprakenForm &list = t.afsprakenListDialog(text);
+         return shownInBox([&] { list.Verwijderen_BtnClick(); });
      }},
     {"PlanwachtDetailMessage", Markup,
      [](UserText &t, const QString &text) {
@@ -184,11 +184,11 @@ const Place Places[] = {
      }},
     {"PlanwachtListDialogItem", Markup,
      [](UserText &t, const QString &text) {
-         return t.afsprakenLijst(text).AfsprakenList->item(0)->text();
+         return t.afsprakenListDialog(text).AfsprakenList->item(0)->text();
      }},
     {"PlanwachtListDialogDetail", Markup,
      [](UserText &t, const QString &text) {
-         return shown(t.afsprakenLijst(text).Tijd);
+         return shown(t.afsprakenListDialog(text).Tijd);
      }},
     {"BelmelderListItem", Markup,
      [](UserText &t, const QString &text) {

@@ -58,34 +58,34 @@ QString lineFrom(QProcess &process)
     return QString::fromUtf8(process.readLine()).trimmed();
 }
 
-TEST(SluimerSamen, SnoozingWhileTheBackupToolWritesTheSameFileLosesNothing)
+TEST(SluimerWhileBackupWrites, SnoozingWhileTheBackupToolWritesTheSameFileLosesNothing)
 {
     constexpr int Alarms = 60;
     constexpr int Backups = 20;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QStringList kop = {"300", "200"};
-    const QList<QStringList> eigen = {
+    const QStringList header = {"300", "200"};
+    const QList<QStringList> own = {
         TestRecords::afspraak("Eerste", "01-03-2004", "1"),
         TestRecords::afspraak("Tweede", "07-03-2004", "1", "23:59", "23:55"),
         TestRecords::afspraak("Derde", "09-03-2004"),
     };
-    QStringList afspraken = kop;
-    for (const QStringList &record : eigen)
+    QStringList afspraken = header;
+    for (const QStringList &record : own)
         afspraken += record;
-    QStringList backup = {Core::BackupKop};
+    QStringList backup = {Core::BackupHeader};
     for (int i = 0; i < Backups; ++i)
         backup += TestRecords::afspraak(QStringLiteral("Kopie %1").arg(i), "15-03-2004");
-    QStringList alarmen;
+    QStringList alarms;
     for (int i = 0; i < Alarms; ++i)
-        alarmen += QStringList{"07-03-2004", "23:55", "23:59", QStringLiteral("Alarm %1").arg(i)};
+        alarms += QStringList{"07-03-2004", "23:55", "23:59", QStringLiteral("Alarm %1").arg(i)};
     Core::LineFile::save(dir.filePath("Planwacht.dat"), afspraken);
     Core::LineFile::save(dir.filePath("reserve.bak"), backup);
-    Core::LineFile::save(dir.filePath("~Afspraken.tmp"), alarmen);
+    Core::LineFile::save(dir.filePath("~Afspraken.tmp"), alarms);
 
     QProcess backupTool;
     backupTool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    backupTool.start(QStringLiteral(BACKUPSCHRIJVER), {dir.path(), "reserve.bak", "stop"});
+    backupTool.start(QStringLiteral(BACKUP_WRITER), {dir.path(), "reserve.bak", "stop"});
     ASSERT_TRUE(backupTool.waitForStarted()) << backupTool.errorString().toStdString();
     ASSERT_EQ(lineFrom(backupTool), "klaar");
 
@@ -134,17 +134,17 @@ TEST(SluimerSamen, SnoozingWhileTheBackupToolWritesTheSameFileLosesNothing)
 
     // Every record once, each backup record as often as it was copied, each alarm put off.
     QMap<QStringList, int> expected;
-    for (const QStringList &record : eigen)
+    for (const QStringList &record : own)
         expected[record.mid(0, 4)] = 1;
     for (int copy = 0; copy < moments.size(); ++copy)
         ++expected[Core::recordLines(backup, Core::Layouts::Backup, copy % Backups).mid(0, 4)];
     for (int i = 0; i < Alarms; ++i) {
-        const QStringList entry = Core::recordLines(alarmen, Core::Layouts::Alarm, i);
-        expected[Core::Sluimer::afspraak(entry, clock.now(), Core::Sluimer::StandaardMinuten)
+        const QStringList entry = Core::recordLines(alarms, Core::Layouts::Alarm, i);
+        expected[Core::Sluimer::afspraak(entry, clock.now(), Core::Sluimer::DefaultMinutes)
                      .mid(0, 4)] = 1;
     }
     const QStringList file = Core::LineFile::load(dir.filePath("Planwacht.dat"));
-    EXPECT_EQ(file.mid(0, 2), kop);
+    EXPECT_EQ(file.mid(0, 2), header);
     EXPECT_EQ((file.size() - 2) % 5, 0) << "whole records only";
     EXPECT_EQ(records(file), expected);
 }

@@ -15,17 +15,17 @@
 
 #include <memory>
 
-class PlanwachtProgramma
+class PlanwachtProgram
 {
 public:
-    explicit PlanwachtProgramma(const PlanwachtOmgeving &omgeving);
-    ~PlanwachtProgramma();
+    explicit PlanwachtProgram(const PlanwachtEnvironment &environment);
+    ~PlanwachtProgram();
 
     // Starts the main window. The dialogs follow as soon as it is on the screen: nobody can
     // open one before, and the window appears without waiting for them.
     void start();
     // Creates the dialogs in their order, once.
-    void maakDialogen();
+    void makeDialogs();
 
     TPlanwachtForm PlanwachtForm;
     std::unique_ptr<TPlanwachtInstellenForm> PlanwachtInstellenForm;

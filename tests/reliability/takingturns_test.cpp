@@ -1,9 +1,9 @@
 // Planwacht and PlanwachtBackup take turns on one "Planwacht.dat", each through its own save
 // paths and from what it last saw, for many random changes: no record is ever lost or doubled.
-#include "tweeprogrammas.h"
 #include "maskedfield.h"
 #include "recordlist.h"
 #include "records.h"
+#include "twoprograms.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,46 +19,46 @@
 namespace {
 
 // A record as the test counts it: its flag may change under it, it stays the same record.
-using Sleutel = QStringList;
-Sleutel sleutel(const QStringList &record)
+using RecordIdentity = QStringList;
+RecordIdentity identityOf(const QStringList &record)
 {
     return record.mid(0, 4);
 }
 
-QMap<Sleutel, int> telling(const QStringList &lines)
+QMap<RecordIdentity, int> tally(const QStringList &lines)
 {
-    QMap<Sleutel, int> records;
+    QMap<RecordIdentity, int> records;
     const Core::RecordLayout a = Core::Layouts::Afspraken;
     for (int i = 0; i < a.completeRecordCount(lines.size()); ++i)
-        ++records[sleutel(Core::recordLines(lines, a, i))];
+        ++records[identityOf(Core::recordLines(lines, a, i))];
     return records;
 }
 
-class Samen : public TweeProgrammas
+class TakingTurns : public TwoPrograms
 {
 protected:
     QStringList bestand() const { return Core::LineFile::load(dir.filePath("Planwacht.dat")); }
 };
 
-TEST_F(Samen, TakingTurnsLosesAndDoublesNoRecord)
+TEST_F(TakingTurns, TakingTurnsLosesAndDoublesNoRecord)
 {
     QRandomGenerator rng(20041225);
-    int volgnummer = 0;
-    auto nieuw = [&] {
+    int sequence = 0;
+    auto added = [&] {
         return QStringList{QString::asprintf("%02d-03-2004", rng.bounded(1, 29)),
                            QString::asprintf("%02d:00", rng.bounded(8, 18)), "18:30",
-                           QStringLiteral("R%1").arg(volgnummer++), "0"};
+                           QStringLiteral("R%1").arg(sequence++), "0"};
     };
     QStringList start = {"107", "192"};
     for (int i = 0; i < 6; ++i)
-        start << nieuw();
+        start << added();
     Core::LineFile::save(dir.filePath("Planwacht.dat"), start);
-    QStringList reserve = {Core::BackupKop};
+    QStringList reserve = {Core::BackupHeader};
     for (int i = 0; i < 4; ++i)
-        reserve << nieuw();
+        reserve << added();
     Core::LineFile::save(dir.filePath("reserve.bak"), reserve);
 
-    klok.moment = QDateTime(QDate(2004, 3, 1), QTime(7, 0, 1));
+    clock.moment = QDateTime(QDate(2004, 3, 1), QTime(7, 0, 1));
     TPlanwachtForm &pw = startPlanwacht();
     startBackup();
     auto *bronList = backup->findChild<RecordList *>("BronList");
@@ -67,82 +67,84 @@ TEST_F(Samen, TakingTurnsLosesAndDoublesNoRecord)
     file1->setCurrentItem(file1->findItems("reserve.bak", Qt::MatchExactly).first());
     ASSERT_EQ(backupList->count(), 4);
 
-    QMap<Sleutel, int> verwacht = telling(start);
-    auto plus = [&](const QStringList &r) { ++verwacht[sleutel(r)]; };
+    QMap<RecordIdentity, int> expected = tally(start);
+    auto plus = [&](const QStringList &r) {
+        ++expected[identityOf(r)];
+    };
     auto min = [&](const QStringList &r) {
-        if (--verwacht[sleutel(r)] == 0)
-            verwacht.remove(sleutel(r));
+        if (--expected[identityOf(r)] == 0)
+            expected.remove(identityOf(r));
     };
     const Core::RecordLayout a = Core::Layouts::Afspraken;
-    QStringList gedaan;
+    QStringList done;
 
-    for (int stap = 0; stap < 400; ++stap) {
-        meldingen.clear();
-        const int pwAantal = a.completeRecordCount(pw.book().afspraken().size());
-        const int bkAantal = bronList->count();
+    for (int step = 0; step < 400; ++step) {
+        messages.clear();
+        const int planwachtCount = a.completeRecordCount(pw.book().afspraken().size());
+        const int backupCount = bronList->count();
         switch (rng.bounded(9)) {
         case 0: { // Planwacht: a new appointment
-            const QStringList r = nieuw();
+            const QStringList r = added();
             if (pw.BewaarAfspraken(Core::RecordChange::add(r)))
                 plus(r);
-            gedaan << "pw+";
+            done << "pw+";
             break;
         }
         case 1: { // Planwacht: an appointment changed (and so not reported yet)
-            if (pwAantal == 0)
+            if (planwachtCount == 0)
                 break;
-            const int k = rng.bounded(pwAantal);
-            const Core::RecordRef oud = Core::recordRef(pw.book().afspraken(), a, k);
-            QStringList anders = oud.lines;
-            anders[3] = anders[3] + "'";
-            anders[4] = "0";
-            if (pw.BewaarAfspraken(Core::RecordChange::replace(oud, anders))) {
-                min(oud.lines);
-                plus(anders);
+            const int k = rng.bounded(planwachtCount);
+            const Core::RecordRef old = Core::recordRef(pw.book().afspraken(), a, k);
+            QStringList other = old.lines;
+            other[3] = other[3] + "'";
+            other[4] = "0";
+            if (pw.BewaarAfspraken(Core::RecordChange::replace(old, other))) {
+                min(old.lines);
+                plus(other);
             }
-            gedaan << "pw~";
+            done << "pw~";
             break;
         }
         case 2: { // Planwacht: an appointment deleted
-            if (pwAantal == 0)
+            if (planwachtCount == 0)
                 break;
-            const int k = rng.bounded(pwAantal);
-            const Core::RecordRef oud = Core::recordRef(pw.book().afspraken(), a, k);
-            if (pw.BewaarAfspraken(Core::RecordChange::remove(oud)))
-                min(oud.lines);
-            gedaan << "pw-";
+            const int k = rng.bounded(planwachtCount);
+            const Core::RecordRef old = Core::recordRef(pw.book().afspraken(), a, k);
+            if (pw.BewaarAfspraken(Core::RecordChange::remove(old)))
+                min(old.lines);
+            done << "pw-";
             break;
         }
         case 3: // Planwacht: the minute clock, which marks what has become due
-            klok.moment = klok.moment.addSecs(rng.bounded(1, 4) * 3600);
+            clock.moment = clock.moment.addSecs(rng.bounded(1, 4) * 3600);
             pw.Minuten_TimerTimer();
-            gedaan << "pw!";
+            done << "pw!";
             break;
         case 4: { // PlanwachtBackup: a backup record copied into the source
             backupList->setCurrentRow(rng.bounded(backupList->count()));
             const QStringList r = Core::recordLines(backup->backupHList(), Core::Layouts::Backup,
                                                     backupList->currentRow());
             backup->Toevoegen2_BtnClick();
-            if (!weg())
+            if (!isGone())
                 plus(r);
-            gedaan << "bk+";
+            done << "bk+";
             break;
         }
         case 5: { // PlanwachtBackup: a source record deleted
-            if (bkAantal == 0)
+            if (backupCount == 0)
                 break;
-            bronList->setCurrentRow(rng.bounded(bkAantal));
+            bronList->setCurrentRow(rng.bounded(backupCount));
             const QStringList r = Core::recordLines(backup->bronHList(), a, bronList->currentRow());
             backup->VerwijderBron_BtnClick();
-            if (!weg())
+            if (!isGone())
                 min(r);
-            gedaan << "bk-";
+            done << "bk-";
             break;
         }
         case 6: { // PlanwachtBackup: a source record edited
-            if (bkAantal == 0)
+            if (backupCount == 0)
                 break;
-            bronList->setCurrentRow(rng.bounded(bkAantal));
+            bronList->setCurrentRow(rng.bounded(backupCount));
             const QStringList r = Core::recordLines(backup->bronHList(), a, bronList->currentRow());
             QTimer::singleShot(0, [] {
                 QWidget *dialog = QApplication::activeModalWidget();
@@ -151,41 +153,41 @@ TEST_F(Samen, TakingTurnsLosesAndDoublesNoRecord)
                 QTest::keyClick(beschrijving, Qt::Key_Return);
             });
             backup->Wijzigen_BtnClick();
-            if (!weg()) {
-                QStringList nu = r;
-                nu[3] += "*";
+            if (!isGone()) {
+                QStringList now = r;
+                now[3] += "*";
                 min(r);
-                plus(nu);
+                plus(now);
             }
-            gedaan << "bk~";
+            done << "bk~";
             break;
         }
         case 7: // PlanwachtBackup: the source sorted
             backup->Sorteer1_BtnClick();
-            weg();
-            gedaan << "bk^";
+            isGone();
+            done << "bk^";
             break;
         default: // now and then each program gets to see the other's writes
             QTest::qWait(rng.bounded(2) * 20);
-            gedaan << "wacht";
+            done << "wacht";
             break;
         }
         const QStringList lines = bestand();
-        ASSERT_EQ((lines.size() - 2) % 5, 0) << gedaan.join(' ').toStdString();
-        if (telling(lines) != verwacht) {
+        ASSERT_EQ((lines.size() - 2) % 5, 0) << done.join(' ').toStdString();
+        if (tally(lines) != expected) {
             QStringList beschrijving;
-            for (auto it = verwacht.begin(); it != verwacht.end(); ++it)
+            for (auto it = expected.begin(); it != expected.end(); ++it)
                 beschrijving << it.key().join('|') + "x" + QString::number(it.value());
             beschrijving << "--- file:";
-            const auto inFile = telling(lines);
-            for (auto it = inFile.begin(); it != inFile.end(); ++it)
+            const auto inTheFile = tally(lines);
+            for (auto it = inTheFile.begin(); it != inTheFile.end(); ++it)
                 beschrijving << it.key().join('|') + "x" + QString::number(it.value());
-            FAIL() << "after step " << stap << ": " << gedaan.join(' ').toStdString() << "\n"
+            FAIL() << "after step " << step << ": " << done.join(' ').toStdString() << "\n"
                    << beschrijving.join('\n').toStdString();
         }
     }
-    EXPECT_TRUE(fouten.isEmpty()) << fouten.join('\n').toStdString();
-    EXPECT_GT(verwacht.size(), 3);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_GT(expected.size(), 3);
 }
 
 } // namespace

@@ -23,19 +23,19 @@ class TPlanwachtForm;
 // alarm's marks, a merge with another program's write) the dialog is filled again and keeps its
 // selection on the same record. Changes name their record by identity, never by its index. A list
 // with items always has one selected item: no click on empty space takes it away.
-class TLijstDialoog : public QDialog
+class TListDialog : public QDialog
 {
     Q_OBJECT
 public:
     // Fills the list and the details and selects the first item.
-    void vul(const Core::Lijstvulling &vulling);
+    void fillWith(const Core::ListFill &fill);
     // The same with what the book's list holds now.
-    void vulUitBoek() { vul(vulling()); }
+    void fillFromBook() { fillWith(fill()); }
     // The selected item, -1 with an empty list.
     int gekozen() const;
-    QString gekozenItem() const;
+    QString selectedItem() const;
     // The selected record, named so that it is found again in a list that changed since.
-    std::optional<Core::RecordRef> gekozenRecord() const { return m_gekozenRecord; }
+    std::optional<Core::RecordRef> selectedRecord() const { return m_selectedRecord; }
 
 public Q_SLOTS:
     virtual void Nieuw_BtnClick() = 0;
@@ -46,27 +46,26 @@ public Q_SLOTS:
 
 protected:
     // `woord` names a record in the buttons' hints ("afspraak", "verjaardag").
-    TLijstDialoog(TPlanwachtForm &planwacht, Core::AppointmentBook::List lijst, const char *naam,
-                  const QString &caption, const char *lijstNaam, const QString &woord,
-                  QWidget *parent);
+    TListDialog(TPlanwachtForm &planwacht, Core::AppointmentBook::List list, const char *name,
+                const QString &caption, const char *listName, const QString &word, QWidget *parent);
 
     // What the list shows of the book's list now.
-    virtual Core::Lijstvulling vulling() const = 0;
+    virtual Core::ListFill fill() const = 0;
     // Makes the user's change through the main window; afterwards the dialog is filled again
     // with the first item selected, also when the write failed.
-    void bewaar(const Core::RecordChange &wijziging);
+    void save(const Core::RecordChange &change);
 
     // A label pair in the strip under the list; `breedste` is the widest text it will show.
-    QLabel *detail(const char *lblNaam, const QString &caption, const char *naam,
-                   const QString &breedste);
+    QLabel *detail(const char *labelName, const QString &caption, const char *name,
+                   const QString &widest);
     // Once the details are in place: the dialog takes its fixed size.
-    void maakAf();
+    void finish();
     // Shows the selected item's details (the dialog's ...ListClick).
-    virtual void LijstClick() = 0;
+    virtual void ListClick() = 0;
     // The detail line of the selected item, or "n.v.t." with an empty list.
-    QString detailVanGekozen(int offset) const;
+    QString detailOfSelected(int offset) const;
     // A detail label shows the text whole in its hint when it is too long for the strip.
-    static void zetDetail(QLabel *label, const QString &tekst);
+    static void setDetail(QLabel *label, const QString &text);
 
     // A double-click anywhere in the list, also below its items, changes the selected item.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,10 +73,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
     TPlanwachtForm &PlanwachtForm;
-    Core::Lijstvulling DetailLijst;
+    Core::ListFill DetailLijst;
 
 public:
-    QListWidget *Lijst = nullptr;
+    QListWidget *ItemList = nullptr;
     QFrame *Bevel1 = nullptr;
     QFrame *B1 = nullptr;
     QFrame *B2 = nullptr;
@@ -94,11 +93,11 @@ public:
 
 private:
     // Remembers the selected record and shows its details.
-    void toonGekozen();
+    void showSelected();
     // The book's list changed under the open dialog.
-    void volgBoek();
+    void followBook();
 
-    Core::AppointmentBook::List m_lijst;
-    std::optional<Core::RecordRef> m_gekozenRecord;
-    QHBoxLayout *m_strook = nullptr;
+    Core::AppointmentBook::List m_list;
+    std::optional<Core::RecordRef> m_selectedRecord;
+    QHBoxLayout *m_strip = nullptr;
 };

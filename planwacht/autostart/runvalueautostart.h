@@ -6,24 +6,24 @@
 #include <QSettings>
 #include <functional>
 
-class RunWaardeAutostart : public Autostart
+class RunValueAutostart : public Autostart
 {
 public:
     // The Run key of the current user. Per user: the machine-wide key needs administrator
     // rights, which an everyday logon does not have.
-    static constexpr const char *RunSleutel =
+    static constexpr const char *RunKey =
         "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
     // Opens the settings store anew for each change, as the registry key is opened for each
     // write; the default is the Run key itself. Tests open an INI file in its place.
     using Opener = std::function<std::unique_ptr<QSettings>()>;
-    explicit RunWaardeAutostart(Opener opener = {});
+    explicit RunValueAutostart(Opener opener = {});
 
-    void zetAan(const QString &programma, const QStringList &schakelaars) override;
-    void haalWeg() override;
+    void install(const QString &program, const QStringList &switches) override;
+    void uninstall() override;
 
     // The value data: the path in double quotes, then the switches, each after one space.
-    static QString waarde(const QString &programma, const QStringList &schakelaars);
+    static QString value(const QString &program, const QStringList &switches);
 
 private:
     Opener m_opener;

@@ -41,7 +41,7 @@ int main(int argc, char *argv[])
     Ui::Application app(argc, argv, QStringLiteral("PlanwachtBackup"));
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 4) {
-        std::cerr << "gebruik: backupschrijver MAP BACKUPBESTAND STOPBESTAND" << std::endl;
+        std::cerr << "gebruik: backupwriter MAP BACKUPBESTAND STOPBESTAND" << std::endl;
         return 2;
     }
     Ui::Messages::setHook([](const Ui::MessageRequest &request) -> QVariant {

@@ -13,18 +13,18 @@ namespace {
 const QStringList DataFiles = {"Planwacht.dat", "Planwacht_Herhaald.dat",
                                "Planwacht_Verjaardagen.dat"};
 
-using GeluidBijAlarm = PlanwachtFixture;
+using SoundOnAlarm = PlanwachtFixture;
 
-QAction *geluidBijAlarm(const TPlanwachtForm &form)
+QAction *soundOnAlarmAction(const TPlanwachtForm &form)
 {
     return form.PopupMenu1->findChild<QMenu *>("Opties_HMnu")
         ->findChild<QAction *>("GeluidBijAlarm_Mnu");
 }
 
-TEST_F(GeluidBijAlarm, IsCheckedAtFirstAndEachClickStoresTheChoiceInTheSettingsFile)
+TEST_F(SoundOnAlarm, IsCheckedAtFirstAndEachClickStoresTheChoiceInTheSettingsFile)
 {
     TPlanwachtForm &form = start();
-    QAction *item = geluidBijAlarm(form);
+    QAction *item = soundOnAlarmAction(form);
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isCheckable());
     EXPECT_TRUE(item->isChecked());
@@ -46,28 +46,28 @@ TEST_F(GeluidBijAlarm, IsCheckedAtFirstAndEachClickStoresTheChoiceInTheSettingsF
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(GeluidBijAlarm, ShowsWhatTheFileHoldsAtStartAndWhenTheMenuOpens)
+TEST_F(SoundOnAlarm, ShowsWhatTheFileHoldsAtStartAndWhenTheMenuOpens)
 {
     ASSERT_TRUE(Core::Settings::setSoundOnAlarm(dir.path(), false).ok);
     TPlanwachtForm &form = start();
-    QAction *item = geluidBijAlarm(form);
+    QAction *item = soundOnAlarmAction(form);
     EXPECT_FALSE(item->isChecked());
 
     // Changed outside the program meanwhile: the menu shows it once it opens.
     ASSERT_TRUE(Core::Settings::setSoundOnAlarm(dir.path(), true).ok);
-    auto *opties = form.PopupMenu1->findChild<QMenu *>("Opties_HMnu");
-    QTimer::singleShot(0, opties, [opties] { opties->close(); });
-    opties->exec();
+    auto *options = form.PopupMenu1->findChild<QMenu *>("Opties_HMnu");
+    QTimer::singleShot(0, options, [options] { options->close(); });
+    options->exec();
     EXPECT_TRUE(item->isChecked());
     EXPECT_TRUE(Core::Settings::soundOnAlarm(dir.path())) << "showing stores nothing";
 }
 
-TEST_F(GeluidBijAlarm, AFileThatCannotBeWrittenIsReportedAndTheMarkShowsWhatHolds)
+TEST_F(SoundOnAlarm, AFileThatCannotBeWrittenIsReportedAndTheMarkShowsWhatHolds)
 {
     TPlanwachtForm &form = start();
     // A folder in the file's place cannot be replaced by a file, even by the superuser.
     ASSERT_TRUE(QDir(dir.path()).mkdir("Planwacht.ini"));
-    QAction *item = geluidBijAlarm(form);
+    QAction *item = soundOnAlarmAction(form);
     item->trigger();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("De instelling \"Geluid bij alarm\" kon niet worden "

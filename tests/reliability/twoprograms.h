@@ -5,7 +5,7 @@
 #include "AfsprakenListModel.h"
 #include "BackupFrm.h"
 #include "FmxUtils.h"
-#include "PlanwachtProgramma.h"
+#include "PlanwachtProgram.h"
 #include "TrayIcon.h"
 #include "application.h"
 #include "clock.h"
@@ -37,7 +37,7 @@ struct NoLaunch : Launcher
     bool openDocument(const QString &) override { return true; }
 };
 
-class TweeProgrammas : public testing::Test
+class TwoPrograms : public testing::Test
 {
 protected:
     void SetUp() override
@@ -45,10 +45,10 @@ protected:
         TTrayIcon::setAvailability([] { return true; });
         Launcher::setInstance(&launch);
         Ui::Messages::setHook([this](const Ui::MessageRequest &request) -> QVariant {
-            meldingen.append(request.text);
+            messages.append(request.text);
             return true;
         });
-        Ui::Application::setErrorReporter([this](const QString &text) { fouten.append(text); });
+        Ui::Application::setErrorReporter([this](const QString &text) { errors.append(text); });
     }
 
     void TearDown() override
@@ -66,50 +66,50 @@ protected:
     {
         Core::LineFile::save(QDir(map).filePath("Belmelder"), {"#!/bin/sh"});
         QFile::setPermissions(QDir(map).filePath("Belmelder"), QFile::ReadOwner | QFile::ExeOwner);
-        planwacht = std::make_unique<PlanwachtProgramma>(PlanwachtOmgeving{&klok, map, map, {}});
-        planwacht->PlanwachtForm.Opstarten();
-        planwacht->maakDialogen();
+        planwacht = std::make_unique<PlanwachtProgram>(PlanwachtEnvironment{&clock, map, map, {}});
+        planwacht->PlanwachtForm.startUp();
+        planwacht->makeDialogs();
         return planwacht->PlanwachtForm;
     }
 
     // PlanwachtBackup started in `map`, so that its source pane opens Planwacht's file.
     TBackupForm &startBackup()
     {
-        const QString vorige = QDir::currentPath();
+        const QString previous = QDir::currentPath();
         QDir::setCurrent(map);
         backup = std::make_unique<TBackupForm>();
         backup->show();
-        QDir::setCurrent(vorige);
+        QDir::setCurrent(previous);
         return *backup;
     }
 
     // True when the last action was refused because what it named was gone.
-    bool weg()
+    bool isGone()
     {
-        const bool gone = std::any_of(meldingen.begin(), meldingen.end(), [](const QString &m) {
+        const bool gone = std::any_of(messages.begin(), messages.end(), [](const QString &m) {
             return m.startsWith(QStringLiteral("Een ander programma heeft"));
         });
-        meldingen.clear();
+        messages.clear();
         return gone;
     }
 
     // What the program's event loop does with an error: the central error box shows it.
-    template<typename F> auto alsGebeurtenis(F actie)
+    template<typename F> auto asEvent(F action)
     {
         try {
-            return actie();
+            return action();
         } catch (const Core::PlatformError &error) {
             Ui::Application::reportError(error.text());
         }
-        return decltype(actie())();
+        return decltype(action())();
     }
 
     QTemporaryDir dir;
     QString map = dir.path();
-    SetClock klok;
+    SetClock clock;
     NoLaunch launch;
-    QStringList meldingen;
-    QStringList fouten;
-    std::unique_ptr<PlanwachtProgramma> planwacht;
+    QStringList messages;
+    QStringList errors;
+    std::unique_ptr<PlanwachtProgram> planwacht;
     std::unique_ptr<TBackupForm> backup;
 };

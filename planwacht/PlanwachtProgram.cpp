@@ -1,17 +1,16 @@
 // All windows of Planwacht, created once in their fixed order: the main window first.
-#include "PlanwachtProgramma.h"
+#include "PlanwachtProgram.h"
 
 #include <QTimer>
 
-PlanwachtProgramma::PlanwachtProgramma(const PlanwachtOmgeving &omgeving)
-    : PlanwachtForm(omgeving)
-{
-}
+PlanwachtProgram::PlanwachtProgram(const PlanwachtEnvironment &environment)
+    : PlanwachtForm(environment)
+{}
 
 // The dialogs go first: they refer to the main window.
-PlanwachtProgramma::~PlanwachtProgramma()
+PlanwachtProgram::~PlanwachtProgram()
 {
-    PlanwachtForm.setVensters({});
+    PlanwachtForm.setWindows({});
     HerhInvoerenForm.reset();
     HerhAfsprakenForm.reset();
     VerjaardagInvoerenForm.reset();
@@ -24,13 +23,13 @@ PlanwachtProgramma::~PlanwachtProgramma()
     PlanwachtInstellenForm.reset();
 }
 
-void PlanwachtProgramma::start()
+void PlanwachtProgram::start()
 {
-    PlanwachtForm.Opstarten();
-    QTimer::singleShot(0, &PlanwachtForm, [this] { maakDialogen(); });
+    PlanwachtForm.startUp();
+    QTimer::singleShot(0, &PlanwachtForm, [this] { makeDialogs(); });
 }
 
-void PlanwachtProgramma::maakDialogen()
+void PlanwachtProgram::makeDialogs()
 {
     if (PlanwachtInstellenForm)
         return;
@@ -44,9 +43,8 @@ void PlanwachtProgramma::maakDialogen()
     VerjaardagInvoerenForm = std::make_unique<TVerjaardagInvoerenForm>(PlanwachtForm);
     HerhAfsprakenForm = std::make_unique<THerhAfsprakenForm>(PlanwachtForm);
     HerhInvoerenForm = std::make_unique<THerhInvoerenForm>(PlanwachtForm);
-    PlanwachtForm.setVensters({PlanwachtInstellenForm.get(), AfspraakInvoerenForm.get(),
-                               AlleAfsprakenForm.get(), InfoBox.get(), PositieBox.get(),
-                               KalenderForm.get(), VerjaardagForm.get(),
-                               VerjaardagInvoerenForm.get(), HerhAfsprakenForm.get(),
-                               HerhInvoerenForm.get()});
+    PlanwachtForm.setWindows(
+        {PlanwachtInstellenForm.get(), AfspraakInvoerenForm.get(), AlleAfsprakenForm.get(),
+         InfoBox.get(), PositieBox.get(), KalenderForm.get(), VerjaardagForm.get(),
+         VerjaardagInvoerenForm.get(), HerhAfsprakenForm.get(), HerhInvoerenForm.get()});
 }

@@ -12,11 +12,11 @@ const QString Afspraken = QStringLiteral("Planwacht.dat");
 const QString Herhaald = QStringLiteral("Planwacht_Herhaald.dat");
 const QString Verjaardagen = QStringLiteral("Planwacht_Verjaardagen.dat");
 const QString Alarm = QStringLiteral("~Afspraken.tmp");
-const QStringList Kop = {"107", "192"};
+const QStringList Header = {"107", "192"};
 
-QStringList afspraak(const QString &datum, const QString &beschrijving, const QString &vlag = "0")
+QStringList afspraak(const QString &datum, const QString &beschrijving, const QString &flag = "0")
 {
-    return {datum, "09:00", "09:30", beschrijving, vlag};
+    return {datum, "09:00", "09:30", beschrijving, flag};
 }
 
 QStringList beschrijvingen(const QStringList &lines)
@@ -29,70 +29,72 @@ QStringList beschrijvingen(const QStringList &lines)
 
 } // namespace
 
-using Buitenwijzigingen = PlanwachtFixture;
+using OutsideChanges = PlanwachtFixture;
 
-TEST_F(Buitenwijzigingen, AnotherProgramsWriteIsLoadedByItself)
+TEST_F(OutsideChanges, AnotherProgramsWriteIsLoadedByItself)
 {
-    write(Afspraken, Kop + afspraak("08-03-2004", "Eigen"));
+    write(Afspraken, Header + afspraak("08-03-2004", "Eigen"));
     TPlanwachtForm &form = start();
-    write(Afspraken, Kop + afspraak("08-03-2004", "Eigen") + afspraak("09-03-2004", "Van buiten"));
-    QTRY_COMPARE_WITH_TIMEOUT(form.AfsprakenRegels->stringList().size(), 2, 5000);
+    write(Afspraken,
+          Header + afspraak("08-03-2004", "Eigen") + afspraak("09-03-2004", "Van buiten"));
+    QTRY_COMPARE_WITH_TIMEOUT(form.AfsprakenLines->stringList().size(), 2, 5000);
     EXPECT_EQ(beschrijvingen(form.book().afspraken()), QStringList({"Eigen", "Van buiten"}));
     EXPECT_EQ(form.pos(), QPoint(192, 107));
 }
 
-TEST_F(Buitenwijzigingen, NotWhileADialogIsOpen)
+TEST_F(OutsideChanges, NotWhileADialogIsOpen)
 {
     TPlanwachtForm &form = start();
-    bool geladenTijdensDialoog = true;
+    bool loadedDuringDialog = true;
     QTimer::singleShot(0, [&] {
         write(Verjaardagen, {"07-03", "Anna"});
         QTest::qWait(1500); // the folder's change has long come in
-        geladenTijdensDialoog = !form.book().verjaardagen().isEmpty();
+        loadedDuringDialog = !form.book().verjaardagen().isEmpty();
         QApplication::activeModalWidget()->close();
     });
     QMessageBox open(QMessageBox::NoIcon, "Planwacht", "Een dialoog");
     open.exec();
-    EXPECT_FALSE(geladenTijdensDialoog);
+    EXPECT_FALSE(loadedDuringDialog);
     QTRY_COMPARE_WITH_TIMEOUT(form.book().verjaardagen(), QStringList({"07-03", "Anna"}), 5000);
 }
 
-TEST_F(Buitenwijzigingen, OwnChangesAreMadeOnWhatTheOtherProgramWrote)
+TEST_F(OutsideChanges, OwnChangesAreMadeOnWhatTheOtherProgramWrote)
 {
-    write(Afspraken, Kop + afspraak("08-03-2004", "Eigen"));
+    write(Afspraken, Header + afspraak("08-03-2004", "Eigen"));
     TPlanwachtForm &form = start();
     // The watcher is not waited for: the write itself must see the change.
-    write(Afspraken, Kop + afspraak("08-03-2004", "Eigen") + afspraak("09-03-2004", "Van buiten"));
+    write(Afspraken,
+          Header + afspraak("08-03-2004", "Eigen") + afspraak("09-03-2004", "Van buiten"));
 
     EXPECT_TRUE(form.BewaarAfspraken(Core::RecordChange::add(afspraak("01-03-2004", "Nieuw"))));
     EXPECT_EQ(beschrijvingen(read(Afspraken)), QStringList({"Nieuw", "Eigen", "Van buiten"}));
     EXPECT_EQ(form.book().afspraken(), read(Afspraken));
-    EXPECT_EQ(form.AfsprakenRegels->stringList().size(), 3);
+    EXPECT_EQ(form.AfsprakenLines->stringList().size(), 3);
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(Buitenwijzigingen, AChangeToARecordThatIsGoneWritesNothingAndSaysSo)
+TEST_F(OutsideChanges, AChangeToARecordThatIsGoneWritesNothingAndSaysSo)
 {
-    write(Afspraken, Kop + afspraak("08-03-2004", "Eigen") + afspraak("09-03-2004", "Tweede"));
+    write(Afspraken, Header + afspraak("08-03-2004", "Eigen") + afspraak("09-03-2004", "Tweede"));
     TPlanwachtForm &form = start();
-    const QStringList daar = Kop + afspraak("09-03-2004", "Tweede");
-    write(Afspraken, daar);
+    const QStringList there = Header + afspraak("09-03-2004", "Tweede");
+    write(Afspraken, there);
 
-    const QStringList oud = afspraak("08-03-2004", "Eigen");
-    const QStringList nieuw = afspraak("08-03-2004", "Eigen, later");
-    EXPECT_FALSE(form.BewaarAfspraken(Core::RecordChange::replace({oud, 0}, nieuw)));
-    EXPECT_EQ(read(Afspraken), daar);
-    EXPECT_EQ(form.book().afspraken(), daar);
-    EXPECT_EQ(form.AfsprakenRegels->stringList().size(), 1);
+    const QStringList old = afspraak("08-03-2004", "Eigen");
+    const QStringList added = afspraak("08-03-2004", "Eigen, later");
+    EXPECT_FALSE(form.BewaarAfspraken(Core::RecordChange::replace({old, 0}, added)));
+    EXPECT_EQ(read(Afspraken), there);
+    EXPECT_EQ(form.book().afspraken(), there);
+    EXPECT_EQ(form.AfsprakenLines->stringList().size(), 1);
     EXPECT_EQ(messages, QStringList({"Een ander programma heeft 'Planwacht.dat' intussen "
                                      "gewijzigd, en wat je wilde wijzigen of verwijderen staat er "
                                      "niet meer in. Er is niets opgeslagen; de lijst toont nu wat "
                                      "er in het bestand staat."}));
 }
 
-TEST_F(Buitenwijzigingen, AlarmMarksLandInWhatTheOtherProgramWrote)
+TEST_F(OutsideChanges, AlarmMarksLandInWhatTheOtherProgramWrote)
 {
-    write(Afspraken, Kop + afspraak("07-03-2004", "Nu") + afspraak("09-03-2004", "Later"));
+    write(Afspraken, Header + afspraak("07-03-2004", "Nu") + afspraak("09-03-2004", "Later"));
     TPlanwachtForm &form = start(); // at 09:05 on 07-03-2004: "Nu" is reported at once
     EXPECT_EQ(read(Afspraken).at(6), "1");
 
@@ -100,12 +102,12 @@ TEST_F(Buitenwijzigingen, AlarmMarksLandInWhatTheOtherProgramWrote)
     clock.moment = QDateTime(QDate(2004, 3, 7), QTime(9, 6, 1));
     form.Minuten_TimerTimer(); // loads the outside change first, then reports "Erbij"
     EXPECT_EQ(read(Alarm).last(), "Erbij");
-    const QStringList na = read(Afspraken);
-    EXPECT_EQ(beschrijvingen(na), QStringList({"Nu", "Later", "Erbij"}));
-    EXPECT_EQ(QStringList({na.at(6), na.at(11), na.at(16)}), QStringList({"1", "0", "1"}));
+    const QStringList after = read(Afspraken);
+    EXPECT_EQ(beschrijvingen(after), QStringList({"Nu", "Later", "Erbij"}));
+    EXPECT_EQ(QStringList({after.at(6), after.at(11), after.at(16)}), QStringList({"1", "0", "1"}));
 }
 
-TEST_F(Buitenwijzigingen, ARecurringAppointmentIsDueOnceInItsMinute)
+TEST_F(OutsideChanges, ARecurringAppointmentIsDueOnceInItsMinute)
 {
     write(Herhaald, {"09:30", "09:05", "0", "Koffie"});
     TPlanwachtForm &form = start();
@@ -122,12 +124,12 @@ TEST_F(Buitenwijzigingen, ARecurringAppointmentIsDueOnceInItsMinute)
     EXPECT_EQ(read(Alarm).last(), "Koffie");
 }
 
-TEST_F(Buitenwijzigingen, AFileRemovedBetweenLoadAndSaveIsWrittenWholeAgain)
+TEST_F(OutsideChanges, AFileRemovedBetweenLoadAndSaveIsWrittenWholeAgain)
 {
     write(Verjaardagen, {"07-03", "Anna"});
     TPlanwachtForm &form = start();
     QFile::remove(path(Verjaardagen));
-    EXPECT_TRUE(form.BewaarVerjaardagen(Core::RecordChange::add({"01-01", "Jan"})));
+    EXPECT_TRUE(form.saveVerjaardagen(Core::RecordChange::add({"01-01", "Jan"})));
     EXPECT_EQ(read(Verjaardagen), QStringList({"01-01", "Jan", "07-03", "Anna"}));
     EXPECT_TRUE(errors.isEmpty());
 }
