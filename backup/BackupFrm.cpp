@@ -136,27 +136,27 @@ void TBackupForm::FormShow()
 
 void TBackupForm::Dir1Change()
 {
-    m_source->sluit();
-    const QString bestand = ProgramFolder::pathIn(ui.Dir1->directory(), DataFiles::Afspraken);
-    if (!QFileInfo::exists(bestand))
+    m_source->close();
+    const QString fileName = ProgramFolder::pathIn(ui.Dir1->directory(), DataFiles::Afspraken);
+    if (!QFileInfo::exists(fileName))
         return;
-    m_source->lees(bestand);
-    m_source->toon();
+    m_source->read(fileName);
+    m_source->show();
 }
 
 void TBackupForm::File1Change()
 {
-    m_backup->sluit();
-    const QString bestand = ui.File1->fileName();
-    if (bestand.isEmpty() || !QFileInfo::exists(bestand))
+    m_backup->close();
+    const QString fileName = ui.File1->fileName();
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
         return;
-    if (!Backup::isValid(m_backup->lees(bestand))) {
-        m_backup->sluit();
+    if (!Backup::isValid(m_backup->read(fileName))) {
+        m_backup->close();
         Ui::Messages::information(this,
                                   QStringLiteral("Dit is geen geldig PlanwachtBackup-bestand!"));
         return;
     }
-    m_backup->toon();
+    m_backup->show();
 }
 
 void TBackupForm::Dir2Change()
@@ -169,12 +169,12 @@ void TBackupForm::Dir2Change()
 
 void TBackupForm::BronListClick()
 {
-    m_source->toonDetails();
+    m_source->showDetails();
 }
 
 void TBackupForm::BackupListClick()
 {
-    m_backup->toonDetails();
+    m_backup->showDetails();
 }
 
 // --- Files --------------------------------------------------------------------------------------
@@ -186,33 +186,33 @@ void TBackupForm::Nieuw_BtnClick()
         Ui::Messages::input(this, QStringLiteral("Nieuw bestand"), nativePath(map));
     if (!name || name->isEmpty())
         return;
-    const QString bestand = ProgramFolder::pathIn(map, Backup::bakName(*name));
-    if (QFileInfo::exists(bestand) &&
+    const QString fileName = ProgramFolder::pathIn(map, Backup::bakName(*name));
+    if (QFileInfo::exists(fileName) &&
         !Ui::Messages::yesNo(this, QStringLiteral("Bestand bestaat al. Overschrijven?"),
-                             nativePath(bestand)))
+                             nativePath(fileName)))
         return;
     // Written apart from the open pane, so a failed write leaves that pane as it was; under the
     // file's lock, as every write of a shared file.
     {
-        const FileLock lock(bestand);
-        LineFile::save(bestand, Backup::newFile());
+        const FileLock lock(fileName);
+        LineFile::save(fileName, Backup::newFile());
     }
     ui.File1->reread();
-    ui.File1->setFileName(bestand);
+    ui.File1->setFileName(fileName);
     File1Change();
 }
 
 void TBackupForm::WisBestand_BtnClick()
 {
-    const QString bestand = ui.File1->fileName();
-    if (bestand.isEmpty()) {
+    const QString fileName = ui.File1->fileName();
+    if (fileName.isEmpty()) {
         Ui::Messages::information(this, QStringLiteral("Geen bestand geselecteerd!"));
         return;
     }
-    if (!Ui::Messages::yesNo(this, QStringLiteral("Bestand verwijderen?"), nativePath(bestand)))
+    if (!Ui::Messages::yesNo(this, QStringLiteral("Bestand verwijderen?"), nativePath(fileName)))
         return;
     // A file that cannot be deleted simply shows again in the list.
-    QFile::remove(bestand);
+    QFile::remove(fileName);
     ui.File1->reread();
     File1Change();
 }
@@ -224,15 +224,15 @@ void TBackupForm::Sluiten_BtnClick() { close(); }
 void TBackupForm::Info_Bron_BtnClick()
 {
     Ui::Messages::information(
-        this, Backup::sourceInformation(m_source->bestand(), m_source->count(), m_source->lines(),
-                                        Backup::lastWriteTime(m_source->bestand())));
+        this, Backup::sourceInformation(m_source->fileName(), m_source->count(), m_source->lines(),
+                                        Backup::lastWriteTime(m_source->fileName())));
 }
 
 void TBackupForm::Info_Backup_BtnClick()
 {
     Ui::Messages::information(
-        this, Backup::backupInformation(m_backup->bestand(), m_backup->count(),
-                                        Backup::lastWriteTime(m_backup->bestand())));
+        this, Backup::backupInformation(m_backup->fileName(), m_backup->count(),
+                                        Backup::lastWriteTime(m_backup->fileName())));
 }
 
 // --- Copying, deleting and editing items --------------------------------------------------------
@@ -266,10 +266,10 @@ void TBackupForm::copy(BackupPane &from, BackupPane &to)
 {
     if (!bothOpen())
         return;
-    const int k = from.gekozen();
+    const int k = from.selectedRow();
     if (k < 0)
         return;
-    to.schrijf({RecordChange::add(from.record(k))}, to.gekozen());
+    to.write({RecordChange::add(from.record(k))}, to.selectedRow());
 }
 
 // Written once, after every record is added.
@@ -281,7 +281,7 @@ void TBackupForm::copyAll(BackupPane &from, BackupPane &to)
     changes.reserve(from.count());
     for (int k = 0; k < from.count(); ++k)
         changes.append(RecordChange::add(from.record(k)));
-    to.schrijf(changes, to.gekozen());
+    to.write(changes, to.selectedRow());
 }
 
 // Afterwards the item that moved into the deleted one's place is selected, else the new last.
@@ -289,10 +289,10 @@ void TBackupForm::removeSelected(BackupPane &pane)
 {
     if (!pane.isOpenOrSay())
         return;
-    const int k = pane.gekozen();
+    const int k = pane.selectedRow();
     if (k < 0 || !Ui::Messages::yesNo(this, QStringLiteral("Item verwijderen?"), pane.item(k)))
         return;
-    pane.schrijf({RecordChange::remove(pane.ref(k))},
+    pane.write({RecordChange::remove(pane.ref(k))},
                  Backup::selectionAfterDelete(k, pane.count() - 1));
 }
 
@@ -303,15 +303,15 @@ void TBackupForm::change(BackupPane &pane)
 {
     if (!pane.isOpenOrSay())
         return;
-    const int k = pane.gekozen();
+    const int k = pane.selectedRow();
     if (k < 0)
         return;
     const RecordRef record = pane.ref(k);
-    WijzigenForm->vul(pane.record(k));
+    WijzigenForm->fill(pane.record(k));
     if (WijzigenForm->exec() != QDialog::Accepted)
         return;
     const QStringList lines = WijzigenForm->record();
-    pane.schrijf({WijzigenForm->geweestChanged() ? RecordChange::replace(record, lines)
+    pane.write({WijzigenForm->geweestChanged() ? RecordChange::replace(record, lines)
                                                  : RecordChange::edit(record, lines)},
                  k);
 }
@@ -322,7 +322,7 @@ void TBackupForm::sortPane(BackupPane &pane)
     if (pane.lines().size() <= 2)
         return;
     const int header = pane.layout().header;
-    pane.schrijf({}, 0, [header](QStringList &lines) { sorteerAfspraken(lines, header); });
+    pane.write({}, 0, [header](QStringList &lines) { sortAfspraken(lines, header); });
 }
 
 // --- Keyboard -----------------------------------------------------------------------------------

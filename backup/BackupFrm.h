@@ -21,8 +21,8 @@ public:
     explicit TBackupForm(QWidget *parent = nullptr);
 
     // The open files; empty while a pane has none open.
-    QString sourceFile() const { return m_source->bestand(); }
-    QString backupFile() const { return m_backup->bestand(); }
+    QString sourceFile() const { return m_source->fileName(); }
+    QString backupFile() const { return m_backup->fileName(); }
     const QStringList &bronHList() const { return m_source->lines(); }
     const QStringList &backupHList() const { return m_backup->lines(); }
 

@@ -117,14 +117,14 @@ void BackupFrmUi::makeButtonBar(QWidget *form)
     bold.setBold(true);
     Geladen1 = namedLabel(strip, QStringLiteral("Geladen1"), QStringLiteral("Bestand geladen"));
     Geladen2 = namedLabel(strip, QStringLiteral("Geladen2"), QStringLiteral("Bestand geladen"));
-    for (QLabel *geladen : {Geladen1, Geladen2}) {
-        geladen->setFont(bold);
-        geladen->setStyleSheet(QStringLiteral("color: black"));
+    for (QLabel *loaded : {Geladen1, Geladen2}) {
+        loaded->setFont(bold);
+        loaded->setStyleSheet(QStringLiteral("color: black"));
         // Showing and hiding it must not shift the buttons beside it.
-        QSizePolicy policy = geladen->sizePolicy();
+        QSizePolicy policy = loaded->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
-        geladen->setSizePolicy(policy);
-        geladen->hide();
+        loaded->setSizePolicy(policy);
+        loaded->hide();
     }
 
     m_sourceButtons =

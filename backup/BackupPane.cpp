@@ -13,20 +13,20 @@
 
 using namespace Core;
 
-BackupPane::BackupPane(RecordLayout layout, const Widgets &widgets, const QString &geenBestand,
+BackupPane::BackupPane(RecordLayout layout, const Widgets &widgets, const QString &noFileText,
                        QWidget *owner)
     : m_file(layout)
     , m_widgets(widgets)
-    , m_geenBestand(geenBestand)
+    , m_noFileText(noFileText)
     , m_owner(owner)
 {
 }
 
 bool BackupPane::isOpenOrSay() const
 {
-    if (!m_bestand.isEmpty())
+    if (!m_fileName.isEmpty())
         return true;
-    Ui::Messages::information(m_owner, m_geenBestand);
+    Ui::Messages::information(m_owner, m_noFileText);
     return false;
 }
 
@@ -35,7 +35,7 @@ int BackupPane::count() const
     return m_widgets.list->count();
 }
 
-int BackupPane::gekozen() const
+int BackupPane::selectedRow() const
 {
     return m_widgets.list->selectedRow();
 }
@@ -55,43 +55,43 @@ RecordRef BackupPane::ref(int index) const
     return recordRef(lines(), layout(), index);
 }
 
-void BackupPane::sluit()
+void BackupPane::close()
 {
-    m_bestand.clear();
+    m_fileName.clear();
     m_file.setPath({});
-    m_widgets.geladen->hide();
-    vul(-1);
+    m_widgets.loaded->hide();
+    fill(-1);
 }
 
-const QStringList &BackupPane::lees(const QString &path)
+const QStringList &BackupPane::read(const QString &path)
 {
-    sluit();
+    close();
     m_file.setPath(path);
     m_file.load();
     return lines();
 }
 
-void BackupPane::toon()
+void BackupPane::show()
 {
-    m_bestand = m_file.path();
-    m_widgets.geladen->show();
-    vul(0);
+    m_fileName = m_file.path();
+    m_widgets.loaded->show();
+    fill(0);
 }
 
-void BackupPane::vul(int select)
+void BackupPane::fill(int select)
 {
     const QSignalBlocker blocker(m_widgets.list);
-    const QStringList items = m_bestand.isEmpty() ? QStringList()
+    const QStringList items = m_fileName.isEmpty() ? QStringList()
                                                   : Backup::listItems(lines(), layout());
     m_widgets.list->setTexts(items);
     m_widgets.list->setCurrentRow(std::min<int>(select, int(items.size()) - 1));
-    toonDetails();
+    showDetails();
 }
 
-void BackupPane::toonDetails()
+void BackupPane::showDetails()
 {
     const Backup::Details details =
-        Backup::details(lines(), layout(), m_bestand.isEmpty() ? -1 : gekozen());
+        Backup::details(lines(), layout(), m_fileName.isEmpty() ? -1 : selectedRow());
     const std::pair<QLabel *, QString> values[] = {{m_widgets.datum, details.datum},
                                                    {m_widgets.alarmTijd, details.alarmTijd},
                                                    {m_widgets.tijd, details.tijd},
@@ -103,15 +103,15 @@ void BackupPane::toonDetails()
     }
 }
 
-void BackupPane::schrijf(const QList<RecordChange> &changes, int select,
+void BackupPane::write(const QList<RecordChange> &changes, int select,
                          const RecordFile::Arrange &arrange)
 {
     WriteResult result;
     {
         // The list and the info bar follow the lines in memory, also when the write fails.
-        const auto toonLijst = qScopeGuard([this, select] { vul(select); });
+        const auto showList = qScopeGuard([this, select] { fill(select); });
         result = m_file.apply(changes, arrange);
     }
     if (result.gone > 0)
-        Ui::Messages::information(m_owner, meldingVerdwenen(m_bestand));
+        Ui::Messages::information(m_owner, goneMessage(m_fileName));
 }

@@ -31,16 +31,16 @@ TWijzigenForm::TWijzigenForm(QWidget *parent)
         return int(pixels * scale + 0.5);
     };
 
-    auto *bevel = new QFrame(this);
-    bevel->setObjectName(QStringLiteral("Bevel1"));
-    bevel->setFrameShape(QFrame::StyledPanel);
-    bevel->setFrameShadow(QFrame::Raised);
+    auto *frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Bevel1"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
 
-    Datum = new MaskedField(MaskedField::DatumMask, bevel);
-    Tijd = new MaskedField(MaskedField::TijdMask, bevel);
-    AlarmTijd = new MaskedField(MaskedField::TijdMask, bevel);
-    Beschrijving = new QLineEdit(bevel);
-    Geweest = new QComboBox(bevel);
+    Datum = new MaskedField(MaskedField::DatumMask, frame);
+    Tijd = new MaskedField(MaskedField::TijdMask, frame);
+    AlarmTijd = new MaskedField(MaskedField::TijdMask, frame);
+    Beschrijving = new QLineEdit(frame);
+    Geweest = new QComboBox(frame);
     Datum->setObjectName(QStringLiteral("Datum"));
     Tijd->setObjectName(QStringLiteral("Tijd"));
     AlarmTijd->setObjectName(QStringLiteral("AlarmTijd"));
@@ -56,7 +56,7 @@ TWijzigenForm::TWijzigenForm(QWidget *parent)
     Beschrijving->setFixedWidth(sc(225));
     Geweest->setFixedWidth(sc(145));
 
-    auto *fields = new QVBoxLayout(bevel);
+    auto *fields = new QVBoxLayout(frame);
     fields->setContentsMargins(sc(8), sc(8), sc(7), sc(8));
     fields->setSpacing(sc(3));
     // Each caption over its field, naming it for screen readers.
@@ -64,7 +64,7 @@ TWijzigenForm::TWijzigenForm(QWidget *parent)
         if (fields->count() > 0)
             fields->addSpacing(sc(11));
         fields->addWidget(
-            Ui::namedLabel(bevel, QString::fromLatin1(name), QString::fromLatin1(caption), field));
+            Ui::namedLabel(frame, QString::fromLatin1(name), QString::fromLatin1(caption), field));
         fields->addWidget(field, 0, Qt::AlignLeft);
     };
     row("DatumLbl", "Datum:", Datum);
@@ -95,7 +95,7 @@ TWijzigenForm::TWijzigenForm(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    layout->addWidget(bevel);
+    layout->addWidget(frame);
     layout->addLayout(buttons);
 
     setTabOrder(Datum, Tijd);
@@ -105,7 +105,7 @@ TWijzigenForm::TWijzigenForm(QWidget *parent)
     Ui::makeDialogWindow(this);
 }
 
-void TWijzigenForm::vul(const QStringList &record)
+void TWijzigenForm::fill(const QStringList &record)
 {
     namespace R = Core::AfspraakRecord;
     Datum->setValue(record.value(R::Datum));

@@ -19,7 +19,7 @@ public:
 
     // Fills every field from a record's five lines (date, alarm time, time, description, flag),
     // so nothing carries over from an earlier edit.
-    void vul(const QStringList &record);
+    void fill(const QStringList &record);
     // The five lines as the fields give them; the flag is "0" for "Nee" and "1" for "Ja".
     QStringList record() const;
     // Whether the user changed "Geweest" from what the record showed.

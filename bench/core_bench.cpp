@@ -20,9 +20,9 @@ namespace {
 // An appointments file of `count` records: dates over ten years in random order, times on the
 // quarter hour, Dutch descriptions with characters from the upper half of the code page, and
 // about half of them reported.
-QStringList maakAfspraken(int count)
+QStringList makeAfspraken(int count)
 {
-    static const QStringList wat = {
+    static const QStringList what = {
         QStringLiteral("Tandarts"), QStringLiteral("Vergadering met het team"),
         QStringLiteral("Café met Anneké"), QStringLiteral("Rekening € 45 betalen"),
         QStringLiteral("Verjaardagscadeau kopen voor oma"), QStringLiteral("Huisarts"),
@@ -36,7 +36,7 @@ QStringList maakAfspraken(int count)
                                    rng.bounded(2020, 2030))
               << QString::asprintf("%02d:%02d", rng.bounded(7, 22), rng.bounded(4) * 15)
               << QString::asprintf("%02d:%02d", rng.bounded(7, 22), rng.bounded(4) * 15)
-              << wat.at(rng.bounded(wat.size())) + u' ' + QString::number(i)
+              << what.at(rng.bounded(what.size())) + u' ' + QString::number(i)
               << (rng.bounded(2) ? QStringLiteral("1") : QStringLiteral("0"));
     }
     return lines;
@@ -48,7 +48,7 @@ const QStringList &afspraken(int count)
     static QMap<int, QStringList> cache;
     auto it = cache.find(count);
     if (it == cache.end())
-        it = cache.insert(count, LineFile::decode(LineFile::encode(maakAfspraken(count))));
+        it = cache.insert(count, LineFile::decode(LineFile::encode(makeAfspraken(count))));
     return *it;
 }
 
@@ -109,13 +109,13 @@ void BM_ApplyChange(benchmark::State &state)
     RecordFile file(Layouts::Afspraken);
     file.setPath(path);
     file.load();
-    const QStringList nieuw = {QStringLiteral("15-06-2025"), QStringLiteral("08:45"),
+    const QStringList added = {QStringLiteral("15-06-2025"), QStringLiteral("08:45"),
                                QStringLiteral("09:00"), QStringLiteral("Nieuw"),
                                QStringLiteral("0")};
     const auto sort = [](QStringList &lines) { SorteerOpTijd(lines); };
     bool add = true;
     for (auto _ : state) {
-        file.apply({add ? RecordChange::add(nieuw) : RecordChange::remove({nieuw, 0})}, sort);
+        file.apply({add ? RecordChange::add(added) : RecordChange::remove({added, 0})}, sort);
         add = !add;
     }
     setCounters(state);
@@ -125,7 +125,7 @@ void BM_ListLines(benchmark::State &state)
 {
     const QStringList &lines = afspraken(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(AfspraakLijstRegels(lines));
+        benchmark::DoNotOptimize(afspraakListLines(lines));
     setCounters(state);
 }
 
@@ -149,9 +149,9 @@ void BM_AlarmCheck(benchmark::State &state)
     const QStringList herhaald = {QStringLiteral("09:00"), QStringLiteral("08:45"),
                                   QStringLiteral("0"), QStringLiteral("Koffie")};
     const QStringList verjaardagen = {QStringLiteral("15-06"), QStringLiteral("Anna")};
-    const Now nu{QStringLiteral("15-06-2025"), QStringLiteral("08:45"), 1};
+    const Now now{QStringLiteral("15-06-2025"), QStringLiteral("08:45"), 1};
     for (auto _ : state)
-        benchmark::DoNotOptimize(ControleerAfspraken(lines, herhaald, verjaardagen, nu, true));
+        benchmark::DoNotOptimize(ControleerAfspraken(lines, herhaald, verjaardagen, now, true));
     setCounters(state);
 }
 

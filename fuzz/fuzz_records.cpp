@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 (void)recordLine(lines, layout, i, k);
         }
     }
-    const QStringList textLines = AfspraakLijstRegels(lines);
+    const QStringList textLines = afspraakListLines(lines);
     FUZZ_ASSERT(textLines.size() == Layouts::Afspraken.recordCount(lines.size()));
     (void)readWindowPosition(lines);
     QStringList completed = lines;

@@ -18,7 +18,7 @@ QStringList sorted(QStringList lines)
 void checkAfspraken(const QStringList &before, int header)
 {
     QStringList after = before;
-    Core::sorteerAfspraken(after, header);
+    Core::sortAfspraken(after, header);
     FUZZ_ASSERT(after.size() == before.size());
     FUZZ_ASSERT(sorted(after) == sorted(before));
     FUZZ_ASSERT(after.mid(0, header) == before.mid(0, header));
@@ -29,8 +29,8 @@ void checkAfspraken(const QStringList &before, int header)
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     for (int i = 1; i < count; ++i) {
         const QString a =
-            Core::sorteerSleutel(after[layout.line(i - 1, 0)], after[layout.line(i - 1, 2)]);
-        const QString b = Core::sorteerSleutel(after[layout.line(i, 0)], after[layout.line(i, 2)]);
+            Core::sortKey(after[layout.line(i - 1, 0)], after[layout.line(i - 1, 2)]);
+        const QString b = Core::sortKey(after[layout.line(i, 0)], after[layout.line(i, 2)]);
         FUZZ_ASSERT(collator.compare(a, b) <= 0);
     }
 }

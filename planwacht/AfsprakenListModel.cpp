@@ -18,7 +18,7 @@ QVariant AfsprakenListModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows)
         return {};
-    return Core::AfspraakLijstRegel(m_book.afspraken(), index.row());
+    return Core::afspraakListLine(m_book.afspraken(), index.row());
 }
 
 QStringList AfsprakenListModel::stringList() const
@@ -26,7 +26,7 @@ QStringList AfsprakenListModel::stringList() const
     QStringList lines;
     lines.reserve(m_rows);
     for (int row = 0; row < m_rows; ++row)
-        lines.append(Core::AfspraakLijstRegel(m_book.afspraken(), row));
+        lines.append(Core::afspraakListLine(m_book.afspraken(), row));
     return lines;
 }
 

@@ -341,7 +341,7 @@ bool TPlanwachtForm::save(AppointmentBook::List list, const RecordChange &change
 {
     if (m_book.apply(list, change).gone == 0)
         return true;
-    Ui::Messages::information(this, meldingVerdwenen(m_book.path(list)));
+    Ui::Messages::information(this, goneMessage(m_book.path(list)));
     return false;
 }
 

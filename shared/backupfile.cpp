@@ -109,14 +109,14 @@ QString modifiedTimeText(const QDateTime &moment)
 namespace {
 
 // The part both information texts share, up to and including the last-write time.
-QString fileInformation(const QString &header, const QString &bestand, int itemCount,
+QString fileInformation(const QString &header, const QString &fileName, int itemCount,
                         const std::optional<QDateTime> &modified)
 {
     QString text = header + CR + CR + QStringLiteral("Bestandsnaam: ") + CR;
-    if (bestand.isEmpty())
+    if (fileName.isEmpty())
         return text + QStringLiteral("Geen bestand geopend") + CR +
                QStringLiteral("Aantal items: ") + NotApplicable + CR;
-    text += QDir::toNativeSeparators(bestand) + CR + CR + QStringLiteral("Aantal items: ") +
+    text += QDir::toNativeSeparators(fileName) + CR + CR + QStringLiteral("Aantal items: ") +
             QString::number(itemCount) + CR +
             QStringLiteral("Datum en tijd van laatste wijziging: ");
     text += modified ? modifiedTimeText(*modified)
@@ -126,11 +126,11 @@ QString fileInformation(const QString &header, const QString &bestand, int itemC
 
 } // namespace
 
-QString sourceInformation(const QString &bestand, int itemCount, const QStringList &lines,
+QString sourceInformation(const QString &fileName, int itemCount, const QStringList &lines,
                           const std::optional<QDateTime> &modified)
 {
-    QString text = fileInformation(QStringLiteral("Bronbestand:"), bestand, itemCount, modified);
-    if (bestand.isEmpty())
+    QString text = fileInformation(QStringLiteral("Bronbestand:"), fileName, itemCount, modified);
+    if (fileName.isEmpty())
         return text;
     return text + CR + CR +
            QStringLiteral("Positie van het Planwacht-venster (X en Y gerekend van de "
@@ -139,10 +139,10 @@ QString sourceInformation(const QString &bestand, int itemCount, const QStringLi
            lineOrNotApplicable(lines, 0);
 }
 
-QString backupInformation(const QString &bestand, int itemCount,
+QString backupInformation(const QString &fileName, int itemCount,
                           const std::optional<QDateTime> &modified)
 {
-    return fileInformation(QStringLiteral("Backupbestand:"), bestand, itemCount, modified);
+    return fileInformation(QStringLiteral("Backupbestand:"), fileName, itemCount, modified);
 }
 
 QString rightsText()

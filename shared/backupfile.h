@@ -67,11 +67,11 @@ QString modifiedTimeText(const QDateTime &moment);
 
 // Information about the source file ("Planwacht.dat"): its path, the number of listed items, the
 // last-write time and the window position stored in its lines 1 (X) and 0 (Y). Without an open
-// file (`bestand` empty) it says so.
-QString sourceInformation(const QString &bestand, int itemCount, const QStringList &lines,
+// file (`fileName` empty) it says so.
+QString sourceInformation(const QString &fileName, int itemCount, const QStringList &lines,
                           const std::optional<QDateTime> &modified);
 // The same about the backup file, which stores no window position.
-QString backupInformation(const QString &bestand, int itemCount,
+QString backupInformation(const QString &fileName, int itemCount,
                           const std::optional<QDateTime> &modified);
 
 // The program information and the maker's notice of rights, its last line.

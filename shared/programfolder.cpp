@@ -32,11 +32,8 @@ QString executableFolder()
 
 QString executableName(const QString &baseName)
 {
-#ifdef Q_OS_WIN
-    return baseName + u".exe";
-#else
-    return baseName;
-#endif
+    // The build system knows what the platform puts after a program's name (".exe" or nothing).
+    return baseName + QStringLiteral(PLANWACHT_EXECUTABLE_SUFFIX);
 }
 
 QString pathIn(const QString &folder, const QString &fileName)

@@ -10,7 +10,7 @@
 
 namespace Core {
 
-QString meldingVerdwenen(const QString &path)
+QString goneMessage(const QString &path)
 {
     return u"Een ander programma heeft '" + QFileInfo(path).fileName() +
            u"' intussen gewijzigd, en wat je wilde wijzigen of verwijderen staat er niet meer "

@@ -19,7 +19,7 @@ struct WriteResult
 };
 
 // What the user is told when a change was not made because its record is gone from the file.
-QString meldingVerdwenen(const QString &path);
+QString goneMessage(const QString &path);
 
 class RecordFile
 {

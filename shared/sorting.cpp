@@ -19,10 +19,10 @@ namespace Core {
 
 namespace {
 
-constexpr int LijstBreedte = 25;
+constexpr int ListWidth = 25;
 
 // Text order of the desktop: locale-aware and blind to letter case.
-QCollator tekstVolgorde()
+QCollator textCollator()
 {
     QCollator collator{QLocale(QLocale::Dutch, QLocale::Netherlands)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -31,9 +31,9 @@ QCollator tekstVolgorde()
 }
 
 // Record numbers in the stable order of their keys.
-QVector<int> volgorde(const QStringList &keys)
+QVector<int> collatedOrder(const QStringList &keys)
 {
-    const QCollator collator = tekstVolgorde();
+    const QCollator collator = textCollator();
     QVector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
@@ -44,12 +44,12 @@ QVector<int> volgorde(const QStringList &keys)
 // The sort key of a well-formed record (digits in every place of the date's year, month and day,
 // then a time "HH:MM") as one number. Such keys differ only in their digits, so they order under
 // the collation as their numbers do, and numbers compare far faster. Nothing for any other key.
-std::optional<quint64> sleutelGetal(const QString &datum, const QString &tijd)
+std::optional<quint64> keyNumber(const QString &dateLine, const QString &timeLine)
 {
-    const TimeLine time(tijd);
+    const TimeLine time(timeLine);
     if (!time.isPlain())
         return std::nullopt;
-    const DateLine date(datum);
+    const DateLine date(dateLine);
     if (!date.year().isDigits() || !date.month().isDigits() || !date.day().isDigits())
         return std::nullopt;
     const quint64 day =
@@ -59,27 +59,27 @@ std::optional<quint64> sleutelGetal(const QString &datum, const QString &tijd)
 }
 
 // A record's place in the file, below its key's number in one sort number.
-constexpr int PlaatsBits = 22;
+constexpr int PlaceBits = 22;
 
 // Sorts numbers eleven bits at a time from the lowest, each pass keeping the order of the one
 // before; a pass in which all numbers share their bits is left out.
-void radixSorteer(std::vector<quint64> &getallen)
+void radixSort(std::vector<quint64> &numbers)
 {
     constexpr int Bits = 11;
-    constexpr quint64 Masker = (1u << Bits) - 1;
-    std::vector<quint64> buffer(getallen.size());
+    constexpr quint64 Mask = (1u << Bits) - 1;
+    std::vector<quint64> buffer(numbers.size());
     for (int shift = 0; shift < 64; shift += Bits) {
         std::array<qsizetype, (1 << Bits) + 1> begin{};
-        for (quint64 g : getallen)
-            ++begin[((g >> shift) & Masker) + 1];
-        if (getallen.empty() ||
-            begin[((getallen.front() >> shift) & Masker) + 1] == qsizetype(getallen.size()))
+        for (quint64 g : numbers)
+            ++begin[((g >> shift) & Mask) + 1];
+        if (numbers.empty() ||
+            begin[((numbers.front() >> shift) & Mask) + 1] == qsizetype(numbers.size()))
             continue;
         for (size_t b = 0; b + 1 < begin.size(); ++b)
             begin[b + 1] += begin[b];
-        for (quint64 g : getallen)
-            buffer[begin[(g >> shift) & Masker]++] = g;
-        getallen.swap(buffer);
+        for (quint64 g : numbers)
+            buffer[begin[(g >> shift) & Mask]++] = g;
+        numbers.swap(buffer);
     }
 }
 
@@ -87,7 +87,7 @@ void radixSorteer(std::vector<quint64> &getallen)
 // and the trailing lines of a partial record stay where they are. Only the stretch between the
 // first and the last record that moves is rewritten: after one change to a sorted list that is
 // often a small part of it.
-void herschik(QStringList &lines, RecordLayout layout, const QVector<int> &order)
+void rearrange(QStringList &lines, RecordLayout layout, const QVector<int> &order)
 {
     qsizetype first = 0;
     while (first < order.size() && order[first] == first)
@@ -114,11 +114,11 @@ void herschik(QStringList &lines, RecordLayout layout, const QVector<int> &order
     QString *records = lines.data() + layout.line(0, 0);
     // The records are taken from all over a large list: asking for the next ones early lets the
     // memory fetch them meanwhile, instead of one after the other.
-    constexpr int Vooruit = 16;
+    constexpr int PrefetchAhead = 16;
     for (qsizetype j = first; j <= last; ++j) {
 #if defined(__GNUC__) || defined(__clang__)
-        if (j + Vooruit <= last) {
-            const QString *later = records + qsizetype(order[j + Vooruit]) * layout.stride;
+        if (j + PrefetchAhead <= last) {
+            const QString *later = records + qsizetype(order[j + PrefetchAhead]) * layout.stride;
             __builtin_prefetch(later);
             __builtin_prefetch(later + layout.stride - 1);
         }
@@ -144,85 +144,85 @@ void herschik(QStringList &lines, RecordLayout layout, const QVector<int> &order
 
 } // namespace
 
-QString AfspraakLijstRegel(const QString &beschrijving, const QString &datum, const QString &tijd)
+QString afspraakListLine(const QString &description, const QString &dateLine, const QString &timeLine)
 {
-    return beschrijving.left(LijstBreedte).leftJustified(LijstBreedte, u' ') + u' ' + datum + u' ' +
-           tijd;
+    return description.left(ListWidth).leftJustified(ListWidth, u' ') + u' ' + dateLine + u' ' +
+           timeLine;
 }
 
-QString AfspraakLijstRegel(const QStringList &afsprakenData, int record)
+QString afspraakListLine(const QStringList &afsprakenData, int record)
 {
     const RecordLayout a = Layouts::Afspraken;
-    return AfspraakLijstRegel(recordLine(afsprakenData, a, record, AfspraakRecord::Beschrijving),
+    return afspraakListLine(recordLine(afsprakenData, a, record, AfspraakRecord::Beschrijving),
                               recordLine(afsprakenData, a, record, AfspraakRecord::Datum),
                               recordLine(afsprakenData, a, record, AfspraakRecord::Tijd));
 }
 
-QStringList AfspraakLijstRegels(const QStringList &afsprakenData)
+QStringList afspraakListLines(const QStringList &afsprakenData)
 {
-    QStringList regels;
+    QStringList listLines;
     const int count = Layouts::Afspraken.recordCount(afsprakenData.size());
-    regels.reserve(count);
+    listLines.reserve(count);
     for (int i = 0; i < count; ++i)
-        regels.append(AfspraakLijstRegel(afsprakenData, i));
-    return regels;
+        listLines.append(afspraakListLine(afsprakenData, i));
+    return listLines;
 }
 
-QString sorteerSleutel(const QString &datum, const QString &tijd)
+QString sortKey(const QString &dateLine, const QString &timeLine)
 {
-    const DateLine date(datum);
-    return date.year().text() + date.month().text() + date.day().text() + tijd;
+    const DateLine date(dateLine);
+    return date.year().text() + date.month().text() + date.day().text() + timeLine;
 }
 
-void sorteerAfspraken(QStringList &lines, int headerLines)
+void sortAfspraken(QStringList &lines, int headerLines)
 {
     const RecordLayout layout{headerLines, 5};
     const int count = layout.completeRecordCount(lines.size());
     // Each well-formed record as one number: its key's number, then its own place, so that equal
     // keys keep their order. Numbers sort in a few linear passes.
-    std::vector<quint64> getallen(count);
-    bool allesEenvoudig = count < (1 << PlaatsBits);
-    for (int i = 0; i < count && allesEenvoudig; ++i) {
-        const std::optional<quint64> getal =
-            sleutelGetal(lines.at(layout.line(i, AfspraakRecord::Datum)),
+    std::vector<quint64> numbers(count);
+    bool allSimple = count < (1 << PlaceBits);
+    for (int i = 0; i < count && allSimple; ++i) {
+        const std::optional<quint64> number =
+            keyNumber(lines.at(layout.line(i, AfspraakRecord::Datum)),
                          lines.at(layout.line(i, AfspraakRecord::Tijd)));
-        allesEenvoudig = getal.has_value();
-        getallen[i] = getal.value_or(0) << PlaatsBits | quint64(i);
+        allSimple = number.has_value();
+        numbers[i] = number.value_or(0) << PlaceBits | quint64(i);
     }
     QVector<int> order(count);
-    if (allesEenvoudig) {
+    if (allSimple) {
         // Saved after every change, the list is mostly in order already: then at most the one
         // record added after the others moves to its place.
-        const auto unsorted = std::is_sorted_until(getallen.begin(), getallen.end());
-        if (unsorted == getallen.end())
+        const auto unsorted = std::is_sorted_until(numbers.begin(), numbers.end());
+        if (unsorted == numbers.end())
             return;
-        if (unsorted + 1 == getallen.end()) {
-            const qsizetype place = std::upper_bound(getallen.begin(), unsorted, *unsorted) -
-                                    getallen.begin();
+        if (unsorted + 1 == numbers.end()) {
+            const qsizetype place = std::upper_bound(numbers.begin(), unsorted, *unsorted) -
+                                    numbers.begin();
             QString *records = lines.data() + layout.line(0, 0);
             std::rotate(records + place * layout.stride, records + (count - 1) * layout.stride,
                         records + count * layout.stride);
             return;
         }
-        radixSorteer(getallen);
+        radixSort(numbers);
         for (int i = 0; i < count; ++i)
-            order[i] = int(getallen[i] & ((1u << PlaatsBits) - 1));
+            order[i] = int(numbers[i] & ((1u << PlaceBits) - 1));
     } else {
         // A file edited by hand: the keys as text, in the desktop's order of texts.
         QStringList keys;
         keys.reserve(count);
         for (int i = 0; i < count; ++i) {
-            keys.append(sorteerSleutel(lines.at(layout.line(i, AfspraakRecord::Datum)),
+            keys.append(sortKey(lines.at(layout.line(i, AfspraakRecord::Datum)),
                                        lines.at(layout.line(i, AfspraakRecord::Tijd))));
         }
-        order = volgorde(keys);
+        order = collatedOrder(keys);
     }
-    herschik(lines, layout, order);
+    rearrange(lines, layout, order);
 }
 
 void SorteerOpTijd(QStringList &afsprakenData)
 {
-    sorteerAfspraken(afsprakenData, Layouts::Afspraken.header);
+    sortAfspraken(afsprakenData, Layouts::Afspraken.header);
 }
 
 void SorteerVerjOpTijd(QStringList &verjaardagenData)
@@ -232,11 +232,11 @@ void SorteerVerjOpTijd(QStringList &verjaardagenData)
     QStringList keys;
     keys.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const DateLine dagMaand(verjaardagenData.at(v.line(i, VerjaardagRecord::DagMaand)));
-        keys.append(dagMaand.month().text() + dagMaand.day().text() +
+        const DateLine dayMonth(verjaardagenData.at(v.line(i, VerjaardagRecord::DagMaand)));
+        keys.append(dayMonth.month().text() + dayMonth.day().text() +
                     verjaardagenData.at(v.line(i, VerjaardagRecord::Naam)));
     }
-    herschik(verjaardagenData, v, volgorde(keys));
+    rearrange(verjaardagenData, v, collatedOrder(keys));
 }
 
 } // namespace Core

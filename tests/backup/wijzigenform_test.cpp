@@ -20,9 +20,9 @@ protected:
     void TearDown() override { Ui::Application::setErrorReporter({}); }
 
     // Shows the dialog as exec() would, but leaves the test in charge.
-    void toon(const QStringList &record)
+    void show(const QStringList &record)
     {
-        dialog.vul(record);
+        dialog.fill(record);
         dialog.setModal(true);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(Change, FieldsFollowTheirOrderFromTheDate)
 {
-    toon(afspraak("Tandarts"));
+    show(afspraak("Tandarts"));
     QStringList order;
     for (int i = 0; i < 5; ++i) {
         order += QApplication::focusWidget()->objectName();
@@ -52,7 +52,7 @@ TEST_F(Change, FieldsFollowTheirOrderFromTheDate)
 
 TEST_F(Change, HalfTypedDateKeepsTheFocusButEnterTakesItAsItStands)
 {
-    toon(afspraak("Tandarts"));
+    show(afspraak("Tandarts"));
     auto *datum = field<Ui::MaskedField>("Datum");
     datum->setCursorPosition(9);
     QTest::keyClick(datum, Qt::Key_Backspace);
@@ -74,14 +74,14 @@ TEST_F(Change, EnterAcceptsAndEscapeCancelsInEveryField)
         for (const auto &[key, result] : {std::pair{Qt::Key_Return, QDialog::Accepted},
                                           std::pair{Qt::Key_Enter, QDialog::Accepted},
                                           std::pair{Qt::Key_Escape, QDialog::Rejected}}) {
-            toon(afspraak("Tandarts"));
+            show(afspraak("Tandarts"));
             dialog.setResult(-1);
             QTest::keyClick(field<QWidget>(name), key);
             EXPECT_FALSE(dialog.isVisible());
             EXPECT_EQ(dialog.result(), result);
         }
     }
-    toon(afspraak("Tandarts"));
+    show(afspraak("Tandarts"));
     dialog.close();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
@@ -107,7 +107,7 @@ TEST_F(Change, GivesBackWhatTheFieldsShow)
          {"24-12-2001", "19:30", "  :  ", "", "1"}},
     };
     for (const Case &c : cases) {
-        dialog.vul(c.loaded);
+        dialog.fill(c.loaded);
         EXPECT_EQ((QStringList{field<Ui::MaskedField>("Datum")->value(),
                                field<Ui::MaskedField>("Tijd")->value(),
                                field<Ui::MaskedField>("AlarmTijd")->value(),
@@ -120,7 +120,7 @@ TEST_F(Change, GivesBackWhatTheFieldsShow)
 
 TEST_F(Change, DescriptionTakesOnlyWhatTheFileCanHold)
 {
-    toon(afspraak("Tandarts"));
+    show(afspraak("Tandarts"));
     auto *beschrijving = field<QLineEdit>("Beschrijving");
     beschrijving->setFocus();
     beschrijving->end(false);

@@ -286,7 +286,7 @@ private:
     {
         QStringList fields = {QStringLiteral("sort"), QStringLiteral("failed")};
         try {
-            count(m_file.apply({}, [](QStringList &lines) { sorteerAfspraken(lines, A.header); }));
+            count(m_file.apply({}, [](QStringList &lines) { sortAfspraken(lines, A.header); }));
             fields[1] = QStringLiteral("applied");
         } catch (const PlatformError &error) {
             fields << error.text();

@@ -74,7 +74,7 @@ TEST_F(RecordFileTest, SeesWritesOfOthersButNotItsOwnOrATouch)
 
 TEST_F(RecordFileTest, MakesItsChangesAgainOnWhatAnotherProgramWrote)
 {
-    const QStringList a = afspraak("A"), buiten = afspraak("Buiten", "08-03-2004");
+    const QStringList a = afspraak("A"), outside = afspraak("Buiten", "08-03-2004");
     const struct
     {
         const char *name;
@@ -82,20 +82,20 @@ TEST_F(RecordFileTest, MakesItsChangesAgainOnWhatAnotherProgramWrote)
         QStringList expected;
     } cases[] = {
         {"add", RecordChange::add(afspraak("Nieuw", "01-01-2004")),
-         afsprakenBestand({afspraak("Nieuw", "01-01-2004"), a, buiten})},
+         afsprakenBestand({afspraak("Nieuw", "01-01-2004"), a, outside})},
         {"flag", RecordChange::setFlag({a, 0}, "1"),
-         afsprakenBestand({afspraak("A", "07-03-2004", "1"), buiten})},
+         afsprakenBestand({afspraak("A", "07-03-2004", "1"), outside})},
         {"change", RecordChange::replace({a, 0}, afspraak("A2", "09-03-2004")),
-         afsprakenBestand({buiten, afspraak("A2", "09-03-2004")})},
-        {"remove", RecordChange::remove({a, 0}), afsprakenBestand({buiten})},
+         afsprakenBestand({outside, afspraak("A2", "09-03-2004")})},
+        {"remove", RecordChange::remove({a, 0}), afsprakenBestand({outside})},
         {"position", RecordChange::setHeader({"300", "400"}),
-         QStringList{"300", "400"} + a + buiten},
+         QStringList{"300", "400"} + a + outside},
     };
     for (const auto &c : cases) {
         LineFile::save(path, afsprakenBestand({a}));
         RecordFile mine = opened();
         // Meanwhile the other program adds an appointment.
-        LineFile::save(path, afsprakenBestand({a, buiten}));
+        LineFile::save(path, afsprakenBestand({a, outside}));
 
         const WriteResult result = mine.apply({c.change}, sort);
         EXPECT_TRUE(result.merged && result.written && result.gone == 0) << c.name;

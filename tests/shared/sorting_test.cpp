@@ -59,24 +59,24 @@ QStringList referenceSort(const QStringList &lines)
 
 } // namespace
 
-TEST(AfspraakLijstRegel, DescriptionCutOrPaddedToTwentyFiveThenDateAndTime)
+TEST(afspraakListLine, DescriptionCutOrPaddedToTwentyFiveThenDateAndTime)
 {
     const QString d25 = QString(25, u'x');
-    EXPECT_EQ(AfspraakLijstRegel(d25, "07-03-2004", "14:30"), d25 + " 07-03-2004 14:30");
-    EXPECT_EQ(AfspraakLijstRegel(d25 + "abcde", "07-03-2004", "14:30"), d25 + " 07-03-2004 14:30");
-    EXPECT_EQ(AfspraakLijstRegel("Tandarts", "07-03-2004", "14:30"),
+    EXPECT_EQ(afspraakListLine(d25, "07-03-2004", "14:30"), d25 + " 07-03-2004 14:30");
+    EXPECT_EQ(afspraakListLine(d25 + "abcde", "07-03-2004", "14:30"), d25 + " 07-03-2004 14:30");
+    EXPECT_EQ(afspraakListLine("Tandarts", "07-03-2004", "14:30"),
               "Tandarts" + QString(17, u' ') + " 07-03-2004 14:30");
-    EXPECT_EQ(AfspraakLijstRegel("", "07-03-2004", "14:30").size(), 42);
+    EXPECT_EQ(afspraakListLine("", "07-03-2004", "14:30").size(), 42);
 }
 
-TEST(AfspraakLijstRegels, OneLinePerRecordAndNothingPastTheEnd)
+TEST(afspraakListLines, OneLinePerRecordAndNothingPastTheEnd)
 {
-    EXPECT_TRUE(AfspraakLijstRegels({"107", "192"}).isEmpty());
-    EXPECT_TRUE(AfspraakLijstRegels({"107"}).isEmpty());
-    EXPECT_TRUE(AfspraakLijstRegels({}).isEmpty());
+    EXPECT_TRUE(afspraakListLines({"107", "192"}).isEmpty());
+    EXPECT_TRUE(afspraakListLines({"107"}).isEmpty());
+    EXPECT_TRUE(afspraakListLines({}).isEmpty());
     QStringList lines = QStringList{"107", "192"} + record("07-03-2004", "14:30", "Tandarts") +
                         QStringList{"08-03-2004", "09:00"};
-    const QStringList regels = AfspraakLijstRegels(lines);
+    const QStringList regels = afspraakListLines(lines);
     ASSERT_EQ(regels.size(), 2);
     EXPECT_TRUE(regels[0].startsWith("Tandarts "));
     EXPECT_EQ(regels[1], QString(26, u' ') + "08-03-2004 ");
@@ -134,7 +134,7 @@ TEST(SorteerOpTijd, BackupFileKeepsItsHeaderLine)
     QStringList lines = QStringList{"[Korvelstade PlanwachtBackup-bestand]"} +
                         record("05-01-2002", "09:00", "C") + record("24-12-2001", "20:00", "B") +
                         record("24-12-2001", "08:15", "A");
-    sorteerAfspraken(lines, 1);
+    sortAfspraken(lines, 1);
     EXPECT_EQ(lines.first(), "[Korvelstade PlanwachtBackup-bestand]");
     EXPECT_EQ(beschrijvingen(lines, 1), QStringList({"A", "B", "C"}));
 }
