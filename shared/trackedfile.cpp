@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QHash>
 
+#include <future>
+
 namespace Core {
 
 TrackedFile::TrackedFile(QString path)
@@ -27,9 +29,9 @@ TrackedFile::Fingerprint TrackedFile::Fingerprint::of(const QByteArray &bytes)
     return {bytes.size(), qHash(bytes, size_t(0x9E3779B97F4A7C15ull))};
 }
 
-void TrackedFile::remember(const QByteArray &bytes, const FileStamp::Stamp &stamp)
+void TrackedFile::remember(const Fingerprint &contents, const FileStamp::Stamp &stamp)
 {
-    m_contents = Fingerprint::of(bytes);
+    m_contents = contents;
     m_stamp = stamp;
     m_known = true;
 }
@@ -42,16 +44,20 @@ QStringList TrackedFile::load()
     // only costs a comparison of the contents at the next check.
     const FileStamp::Stamp stamp = FileStamp::of(m_path);
     const QByteArray bytes = LineFile::readBytes(m_path);
-    remember(bytes, stamp);
+    remember(Fingerprint::of(bytes), stamp);
     return LineFile::decode(bytes);
 }
 
 void TrackedFile::save(const QStringList &lines)
 {
     const QByteArray bytes = LineFile::encode(lines);
+    // The fingerprint is taken while the system writes the bytes to disk, which a large file
+    // spends most of its save waiting for.
+    std::future<Fingerprint> fingerprint =
+        std::async(std::launch::async, [&bytes] { return Fingerprint::of(bytes); });
     LineFile::saveBytes(m_path, bytes);
     // Written under the file's lock: no other program of ours writes before this stamp is taken.
-    remember(bytes, FileStamp::of(m_path));
+    remember(fingerprint.get(), FileStamp::of(m_path));
 }
 
 bool TrackedFile::changedOnDisk()

@@ -47,7 +47,7 @@ private:
         static Fingerprint of(const QByteArray &bytes);
     };
 
-    void remember(const QByteArray &bytes, const FileStamp::Stamp &stamp);
+    void remember(const Fingerprint &contents, const FileStamp::Stamp &stamp);
 
     QString m_path;
     bool m_known = false;
