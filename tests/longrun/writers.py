@@ -12,7 +12,7 @@ without a window (hundreds of alarm windows would take the keyboard from the bac
 watcher reads every version of Planwacht.dat it can catch. At the end it counts the changes of
 each writer, the alarms expected and received, and the records lost and doubled (goal: 0, 0).
 
-    python3 tests/longrun/writers.py --build BUILD [--minutes 10] [--runs 3] [--seed 1]
+    python3 tests/longrun/writers.py --build BUILD [--minutes 10] [--runs 3] [--random-start 1]
 
 Each run takes its minutes plus about half a minute; the figures of every run are printed, and
 the exit code is 0 only when no run lost or doubled a record or an alarm.
@@ -193,7 +193,7 @@ class Watcher(threading.Thread):
 class Run:
     def __init__(self, args, number):
         self.args = args
-        self.rng = random.Random(args.seed * 100 + number)
+        self.rng = random.Random(args.random_start * 100 + number)
         self.number = number
         self.expected = collections.Counter()  # identity -> how many times it is in the file
         self.made_with_flag = {}
@@ -546,7 +546,8 @@ def main():
     parser.add_argument("--build", required=True, help="the build folder")
     parser.add_argument("--minutes", type=float, default=10)
     parser.add_argument("--runs", type=int, default=1)
-    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--random-start", type=int, default=1,
+                        help="where the random choices of the writers start")
     args = parser.parse_args()
     build = Path(args.build).resolve()
     args.bin = build / "bin"

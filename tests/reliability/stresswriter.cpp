@@ -1,7 +1,7 @@
 // One writer of the stress test: a program's own save path at full speed on a shared folder, from
 // a common start signal on, with a log of what it meant to do and what each write said.
 //
-//   stress_writer planwacht|backup|alarm FOLDER MILLISECONDS SEED LOG
+//   stress_writer planwacht|backup|alarm FOLDER MILLISECONDS RANDOM_START LOG
 //
 // planwacht: Planwacht's appointment book: new, changed and deleted appointments, the outside
 //            changes loaded and the alarm check made after each of them, its entries handed off
@@ -37,6 +37,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -97,9 +98,9 @@ bool whole(const QStringList &lines)
 class Writer
 {
 public:
-    Writer(const QString &folder, quint32 seed, const QString &log)
+    Writer(const QString &folder, quint32 randomStart, const QString &log)
         : m_folder(folder)
-        , m_rng(seed)
+        , m_rng(randomStart)
         , m_log(log)
     {}
     virtual ~Writer() = default;
@@ -132,6 +133,23 @@ protected:
     {
         m_writes += result.written;
         m_merged += result.merged;
+    }
+
+    // Makes one write and logs it: its kind, its outcome, the record it named and the one it
+    // wrote, and the error when it failed.
+    void logWrite(const char *kind, const QString &named, const QStringList &record,
+                  const std::function<WriteResult()> &apply)
+    {
+        QStringList fields = {QString::fromLatin1(kind), QStringLiteral("failed"), named,
+                              record.join(u'|')};
+        try {
+            const WriteResult result = apply();
+            count(result);
+            fields[1] = outcome(result);
+        } catch (const PlatformError &error) {
+            fields << error.text();
+        }
+        m_log.line(fields);
     }
 
     void checkWhole(const QStringList &lines, const QString &what)
@@ -195,16 +213,8 @@ private:
     void write(const char *kind, const RecordChange &change, const QString &named,
                const QStringList &record)
     {
-        QStringList fields = {QString::fromLatin1(kind), QStringLiteral("failed"), named,
-                              record.join(u'|')};
-        try {
-            const WriteResult result = m_book.apply(AppointmentBook::Afspraken, change);
-            count(result);
-            fields[1] = outcome(result);
-        } catch (const PlatformError &error) {
-            fields << error.text();
-        }
-        m_log.line(fields);
+        logWrite(kind, named, record,
+                 [&] { return m_book.apply(AppointmentBook::Afspraken, change); });
     }
 
     void check()
@@ -270,16 +280,7 @@ private:
     void write(const char *kind, const RecordChange &change, const QString &named,
                const QStringList &record)
     {
-        QStringList fields = {QString::fromLatin1(kind), QStringLiteral("failed"), named,
-                              record.join(u'|')};
-        try {
-            const WriteResult result = m_file.apply({change});
-            count(result);
-            fields[1] = outcome(result);
-        } catch (const PlatformError &error) {
-            fields << error.text();
-        }
-        m_log.line(fields);
+        logWrite(kind, named, record, [&] { return m_file.apply({change}); });
     }
 
     void sort()
@@ -337,24 +338,24 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 6) {
-        std::cerr << "usage: stress_writer planwacht|backup|alarm FOLDER MILLISECONDS SEED LOG\n";
+        std::cerr << "usage: stress_writer planwacht|backup|alarm FOLDER MILLISECONDS RANDOM_START LOG\n";
         return 2;
     }
     const QString role = args.at(1);
     const QString folder = args.at(2);
     const int milliseconds = args.at(3).toInt();
-    const quint32 seed = args.at(4).toUInt();
+    const quint32 randomStart = args.at(4).toUInt();
     std::unique_ptr<Writer> writer;
     if (role == u"planwacht") {
-        auto planwacht = std::make_unique<PlanwachtWriter>(folder, seed, args.at(5));
+        auto planwacht = std::make_unique<PlanwachtWriter>(folder, randomStart, args.at(5));
         planwacht->load();
         writer = std::move(planwacht);
     } else if (role == u"backup") {
-        auto backup = std::make_unique<BackupWriter>(folder, seed, args.at(5));
+        auto backup = std::make_unique<BackupWriter>(folder, randomStart, args.at(5));
         backup->load();
         writer = std::move(backup);
     } else if (role == u"alarm") {
-        writer = std::make_unique<AlarmWriter>(folder, seed, args.at(5));
+        writer = std::make_unique<AlarmWriter>(folder, randomStart, args.at(5));
     } else {
         std::cerr << "unknown role\n";
         return 2;
