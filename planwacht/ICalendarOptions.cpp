@@ -5,7 +5,7 @@
 #include "PlanwachtFrm.h"
 #include "clock.h"
 #include "errors.h"
-#include "icalcommand.h"
+#include "icalbook.h"
 #include "icalexport.h"
 #include "linefile.h"
 #include "messages.h"
@@ -79,9 +79,9 @@ void ICalendarOptions::importFrom(const QString &path)
     }
     Ical::ImportOptions options{false, m_form.environment().clock->now(),
                                 QTimeZone::systemTimeZone()};
-    const Ical::ImportResult preview = Ical::importCalendar(
-        bytes, m_form.book().afspraken(), m_form.book().herhaald(), m_form.book().verjaardagen(),
-        options);
+    const Ical::ImportResult preview =
+        Ical::importCalendar(bytes, m_form.book().afspraken(), m_form.book().herhaald(),
+                             m_form.book().verjaardagen(), options);
     const auto yearly = preview.skipped.find(Ical::SkipReason::YearlyNotChosen);
     if (preview.ok() && yearly != preview.skipped.end() && yearly->second > 0) {
         options.verjaardagen = Ui::Messages::yesNo(
@@ -90,6 +90,6 @@ void ICalendarOptions::importFrom(const QString &path)
                            "Wil je die als verjaardagen importeren?")
                 .arg(yearly->second));
     }
-    const Ical::ImportResult result = IcalCommand::importInto(m_form.book(), bytes, options);
+    const Ical::ImportResult result = Ical::importInto(m_form.book(), bytes, options);
     Ui::Messages::information(&m_form, Ical::importMessage(result, path));
 }

@@ -2,16 +2,16 @@
 // minute clock that gives the alarms. It owns the three data lists for the whole run.
 #include "PlanwachtFrm.h"
 
+#include "AfspraakInvoerenFrm.h"
 #include "AfsprakenListModel.h"
 #include "AlarmGiver.h"
-#include "AfspraakInvoerenFrm.h"
 #include "AlleAfsprakenFrm.h"
 #include "FmxUtils.h"
 #include "HerhAfsprFrm.h"
+#include "ICalendarOptions.h"
 #include "InfoBx.h"
 #include "PlanwachtInstellenFrm.h"
 #include "PositieFrm.h"
-#include "ICalendarOptions.h"
 #include "SoundOnAlarmOption.h"
 #include "TrayIcon.h"
 #include "VerjaardagFrm.h"
@@ -22,6 +22,7 @@
 #include "errors.h"
 #include "inputchecks.h"
 #include "messages.h"
+#include "minuteclock.h"
 #include "programfolder.h"
 #include "records.h"
 #include "sorting.h"
@@ -80,7 +81,7 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtEnvironment &environment, QWidget 
     m_alarm = new AlarmGiver(m_book, m_environment.programFolder, m_environment.dataMap,
                              m_environment.belmelderWait, this);
     showHidden(false);
-    move(DesignLeft, DesignTop);
+    move(DesignPosition.left, DesignPosition.top);
 
     TrayIcon1 = new TTrayIcon(this);
     TrayIcon1->setTip(QStringLiteral("Planwacht"));
@@ -89,11 +90,8 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtEnvironment &environment, QWidget 
     // The panel came up after Planwacht: the icon takes the place of the taskbar entry.
     connect(TrayIcon1, &TTrayIcon::placed, this, [this] { setWindowType(Qt::Tool); });
 
-    Minuten_Timer = makeTimer(this, "Minuten_Timer", Qt::PreciseTimer);
-    connect(Minuten_Timer, &QTimer::timeout, this, &TPlanwachtForm::Minuten_TimerTimer);
-    Uren_IJk_Timer = makeTimer(this, "Uren_IJk_Timer", Qt::PreciseTimer);
-    connect(Uren_IJk_Timer, &QTimer::timeout, this, &TPlanwachtForm::Uren_IJk_TimerTimer);
-    Uren_IJk_Timer->start(3600000);
+    m_minuteClock = new MinuteClock(*m_environment.clock, this);
+    connect(m_minuteClock, &MinuteClock::minute, this, &TPlanwachtForm::showMinute);
     Opstart_Timer = makeTimer(this, "Opstart_Timer");
     Opstart_Timer->setSingleShot(true);
     connect(Opstart_Timer, &QTimer::timeout, this, &TPlanwachtForm::Opstart_TimerTimer);
@@ -187,17 +185,11 @@ void TPlanwachtForm::startUp()
 
 void TPlanwachtForm::loadFiles()
 {
-    m_book.setFolder(m_environment.dataMap);
-    createMissingFile(AppointmentBook::Afspraken, {QString::number(y()), QString::number(x())});
-    createMissingFile(AppointmentBook::Verjaardagen, {});
-    createMissingFile(AppointmentBook::Herhaald, {});
-
-    // A damaged file without its position lines gets the window's place in memory.
-    m_book.setWindowPosition(y(), x());
-    load(AppointmentBook::Afspraken);
+    // Start-up goes on when a file cannot be created or read: the error is shown and that list
+    // stays empty, so the window, the clock and the other lists still work.
+    for (const QString &failure : m_book.openFolder(m_environment.dataMap, DesignPosition))
+        Ui::Application::reportError(failure);
     placeWindow();
-    load(AppointmentBook::Verjaardagen);
-    load(AppointmentBook::Herhaald);
 }
 
 void TPlanwachtForm::FormShow()
@@ -209,38 +201,16 @@ void TPlanwachtForm::FormShow()
     else
         lookForTray(); // started hidden: the icon is the only way to the window
 
-    const QDateTime now = m_environment.clock->now();
-    aimMinuteTimer(now);
-    fillClockLabels(now);
     m_shown = true;
-    ControleerAfspraken();
-}
-
-// Start-up goes on when a file cannot be created or read: the error is shown and that list
-// stays empty, so the window, the clock and the other lists still work.
-void TPlanwachtForm::createMissingFile(AppointmentBook::List list, const QStringList &contents)
-{
-    try {
-        m_book.createIfMissing(list, contents);
-    } catch (const PlatformError &error) {
-        Ui::Application::reportError(error.text());
-    }
-}
-
-void TPlanwachtForm::load(AppointmentBook::List list)
-{
-    try {
-        m_book.load(list);
-    } catch (const PlatformError &error) {
-        Ui::Application::reportError(error.text());
-    }
+    // The first reading of the clock fills the labels and gives the first check.
+    m_minuteClock->start();
 }
 
 // The stored position, unless the file cannot give one or it lies off every screen: then the
 // designed position, so the window is always where the user can find it.
 void TPlanwachtForm::placeWindow()
 {
-    QPoint place(DesignLeft, DesignTop);
+    QPoint place(DesignPosition.left, DesignPosition.top);
     if (const auto position = m_book.windowPosition()) {
         const QRect wanted(QPoint(position->left, position->top), size());
         for (const QScreen *screenRect : QGuiApplication::screens()) {
@@ -253,20 +223,11 @@ void TPlanwachtForm::placeWindow()
     move(place);
 }
 
-void TPlanwachtForm::fillClockLabels(const QDateTime &now)
+void TPlanwachtForm::fillClockLabels(const Now &now)
 {
-    Datum->setText(datumText(now.date()));
-    Tijd->setText(tijdText(now.time()));
-    m_weekday = weekdayNumber(now.date());
-    WelkeDag->setText(weekdayName(m_weekday));
-}
-
-// Every tick is aimed at second 1 of the next minute from the wall clock, so drift, a late
-// tick or a changed clock never lets a minute go unchecked.
-void TPlanwachtForm::aimMinuteTimer(const QDateTime &now)
-{
-    const QTime t = now.time();
-    Minuten_Timer->start(61000 - t.second() * 1000 - t.msec());
+    Datum->setText(now.datum);
+    Tijd->setText(now.tijd);
+    WelkeDag->setText(weekdayName(now.weekday));
 }
 
 void TPlanwachtForm::Opstart_TimerTimer()
@@ -279,25 +240,24 @@ void TPlanwachtForm::Opstart_TimerTimer()
         Verberg_BtnClick();
 }
 
+// A tick of the minute clock, now.
 void TPlanwachtForm::Minuten_TimerTimer()
 {
-    const QDateTime now = m_environment.clock->now();
-    aimMinuteTimer(now);
-    fillClockLabels(now);
-    reloadOutsideChanges();
-    ControleerAfspraken();
+    m_minuteClock->tick();
 }
 
-void TPlanwachtForm::Uren_IJk_TimerTimer()
+// Each minute the labels show it, another program's changes are loaded, and then the check runs
+// on them.
+void TPlanwachtForm::showMinute(const Now &now)
 {
-    const QTime t = m_environment.clock->now().time();
-    aimMinuteTimer(m_environment.clock->now());
-    Uren_IJk_Timer->start(3601000 - t.second() * 1000 - t.minute() * 60000);
+    fillClockLabels(now);
+    reloadOutsideChanges();
+    m_alarm->check(now);
 }
 
 void TPlanwachtForm::ControleerAfspraken()
 {
-    m_alarm->check(Now{Datum->text(), Tijd->text(), m_weekday});
+    m_alarm->check(m_minuteClock->current());
 }
 
 void TPlanwachtForm::Sorteer()

@@ -27,7 +27,9 @@ class TVerjaardagInvoerenForm;
 
 namespace Core {
 class Clock;
+class MinuteClock;
 struct Check;
+struct Now;
 } // namespace Core
 
 // What the main window gets from the computer it runs on; tests put their own in its place.
@@ -67,9 +69,6 @@ public:
     explicit TPlanwachtForm(const PlanwachtEnvironment &environment, QWidget *parent = nullptr);
     ~TPlanwachtForm() override;
 
-    static constexpr int DesignLeft = Core::DesignPosition.left;
-    static constexpr int DesignTop = Core::DesignPosition.top;
-
     // The three data lists, their files and the alarm check's bookkeeping, for the whole run.
     Core::AppointmentBook &book() { return m_book; }
 
@@ -92,8 +91,9 @@ public:
     // The checks of typed times and dates; a refusal is shown here and gives false.
     bool ControleerTijd(const QString &tijd, const QString &fieldWord);
     bool ControleerDatum(const QString &datum);
-    // One alarm check at the minute the clock labels show.
+    // One alarm check at the minute the clock last read.
     void ControleerAfspraken();
+    const Core::MinuteClock &minuteClock() const { return *m_minuteClock; }
     // Fill the list dialogs from the data lists: item k is record k.
     void AlleAfspraken();
     void AlleHerhAfspr();
@@ -112,7 +112,6 @@ public:
 public Q_SLOTS:
     void Opstart_TimerTimer();
     void Minuten_TimerTimer();
-    void Uren_IJk_TimerTimer();
     void Minimaliseervenster_MnuClick();
     void Laatvensterweerzien_MnuClick();
     void TrayIcon1DblClick();
@@ -147,10 +146,8 @@ private:
     void loadFiles();
     void showList(TListDialog *dialog);
     void connectMenus();
-    void fillClockLabels(const QDateTime &now);
-    void aimMinuteTimer(const QDateTime &now);
-    void createMissingFile(Core::AppointmentBook::List list, const QStringList &contents);
-    void load(Core::AppointmentBook::List list);
+    void fillClockLabels(const Core::Now &now);
+    void showMinute(const Core::Now &now);
     void placeWindow();
     void showHidden(bool hidden);
     void setWindowType(Qt::WindowType soort);
@@ -162,14 +159,12 @@ private:
     PlanwachtEnvironment m_environment;
     Core::AppointmentBook m_book;
     AlarmGiver *m_alarm = nullptr;
+    Core::MinuteClock *m_minuteClock = nullptr;
     PlanwachtWindows m_windows;
     bool m_shown = false; // the start-up work is done
-    int m_weekday = 1;
 
 public:
     // The timers and the tray icon; the controls come from PlanwachtFrmUi.
-    QTimer *Minuten_Timer = nullptr;
-    QTimer *Uren_IJk_Timer = nullptr;
     QTimer *Opstart_Timer = nullptr;
     QTimer *Reload_Timer = nullptr;
     TTrayIcon *TrayIcon1 = nullptr;

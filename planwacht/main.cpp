@@ -1,19 +1,29 @@
 // Program entry of Planwacht.
 #include "PlanwachtProgram.h"
 #include "application.h"
-#include "icalcommand.h"
+#include "commandline.h"
+#include "display.h"
+#include "scriptcommands.h"
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    // The iCalendar export and import for scripts need no window, nor a display.
-    if (IcalCommand::isCommand(argc, argv))
-        return IcalCommand::run(argc, argv);
+    // Help, the version and the iCalendar export and import need no window, nor a display.
+    const Core::CommandLine command =
+        Core::CommandLine::parse(ScriptCommands::arguments(argc, argv));
+    if (!command.opensWindow())
+        return ScriptCommands::run(command, argc, argv);
+    if (!Ui::displayReachable()) {
+        std::fputs(qPrintable(Core::noDisplayText() + u'\n'), stderr);
+        return 1;
+    }
 
     Ui::Application app(argc, argv, QStringLiteral("Planwacht"));
     // Hiding the window to the tray must not end the program; "Afsluiten" does.
     app.setQuitOnLastWindowClosed(false);
 
-    PlanwachtProgram program(PlanwachtEnvironment::ofThisComputer(app.arguments().mid(1)));
+    PlanwachtProgram program(PlanwachtEnvironment::ofThisComputer(command.parameters));
     program.start();
     return app.exec();
 }

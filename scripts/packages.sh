@@ -1,7 +1,7 @@
 # Debian packages the build, the programs and the tests need, and a function that installs the
 # missing ones. Sourced by run.sh and test.sh.
 
-PACKAGES_BUILD="cmake make g++ pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev qt6-translations-l10n libqt6svg6 librsvg2-bin libical-dev"
+PACKAGES_BUILD="cmake make g++ pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev qt6-translations-l10n libqt6svg6 librsvg2-bin libical-dev libxcb1-dev"
 # A virtual display with a window manager whose dock is also the system tray, and fonts for it.
 PACKAGES_DISPLAY="xvfb xauth jwm fonts-dejavu-core imagemagick x11-utils"
 PACKAGES_TEST="libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-apps faketime python3 clang libclang-rt-dev libglib2.0-bin desktop-file-utils weston xwayland khal python3-icalendar"

@@ -3,6 +3,7 @@
 
 #include "datetimeline.h"
 #include "records.h"
+#include "textforms.h"
 
 #include <optional>
 
@@ -41,6 +42,12 @@ bool isGeweest(const QString &datum, const QString &alarmTijd, const Now &now,
 }
 
 } // namespace
+
+Now Now::at(const QDateTime &moment)
+{
+    return {datumText(moment.date()), tijdText(moment.time()), weekdayNumber(moment.date()),
+            moment};
+}
 
 bool IsGeweest(const QString &datum, const QString &alarmTijd, const QString &nowDatum,
                const QString &nowTijd)

@@ -1,6 +1,7 @@
 // The alarm check: which entries are due at a given minute, in the order they are reported.
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,9 +11,13 @@ namespace Core {
 // The minute a check looks at, as the clock labels show it.
 struct Now
 {
-    QString datum; // DD-MM-YYYY
-    QString tijd;  // HH:MM
-    int weekday;   // 1 = Sunday ... 7 = Saturday
+    QString datum;         // DD-MM-YYYY
+    QString tijd;          // HH:MM
+    int weekday;           // 1 = Sunday ... 7 = Saturday
+    QDateTime moment = {}; // the reading of the wall clock these were made from, when there was one
+
+    // The minute of a reading of the wall clock.
+    static Now at(const QDateTime &moment);
 };
 
 struct AlarmCheck

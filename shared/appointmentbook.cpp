@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <functional>
+
 namespace Core {
 
 namespace {
@@ -56,6 +58,26 @@ void AppointmentBook::setFolder(const QString &folder)
     followFiles();
 }
 
+QStringList AppointmentBook::openFolder(const QString &folder, WindowPosition position)
+{
+    setFolder(folder);
+    QStringList failures;
+    auto attempt = [&failures](const std::function<void()> &step) {
+        try {
+            step();
+        } catch (const PlatformError &error) {
+            failures.append(error.text());
+        }
+    };
+    attempt([&] { createIfMissing(Afspraken, positionLines(position)); });
+    attempt([&] { createIfMissing(Verjaardagen, {}); });
+    attempt([&] { createIfMissing(Herhaald, {}); });
+    setWindowPosition(position.top, position.left);
+    for (List list : {Afspraken, Verjaardagen, Herhaald})
+        attempt([&] { load(list); });
+    return failures;
+}
+
 void AppointmentBook::followFiles()
 {
     for (const RecordFile &file : m_files) {
@@ -74,6 +96,11 @@ std::optional<WindowPosition> AppointmentBook::windowPosition() const
     if (m_files[Afspraken].headerWasShort())
         return std::nullopt;
     return readWindowPosition(afspraken());
+}
+
+WriteResult AppointmentBook::saveWindowPosition(WindowPosition position)
+{
+    return write(Afspraken, {RecordChange::setHeader(positionLines(position))}, false);
 }
 
 void AppointmentBook::createIfMissing(List list, const QStringList &lines)

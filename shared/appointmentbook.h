@@ -30,6 +30,13 @@ public:
     const QStringList &herhaald() const { return lines(Herhaald); }
     const QStringList &verjaardagen() const { return lines(Verjaardagen); }
 
+    // The folder made ready as a first start leaves it, and read: a missing file is created (the
+    // appointments file with `position` in its two position lines, the others empty), then the
+    // three files are read; a damaged appointments file without its position lines gets
+    // `position` in memory. A step that fails leaves its list empty and the others go on: the
+    // texts of the failures are given back, in order.
+    QStringList openFolder(const QString &folder, WindowPosition position);
+
     // The window position an appointments file gets in memory when it lacks its two leading
     // lines (a damaged file): every record line keeps its place behind them.
     void setWindowPosition(int top, int left);
@@ -38,16 +45,20 @@ public:
     // lacked a position line or a line is no whole number.
     std::optional<WindowPosition> windowPosition() const;
 
+    // Writes the window's place into the two position lines; the records keep their order.
+    WriteResult saveWindowPosition(WindowPosition position);
+
     // Writes `lines` as the file when there is none yet.
     void createIfMissing(List list, const QStringList &lines);
     // Reads a file whole; PlatformError when it cannot be read.
     void load(List list);
 
     // The one way to change a record: the change is made, the appointments and the birthdays are
-    // put in their order (unless `arrange` is off), and the file is written, under its lock. When another program changed
-    // the file meanwhile the change is made on what it wrote; a change whose record is gone from
-    // it is left out (WriteResult::gone). Throws PlatformError when the file cannot be written:
-    // the list keeps the change, and the next write of that file makes it again.
+    // put in their order (unless `arrange` is off), and the file is written, under its lock. When
+    // another program changed the file meanwhile the change is made on what it wrote; a change
+    // whose record is gone from it is left out (WriteResult::gone). Throws PlatformError when the
+    // file cannot be written: the list keeps the change, and the next write of that file makes it
+    // again.
     WriteResult apply(List list, const RecordChange &change, bool arrange = true);
     // Several changes at once, written once.
     WriteResult apply(List list, const QList<RecordChange> &changes, bool arrange = true);

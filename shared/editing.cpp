@@ -5,6 +5,7 @@
 #include "conversion.h"
 #include "datetimeline.h"
 #include "errors.h"
+#include "textforms.h"
 
 namespace Core {
 
@@ -76,12 +77,6 @@ int soortIndex(const QString &code)
     return index >= 0 && index < soortTexts().size() ? index : -1;
 }
 
-QStringList afspraakLines(const QString &datum, const QString &alarmTijd, const QString &tijd,
-                          const QString &beschrijving)
-{
-    return {datum, alarmTijd, tijd, beschrijving, NotYetGemeld};
-}
-
 namespace Kalender {
 
 QString monthName(int monthValue)
@@ -133,7 +128,7 @@ QDate load(QDate current, const QString &textValue, QDate today)
 
 QString text(QDate datum)
 {
-    return QString::asprintf("%02d-%02d-%04d", datum.day(), datum.month(), datum.year());
+    return datumText(datum);
 }
 
 } // namespace Kalender

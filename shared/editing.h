@@ -40,10 +40,6 @@ QString KrijgSoort(const QString &code);
 // Throws PlatformError when the code is no number at all.
 int soortIndex(const QString &code);
 
-// The five lines of a new or changed appointment: it always counts as not yet reported.
-QStringList afspraakLines(const QString &datum, const QString &alarmTijd, const QString &tijd,
-                          const QString &beschrijving);
-
 // The calendar picker's dates. Its years run from 1 to 9999, as many as a date field can hold.
 namespace Kalender {
 

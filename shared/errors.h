@@ -11,8 +11,20 @@ namespace Core {
 class PlatformError : public std::exception
 {
 public:
-    explicit PlatformError(QString text);
+    // What failed, for code that answers one failure differently from another; the text is for
+    // the user.
+    enum class Kind {
+        NotAnInteger,
+        CannotCreateFile,
+        CannotOpenFile,
+        InvalidMaskedInput,
+        InvalidDateEncode,
+        FailedToSetData
+    };
 
+    PlatformError(Kind kind, QString text);
+
+    Kind kind() const noexcept { return m_kind; }
     const QString &text() const noexcept { return m_text; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
@@ -24,6 +36,7 @@ public:
     static PlatformError failedToSetData(const QString &name);
 
 private:
+    Kind m_kind;
     QString m_text;
     QByteArray m_utf8;
 };

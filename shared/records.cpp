@@ -3,6 +3,12 @@
 
 namespace Core {
 
+QStringList afspraakLines(const QString &datum, const QString &alarmTijd, const QString &tijd,
+                          const QString &beschrijving, const QString &flag)
+{
+    return {datum, alarmTijd, tijd, beschrijving, flag};
+}
+
 QString recordLine(const QStringList &lines, RecordLayout layout, int record, int offset)
 {
     const int index = layout.line(record, offset);

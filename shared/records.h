@@ -61,6 +61,10 @@ namespace AlarmRecord {
 enum Offset { Datum = 0, AlarmTijd = 1, Tijd = 2, Beschrijving = 3 };
 }
 
+// The five lines of an appointment, in their order; a new or changed one is not yet reported.
+QStringList afspraakLines(const QString &datum, const QString &alarmTijd, const QString &tijd,
+                          const QString &beschrijving, const QString &flag = NotYetGemeld);
+
 // Line `offset` of record `record`, or an empty text where a damaged file ends early: nothing is
 // ever read past the end of a list.
 QString recordLine(const QStringList &lines, RecordLayout layout, int record, int offset);

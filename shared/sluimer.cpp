@@ -52,8 +52,8 @@ QStringList afspraak(const QStringList &entry, const QDateTime &now, int minutes
     const QDateTime then = now.addSecs(qint64(minutes) * 60);
     const QString alarmTijd = tijdText(then.time());
     const QString tijd = entry.value(AlarmRecord::Tijd);
-    return {datumText(then.date()), alarmTijd, isTijd(tijd) ? tijd : alarmTijd,
-            entry.value(AlarmRecord::Beschrijving), NotYetGemeld};
+    return afspraakLines(datumText(then.date()), alarmTijd, isTijd(tijd) ? tijd : alarmTijd,
+                         entry.value(AlarmRecord::Beschrijving));
 }
 
 Check addRecord(const QString &dataFolder, const QStringList &record)
@@ -72,7 +72,7 @@ Check addRecord(const QString &dataFolder, const QStringList &record)
         file.load();
         file.apply({RecordChange::add(record)}, SorteerOpTijd);
     } catch (const PlatformError &error) {
-        return {false, message(path, error.text() == PlatformError::cannotOpenFile(path).text())};
+        return {false, message(path, error.kind() == PlatformError::Kind::CannotOpenFile)};
     }
     return {};
 }

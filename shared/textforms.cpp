@@ -5,7 +5,7 @@ namespace Core {
 
 QString datumText(QDate date)
 {
-    return QString::asprintf("%02d-%02d-%d", date.day(), date.month(), date.year());
+    return QString::asprintf("%02d-%02d-%04d", date.day(), date.month(), date.year());
 }
 
 QString tijdText(QTime time)

@@ -225,7 +225,8 @@ void Importer::takeOnce(const Event &event, const QDateTime &start)
     const bool given = alarm.acknowledged || QDateTime(start.date(), *TimeLine(alarm.tijd).time(),
                                                        m_options.zone) < m_currentMinute;
     m_afspraken.insert(key({datum, tijd, beschrijving}));
-    result.afspraken.append({datum, alarm.tijd, tijd, beschrijving, given ? Gemeld : NotYetGemeld});
+    result.afspraken.append(
+        afspraakLines(datum, alarm.tijd, tijd, beschrijving, given ? Gemeld : NotYetGemeld));
 }
 
 void Importer::takeSeries(const Event &event, const QDateTime &start)

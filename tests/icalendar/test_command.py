@@ -118,7 +118,28 @@ class CommandTest(unittest.TestCase):
             with self.subTest(args):
                 result = self.folder.planwacht(*args)
                 self.assertEqual(result.returncode, 2)
-                self.assertTrue(result.stderr.startswith("Gebruik: Planwacht --exporteer"))
+                self.assertTrue(result.stderr.startswith("Gebruik: Planwacht"), result.stderr)
+                self.assertIn("Planwacht --exporteer bestand.ics", result.stderr)
+
+    def test_help_and_version_print_and_end_without_a_display(self):
+        for args in (["--help"], ["-h"], ["/m", "--help"], ["--importeer", "a.ics", "--help"]):
+            with self.subTest(args):
+                result = self.folder.planwacht(*args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(result.stdout.startswith("Gebruik: Planwacht"), result.stdout)
+                self.assertIn("--importeer", result.stdout)
+        result = self.folder.planwacht("--version")
+        self.assertEqual((result.returncode, result.stdout), (0, "Planwacht 2.2\n"))
+        # Nothing was created or changed.
+        self.assertEqual(sorted(p.name for p in self.folder.path.glob("*.dat")), sorted(FILES))
+
+    def test_a_window_without_a_display_ends_with_a_dutch_message(self):
+        for args in ([], ["/m"], ["/v"], ["--onbekend"]):
+            with self.subTest(args):
+                result = self.folder.planwacht(*args)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn("geen beeldscherm", result.stderr)
+                self.assertNotIn("qt.qpa", result.stderr)
 
 
 def main():

@@ -9,6 +9,7 @@
 #include "clock.h"
 #include "linefile.h"
 #include "messages.h"
+#include "minuteclock.h"
 
 #include <QDir>
 #include <QFile>

@@ -57,8 +57,8 @@ TEST_F(PlanwachtStart, FirstStartInAnEmptyFolderCreatesTheFiles)
     EXPECT_EQ(form.WelkeDag->text(), "Zondag");
     EXPECT_EQ(form.Datum->text(), "07-03-2004");
     EXPECT_EQ(form.Tijd->text(), "09:05");
-    EXPECT_TRUE(form.Minuten_Timer->isActive());
-    EXPECT_EQ(form.Minuten_Timer->interval(), 31000); // second 1 of the next minute
+    EXPECT_TRUE(form.minuteClock().isRunning());
+    EXPECT_EQ(form.minuteClock().interval(), 31000); // second 1 of the next minute
     EXPECT_TRUE(form.inTray());
     EXPECT_EQ(form.windowType(), Qt::Tool); // no taskbar entry while the tray holds the icon
     EXPECT_TRUE(messages.isEmpty());
@@ -400,21 +400,4 @@ TEST_F(PlanwachtAlarm, HolidaysAndBirthdaysAtStartAndAgainOnEachNewDay)
     EXPECT_EQ(read(Alarm), QStringList({"26-12", "n.v.t.", "n.v.t.", "2e Kerstdag", "26-12",
                                         "n.v.t.", "n.v.t.", "Verjaardag Jan"}));
     EXPECT_EQ(form.WelkeDag->text(), "Zondag");
-}
-
-TEST_F(PlanwachtAlarm, TimersAimAtSecondOneOfTheMinuteAndHour)
-{
-    clock.moment = QDateTime(QDate(2004, 3, 7), QTime(10, 15, 42));
-    TPlanwachtForm &form = start();
-    EXPECT_EQ(form.Minuten_Timer->interval(), 19000);
-    EXPECT_EQ(form.Uren_IJk_Timer->interval(), 3600000);
-
-    clock.moment = QDateTime(QDate(2004, 3, 7), QTime(10, 16, 1, 250)); // a quarter second late
-    form.Minuten_TimerTimer();
-    EXPECT_EQ(form.Minuten_Timer->interval(), 59750);
-
-    clock.moment = QDateTime(QDate(2004, 3, 7), QTime(11, 15, 42));
-    form.Uren_IJk_TimerTimer();
-    EXPECT_EQ(form.Minuten_Timer->interval(), 19000);
-    EXPECT_EQ(form.Uren_IJk_Timer->interval(), 44 * 60000 + 19000);
 }

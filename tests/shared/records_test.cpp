@@ -108,7 +108,7 @@ TEST(ClockTexts, DateTimeAndWeekdayInTheFileForms)
     EXPECT_EQ(datumText(sunday), "07-03-2004");
     EXPECT_EQ(tijdText(QTime(9, 5, 59)), "09:05");
     EXPECT_EQ(tijdText(QTime(23, 0)), "23:00");
-    EXPECT_EQ(datumText(QDate(999, 12, 31)), "31-12-999"); // year without leading zeros
+    EXPECT_EQ(datumText(QDate(999, 12, 31)), "31-12-0999"); // four digits, as a date field
     EXPECT_EQ(weekdayNumber(sunday), 1);
     EXPECT_EQ(weekdayNumber(QDate(2004, 3, 13)), 7);
     const char *names[] = {"Zondag",    "Maandag", "Dinsdag", "Woensdag",

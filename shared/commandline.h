@@ -1,0 +1,43 @@
+// Planwacht's command line: the switches of the window and the forms that do their work without
+// one, read in one place.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Core {
+
+struct CommandLine
+{
+    enum class Action {
+        Window,  // start the program with its window; `parameters` holds the switches
+        Help,    // print how the program is called and end
+        Version, // print the program's version and end
+        Export,  // --exporteer FILE
+        Import,  // --importeer FILE [--verjaardagen]
+        Usage    // a form without a window, called wrongly: print how it is called and fail
+    };
+
+    Action action = Action::Window;
+    QStringList parameters; // everything after the program's name, as given
+    QString file;           // the calendar file of an export or import
+    bool verjaardagen = false;
+
+    // Reads the arguments that follow the program's name. "--help" ("-h") and "--version"
+    // anywhere win; a first argument that names a form without a window makes it that form; any
+    // other first argument starts the window, which reads "/m" and "/v" itself.
+    static CommandLine parse(const QStringList &arguments);
+
+    // Whether the action needs a display: only the window does.
+    bool opensWindow() const { return action == Action::Window; }
+};
+
+// "Planwacht 2.2": the program and its version, as the about box and --version give them.
+QString programVersion();
+// The help text of --help; the usage text of a wrong call is its first lines.
+QString helpText();
+QString usageText();
+// What a start that needs a window says when there is no display to show it on.
+QString noDisplayText();
+
+} // namespace Core
