@@ -2,7 +2,9 @@
 #include "BackupFrm.h"
 
 #include "WijzigenFrm.h"
+#include "application.h"
 #include "backupfile.h"
+#include "dialogparts.h"
 #include "drivelist.h"
 #include "filelist.h"
 #include "folderlist.h"
@@ -83,13 +85,17 @@ TBackupForm::TBackupForm(QWidget *parent)
         {ui.Wijzigen_Btn, &TBackupForm::Wijzigen_BtnClick},
         {ui.Wijzigen2_Btn, &TBackupForm::Wijzigen2_BtnClick},
     };
+    // Every action catches its own errors (Ui::guard): a file that cannot be read or written
+    // ends it with the central error box.
     for (const auto &[button, handler] : buttons)
-        connect(button, &QToolButton::clicked, this, handler);
-    connect(ui.Dir1, &FolderList::directoryChanged, this, &TBackupForm::Dir1Change);
-    connect(ui.Dir2, &FolderList::directoryChanged, this, &TBackupForm::Dir2Change);
-    connect(ui.File1, &FileList::fileChanged, this, &TBackupForm::File1Change);
-    connect(ui.BronList, &RecordList::selectedRowChanged, this, &TBackupForm::BronListClick);
-    connect(ui.BackupList, &RecordList::selectedRowChanged, this, &TBackupForm::BackupListClick);
+        connect(button, &QToolButton::clicked, this, Ui::guard(this, handler));
+    connect(ui.Dir1, &FolderList::directoryChanged, this, Ui::guard(this, &TBackupForm::Dir1Change));
+    connect(ui.Dir2, &FolderList::directoryChanged, this, Ui::guard(this, &TBackupForm::Dir2Change));
+    connect(ui.File1, &FileList::fileChanged, this, Ui::guard(this, &TBackupForm::File1Change));
+    connect(ui.BronList, &RecordList::selectedRowChanged, this,
+            Ui::guard(this, &TBackupForm::BronListClick));
+    connect(ui.BackupList, &RecordList::selectedRowChanged, this,
+            Ui::guard(this, &TBackupForm::BackupListClick));
 
     // Both folder lists start in the working folder, where Planwacht starts this program, so
     // that its own appointments file opens at once.
@@ -110,7 +116,7 @@ void TBackupForm::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    FormShow();
+    Ui::runGuarded([this] { FormShow(); });
 }
 
 void TBackupForm::FormShow()
@@ -123,8 +129,7 @@ void TBackupForm::FormShow()
     ui.KVCopyright_Lbl->setText(Backup::rightsText());
     // Sized once its texts are in, then centred; loading the panes changes no size.
     ui.alignColumns(this);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    Ui::centreOnScreen(this);
     ui.Dir1->setFocus();
     Dir1Change();
     File1Change();
@@ -331,12 +336,12 @@ bool TBackupForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        Dir1KeyDown(watched, key->key(), key->modifiers());
+        Ui::runGuarded([&] { Dir1KeyDown(watched, key->key(), key->modifiers()); });
     } else if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == ui.BronList->viewport())
-            Wijzigen_BtnClick();
+            Ui::runGuarded([this] { Wijzigen_BtnClick(); });
         else if (watched == ui.BackupList->viewport())
-            Wijzigen2_BtnClick();
+            Ui::runGuarded([this] { Wijzigen2_BtnClick(); });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -96,11 +96,9 @@ void BackupPane::showDetails()
                                                    {m_widgets.alarmTijd, details.alarmTijd},
                                                    {m_widgets.tijd, details.tijd},
                                                    {m_widgets.geweest, details.geweest}};
-    for (const auto &[label, text] : values) {
-        label->setText(text);
-        // A hand-edited value may be longer than its place in the bar.
-        label->setToolTip(Ui::plainToolTip(text));
-    }
+    // A hand-edited value may be longer than its place in the bar.
+    for (const auto &[label, text] : values)
+        Ui::showShortened(label, text, label->width());
 }
 
 void BackupPane::write(const QList<RecordChange> &changes, int select,

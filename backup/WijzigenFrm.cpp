@@ -76,27 +76,19 @@ TWijzigenForm::TWijzigenForm(QWidget *parent)
                          [this](const QKeyEvent *key) { return DatumKeyDown(key); });
 
     // A button that took the focus would make a half-filled masked field refuse it.
-    Ok_Btn = Ui::speedButton(this, QStringLiteral("Ok_Btn"), QStringLiteral("OK"),
-                             QStringLiteral("Sluit venster en sla wijzigingen op"),
-                             QStringLiteral(":/backup/ok.svg"));
-    Annuleren_Btn =
-        Ui::speedButton(this, QStringLiteral("Annuleren_Btn"), QStringLiteral("Annuleren"),
-                        QStringLiteral("Sluit venster zonder wijzigingen op te slaan"),
-                        QStringLiteral(":/backup/annuleren.svg"));
-    connect(Ok_Btn, &QToolButton::clicked, this, &TWijzigenForm::Ok_BtnClick);
-    connect(Annuleren_Btn, &QToolButton::clicked, this, &TWijzigenForm::Annuleren_BtnClick);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(0);
-    buttons->addWidget(Ok_Btn);
-    buttons->addWidget(Annuleren_Btn);
-    buttons->addStretch();
+    const Ui::OkCancelRow buttons = Ui::okCancelRow(
+        this, {QStringLiteral("OK"), QStringLiteral("Sluit venster en sla wijzigingen op"),
+               QStringLiteral("Annuleren"), QStringLiteral("Sluit venster zonder wijzigingen op te slaan"),
+               QStringLiteral(":/backup/ok.svg"), QStringLiteral(":/backup/annuleren.svg")});
+    Ok_Btn = buttons.ok;
+    Annuleren_Btn = buttons.cancel;
+    buttons.row->setSpacing(0);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
     layout->addWidget(frame);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     setTabOrder(Datum, Tijd);
     setTabOrder(Tijd, AlarmTijd);

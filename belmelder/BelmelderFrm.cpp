@@ -330,14 +330,7 @@ void TBelmelderForm::setValue(QLabel *label, const QString &text)
 {
     // A value from a damaged file may be too long to stand in the window; it is shortened on
     // the screen, and its hint shows it whole.
-    const QFontMetrics metrics(label->font());
-    if (metrics.horizontalAdvance(text) > m_maxValueWidth) {
-        label->setText(metrics.elidedText(text, Qt::ElideRight, m_maxValueWidth));
-        label->setToolTip(Ui::plainToolTip(text));
-    } else {
-        label->setText(text);
-        label->setToolTip(QString());
-    }
+    Ui::showShortened(label, text, m_maxValueWidth);
 }
 
 void TBelmelderForm::fitToContents()
@@ -382,18 +375,20 @@ void TBelmelderForm::fitToContents()
     layout()->activate();
 }
 
-QRect TBelmelderForm::screenArea() const
+QScreen *TBelmelderForm::screenUnderMouse()
 {
     // The screen the user works on: the one under the mouse pointer.
     QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+QRect TBelmelderForm::screenArea() const
+{
+    const QScreen *screen = screenUnderMouse();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 void TBelmelderForm::centreOnScreen()
 {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screenArea().center());
-    move(frame.topLeft());
+    Ui::centreOnScreen(this, screenUnderMouse());
 }

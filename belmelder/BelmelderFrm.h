@@ -14,6 +14,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QScreen;
 class QToolButton;
 namespace Core {
 class Clock;
@@ -71,6 +72,7 @@ private:
     void removeEntry(int k);
     void setValue(QLabel *label, const QString &text);
     void fitToContents();
+    static QScreen *screenUnderMouse();
     QRect screenArea() const;
     void centreOnScreen();
 

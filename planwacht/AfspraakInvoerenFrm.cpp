@@ -2,26 +2,32 @@
 #include "AfspraakInvoerenFrm.h"
 
 #include "KalenderFrm.h"
-#include "PlanwachtFrm.h"
+#include "application.h"
+#include "bookchange.h"
 #include "clock.h"
 #include "editing.h"
-#include "linefile.h"
 #include "maskedfield.h"
+#include "messages.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
-TAfspraakInvoerenForm::TAfspraakInvoerenForm(TPlanwachtForm &planwacht, QWidget *parent)
-    : EntryDialog(planwacht, "AfspraakInvoerenForm", QStringLiteral("Afspraak invoeren"), parent)
+TAfspraakInvoerenForm::TAfspraakInvoerenForm(Core::AppointmentBook &book, TKalenderForm &kalender,
+                                             const Core::Clock &clock, QWidget *parent)
+    : EntryDialog("AfspraakInvoerenForm", QStringLiteral("Afspraak invoeren"), parent)
+    , m_book(book)
+    , m_kalender(kalender)
+    , m_clock(clock)
 {
     Datum = maskedField("Datum", Ui::MaskedField::DatumMask, QStringLiteral("00-00-0000"));
     Kalender_Btn =
         Ui::speedButton(this, QStringLiteral("Kalender_Btn"), QStringLiteral("&Kalender"),
                         QStringLiteral("Open venster met kalender... (Ctrl+K)"),
                         QStringLiteral(":/icons/kalender.svg"));
-    connect(Kalender_Btn, &QToolButton::clicked, this, &TAfspraakInvoerenForm::Kalender_BtnClick);
+    connect(Kalender_Btn, &QToolButton::clicked, this,
+            Ui::guard(this, &TAfspraakInvoerenForm::Kalender_BtnClick));
     auto *datumRow = new QHBoxLayout;
     datumRow->addWidget(Datum);
     datumRow->addWidget(Kalender_Btn);
@@ -42,7 +48,7 @@ void TAfspraakInvoerenForm::newAfspraak()
     setFields({}, {}, {}, {});
     if (!toon())
         return;
-    PlanwachtForm.BewaarAfspraken(Core::RecordChange::add(record()));
+    saveChange(this, m_book, Core::AppointmentBook::Afspraken, Core::RecordChange::add(record()));
 }
 
 void TAfspraakInvoerenForm::setFields(const QString &datum, const QString &alarmTijd,
@@ -59,6 +65,13 @@ void TAfspraakInvoerenForm::setFields(const QString &datum, const QString &alarm
     Datum->setFocus();
 }
 
+void TAfspraakInvoerenForm::setRecord(const QStringList &record)
+{
+    namespace A = Core::AfspraakRecord;
+    setFields(record.value(A::Datum), record.value(A::AlarmTijd), record.value(A::Tijd),
+              record.value(A::Beschrijving));
+}
+
 QStringList TAfspraakInvoerenForm::record() const
 {
     return Core::afspraakLines(Datum->value(), AlarmTijd->value(), Tijd->value(),
@@ -73,9 +86,10 @@ void TAfspraakInvoerenForm::Ok_BtnClick()
         return;
     if (Beschrijving->text().isEmpty())
         Beschrijving->setText(QStringLiteral("Geen gegevens"));
-    if (!PlanwachtForm.ControleerTijd(Tijd->value(), QStringLiteral("tijd")) ||
-        !PlanwachtForm.ControleerTijd(AlarmTijd->value(), QStringLiteral("alarmtijd")) ||
-        !PlanwachtForm.ControleerDatum(Datum->value()))
+    if (!Ui::Messages::passes(this, Core::ControleerTijd(Tijd->value(), QStringLiteral("tijd"))) ||
+        !Ui::Messages::passes(this, Core::ControleerTijd(AlarmTijd->value(),
+                                                         QStringLiteral("alarmtijd"))) ||
+        !Ui::Messages::passes(this, Core::ControleerDatum(Datum->value())))
         return;
     accept();
 }
@@ -83,11 +97,10 @@ void TAfspraakInvoerenForm::Ok_BtnClick()
 // The picker opens on the date typed so far, today's value standing in for each part not typed.
 void TAfspraakInvoerenForm::Kalender_BtnClick()
 {
-    TKalenderForm &kalender = *PlanwachtForm.windows().KalenderForm;
-    const QDate today = PlanwachtForm.environment().clock->now().date();
-    kalender.setDatum(Core::Kalender::load(kalender.datum(), Datum->value(), today));
-    if (kalender.exec() == QDialog::Accepted)
-        Datum->setValue(Core::Kalender::text(kalender.datum()));
+    const QDate today = m_clock.now().date();
+    m_kalender.setDatum(Core::Kalender::load(m_kalender.datum(), Datum->value(), today));
+    if (m_kalender.exec() == QDialog::Accepted)
+        Datum->setValue(Core::Kalender::text(m_kalender.datum()));
 }
 
 bool TAfspraakInvoerenForm::DatumKeyDown(const QKeyEvent *key)

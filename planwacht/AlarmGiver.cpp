@@ -2,7 +2,7 @@
 // show it, Planwacht shows it itself.
 #include "AlarmGiver.h"
 
-#include "FmxUtils.h"
+#include "launcher.h"
 #include "appointmentbook.h"
 #include "handoff.h"
 #include "messages.h"

@@ -2,12 +2,12 @@
 #include "AlleAfsprakenFrm.h"
 
 #include "AfspraakInvoerenFrm.h"
-#include "PlanwachtFrm.h"
 
 #include <QLabel>
 
-TAlleAfsprakenForm::TAlleAfsprakenForm(TPlanwachtForm &planwacht, QWidget *parent)
-    : TListDialog(planwacht, Core::AppointmentBook::Afspraken, "AlleAfsprakenForm",
+TAlleAfsprakenForm::TAlleAfsprakenForm(Core::AppointmentBook &book, TAfspraakInvoerenForm &editor,
+                                       QWidget *parent)
+    : TListDialog(book, Core::AppointmentBook::Afspraken, editor, "AlleAfsprakenForm",
                   QStringLiteral("Afspraken"), "AfsprakenList", QStringLiteral("afspraak"), parent)
 {
     AfsprakenList = ItemList;
@@ -22,7 +22,7 @@ TAlleAfsprakenForm::TAlleAfsprakenForm(TPlanwachtForm &planwacht, QWidget *paren
 
 Core::ListFill TAlleAfsprakenForm::fill() const
 {
-    return Core::fillAfspraken(PlanwachtForm.book().afspraken());
+    return Core::fillAfspraken(m_book.afspraken());
 }
 
 void TAlleAfsprakenForm::AfsprakenListClick()
@@ -31,26 +31,4 @@ void TAlleAfsprakenForm::AfsprakenListClick()
     setDetail(AlarmTijd, detailOfSelected(1));
     setDetail(Tijd, detailOfSelected(2));
     setDetail(AlGemeld, detailOfSelected(3));
-}
-
-void TAlleAfsprakenForm::Nieuw_BtnClick()
-{
-    TAfspraakInvoerenForm &input = *PlanwachtForm.windows().AfspraakInvoerenForm;
-    input.setFields({}, {}, {}, {});
-    if (!input.toon())
-        return;
-    save(Core::RecordChange::add(input.record()));
-}
-
-void TAlleAfsprakenForm::Wijzig_BtnClick()
-{
-    const auto record = selectedRecord();
-    if (!record)
-        return;
-    TAfspraakInvoerenForm &input = *PlanwachtForm.windows().AfspraakInvoerenForm;
-    input.setFields(detailOfSelected(0), detailOfSelected(1), detailOfSelected(2), selectedItem());
-    if (!input.toon())
-        return;
-    // A changed appointment counts as not yet reported, so its alarm is given again.
-    save(Core::RecordChange::replace(*record, input.record()));
 }

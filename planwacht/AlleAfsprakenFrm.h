@@ -4,18 +4,16 @@
 #include "ListDialog.h"
 
 class QLabel;
+class TAfspraakInvoerenForm;
 
 class TAlleAfsprakenForm : public TListDialog
 {
     Q_OBJECT
 public:
-    explicit TAlleAfsprakenForm(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
+    TAlleAfsprakenForm(Core::AppointmentBook &book, TAfspraakInvoerenForm &editor,
+                       QWidget *parent = nullptr);
 
     void AfsprakenListClick();
-
-public Q_SLOTS:
-    void Nieuw_BtnClick() override;
-    void Wijzig_BtnClick() override;
 
 protected:
     void ListClick() override { AfsprakenListClick(); }

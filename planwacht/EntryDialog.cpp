@@ -5,16 +5,13 @@
 #include "codepagevalidator.h"
 #include "maskedfield.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-EntryDialog::EntryDialog(TPlanwachtForm &planwacht, const char *name, const QString &caption,
-                         QWidget *parent)
+EntryDialog::EntryDialog(const char *name, const QString &caption, QWidget *parent)
     : QDialog(parent)
-    , PlanwachtForm(planwacht)
     , m_column(new QVBoxLayout(this))
 {
     setObjectName(QString::fromLatin1(name));
@@ -79,22 +76,16 @@ QLabel *EntryDialog::addField(const char *labelName, const QString &caption, QLa
 void EntryDialog::finish(QSize designed, std::initializer_list<QWidget *> fields,
                          std::function<bool(const QKeyEvent *)> keyHandler)
 {
-    Ok_Btn = Ui::speedButton(this, QStringLiteral("Ok_Btn"), QStringLiteral("&OK"),
-                             QStringLiteral("Sluit venster en sla de wijzigingen op"),
-                             QStringLiteral(":/icons/ok.svg"));
-    Annuleren_Btn =
-        Ui::speedButton(this, QStringLiteral("Annuleren_Btn"), QStringLiteral("&Annuleren"),
-                        QStringLiteral("Sluit venster zonder wijzigingen op te slaan"),
-                        QStringLiteral(":/icons/annuleren.svg"));
-    connect(Ok_Btn, &QToolButton::clicked, this, &EntryDialog::Ok_BtnClick);
-    connect(Annuleren_Btn, &QToolButton::clicked, this, &EntryDialog::Annuleren_BtnClick);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Ok_Btn);
-    buttons->addWidget(Annuleren_Btn);
-    buttons->addStretch(1);
+    const Ui::OkCancelRow buttons = Ui::okCancelRow(
+        this, {QStringLiteral("&OK"), QStringLiteral("Sluit venster en sla de wijzigingen op"),
+               QStringLiteral("&Annuleren"),
+               QStringLiteral("Sluit venster zonder wijzigingen op te slaan"),
+               QStringLiteral(":/icons/ok.svg"), QStringLiteral(":/icons/annuleren.svg")});
+    Ok_Btn = buttons.ok;
+    Annuleren_Btn = buttons.cancel;
     m_column->addStretch(1);
     m_column->addSpacing(6);
-    m_column->addLayout(buttons);
+    m_column->addLayout(buttons.row);
 
     Ui::filterKeyPresses(this, fields, std::move(keyHandler));
     Ui::makeDialogWindow(this, designed);

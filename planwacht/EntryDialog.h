@@ -11,7 +11,6 @@ class QLayout;
 class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
-class TPlanwachtForm;
 namespace Ui {
 class MaskedField;
 }
@@ -22,6 +21,11 @@ class EntryDialog : public QDialog
 public:
     // Shows the dialog modally; true when it closed with OK.
     bool toon();
+    // Loads the fields from a record's lines in their order; no lines for a new record. The
+    // focus goes to the first field.
+    virtual void setRecord(const QStringList &record) = 0;
+    // The record's lines as entered.
+    virtual QStringList record() const = 0;
 
 public Q_SLOTS:
     // Closes the dialog with OK once the fields pass the dialog's own checks.
@@ -29,8 +33,7 @@ public Q_SLOTS:
     void Annuleren_BtnClick();
 
 protected:
-    EntryDialog(TPlanwachtForm &planwacht, const char *name, const QString &caption,
-                QWidget *parent);
+    EntryDialog(const char *name, const QString &caption, QWidget *parent);
 
     // A field for a date or a time, as wide as `widest` in its font.
     Ui::MaskedField *maskedField(const char *name, const QString &mask, const QString &widest);
@@ -44,8 +47,6 @@ protected:
     // `keyHandler`, and the window at least `designed`.
     void finish(QSize designed, std::initializer_list<QWidget *> fields,
                 std::function<bool(const QKeyEvent *)> keyHandler);
-
-    TPlanwachtForm &PlanwachtForm;
 
 public:
     QToolButton *Ok_Btn = nullptr;

@@ -2,7 +2,6 @@
 #include "HerhAfsprFrm.h"
 
 #include "HerhInvoerenFrm.h"
-#include "PlanwachtFrm.h"
 
 #include <QLabel>
 
@@ -10,8 +9,9 @@ namespace {
 enum Detail { DetailTijd = 0, DetailAlarmTijd = 1, DetailSoort = 2 };
 }
 
-THerhAfsprakenForm::THerhAfsprakenForm(TPlanwachtForm &planwacht, QWidget *parent)
-    : TListDialog(planwacht, Core::AppointmentBook::Herhaald, "HerhAfsprakenForm",
+THerhAfsprakenForm::THerhAfsprakenForm(Core::AppointmentBook &book, THerhInvoerenForm &editor,
+                                       QWidget *parent)
+    : TListDialog(book, Core::AppointmentBook::Herhaald, editor, "HerhAfsprakenForm",
                   QStringLiteral("Herhalende afspraken"), "AfsprakenList",
                   QStringLiteral("afspraak"), parent)
 {
@@ -30,7 +30,7 @@ THerhAfsprakenForm::THerhAfsprakenForm(TPlanwachtForm &planwacht, QWidget *paren
 
 Core::ListFill THerhAfsprakenForm::fill() const
 {
-    return Core::fillHerhAfspr(PlanwachtForm.book().herhaald());
+    return Core::fillHerhAfspr(m_book.herhaald());
 }
 
 QString THerhAfsprakenForm::KrijgSoort(const QString &code)
@@ -43,27 +43,5 @@ void THerhAfsprakenForm::AfsprakenListClick()
     setDetail(AlarmTijd, detailOfSelected(DetailAlarmTijd));
     setDetail(Tijd, detailOfSelected(DetailTijd));
     setDetail(Soort,
-              gekozen() < 0 ? Core::NotApplicable : KrijgSoort(detailOfSelected(DetailSoort)));
-}
-
-void THerhAfsprakenForm::Nieuw_BtnClick()
-{
-    THerhInvoerenForm &input = *PlanwachtForm.windows().HerhInvoerenForm;
-    input.setFields({}, {}, QStringLiteral("0"), {});
-    if (!input.toon())
-        return;
-    save(Core::RecordChange::add(input.record()));
-}
-
-void THerhAfsprakenForm::Wijzig_BtnClick()
-{
-    const auto record = selectedRecord();
-    if (!record)
-        return;
-    THerhInvoerenForm &input = *PlanwachtForm.windows().HerhInvoerenForm;
-    input.setFields(detailOfSelected(DetailTijd), detailOfSelected(DetailAlarmTijd),
-                    detailOfSelected(DetailSoort), selectedItem());
-    if (!input.toon())
-        return;
-    save(Core::RecordChange::replace(*record, input.record()));
+              selectedRow() < 0 ? Core::NotApplicable : KrijgSoort(detailOfSelected(DetailSoort)));
 }

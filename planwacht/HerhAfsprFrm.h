@@ -4,19 +4,17 @@
 #include "ListDialog.h"
 
 class QLabel;
+class THerhInvoerenForm;
 
 class THerhAfsprakenForm : public TListDialog
 {
     Q_OBJECT
 public:
-    explicit THerhAfsprakenForm(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
+    THerhAfsprakenForm(Core::AppointmentBook &book, THerhInvoerenForm &editor,
+                       QWidget *parent = nullptr);
 
     void AfsprakenListClick();
     static QString KrijgSoort(const QString &code);
-
-public Q_SLOTS:
-    void Nieuw_BtnClick() override;
-    void Wijzig_BtnClick() override;
 
 protected:
     void ListClick() override { AfsprakenListClick(); }

@@ -1,16 +1,15 @@
 // The entry dialog of one recurring appointment: time, alarm time, kind and description.
 #include "HerhInvoerenFrm.h"
 
-#include "PlanwachtFrm.h"
 #include "editing.h"
 #include "maskedfield.h"
+#include "messages.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
-THerhInvoerenForm::THerhInvoerenForm(TPlanwachtForm &planwacht, QWidget *parent)
-    : EntryDialog(planwacht, "HerhInvoerenForm", QStringLiteral("Herhaalde afspraak invoeren"),
-                  parent)
+THerhInvoerenForm::THerhInvoerenForm(QWidget *parent)
+    : EntryDialog("HerhInvoerenForm", QStringLiteral("Herhaalde afspraak invoeren"), parent)
 {
     Tijd = maskedField("Tijd", Ui::MaskedField::TijdMask, QStringLiteral("00:00"));
     TijdLbl = addField("TijdLbl", QStringLiteral("Tijd:"), Tijd);
@@ -44,6 +43,14 @@ void THerhInvoerenForm::setFields(const QString &tijd, const QString &alarmTijd,
     Tijd->setFocus();
 }
 
+void THerhInvoerenForm::setRecord(const QStringList &record)
+{
+    namespace H = Core::HerhRecord;
+    setFields(record.value(H::Tijd), record.value(H::AlarmTijd),
+              record.isEmpty() ? QStringLiteral("0") : record.value(H::Soort),
+              record.value(H::Beschrijving));
+}
+
 QStringList THerhInvoerenForm::record() const
 {
     const QString code =
@@ -55,8 +62,9 @@ QStringList THerhInvoerenForm::record() const
 // part that is no number raises the conversion error from the check.
 void THerhInvoerenForm::Ok_BtnClick()
 {
-    if (!PlanwachtForm.ControleerTijd(Tijd->value(), QStringLiteral("tijd")) ||
-        !PlanwachtForm.ControleerTijd(AlarmTijd->value(), QStringLiteral("alarmtijd")))
+    if (!Ui::Messages::passes(this, Core::ControleerTijd(Tijd->value(), QStringLiteral("tijd"))) ||
+        !Ui::Messages::passes(this, Core::ControleerTijd(AlarmTijd->value(),
+                                                         QStringLiteral("alarmtijd"))))
         return;
     accept();
 }

@@ -9,14 +9,16 @@ class THerhInvoerenForm : public EntryDialog
 {
     Q_OBJECT
 public:
-    explicit THerhInvoerenForm(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
+    explicit THerhInvoerenForm(QWidget *parent = nullptr);
 
     // Loads the fields, the kind by its stored code; the focus goes to the time. Throws the
     // conversion error, before anything changes, for a code that is no number.
     void setFields(const QString &tijd, const QString &alarmTijd, const QString &soortCode,
                    const QString &beschrijving);
+    // A new recurring appointment starts as "Elke dag".
+    void setRecord(const QStringList &record) override;
     // The four lines of the recurring appointment as entered.
-    QStringList record() const;
+    QStringList record() const override;
 
 public Q_SLOTS:
     void Ok_BtnClick() override;

@@ -2,7 +2,8 @@
 // written to it or read from it through the book, and what was done told in a box.
 #include "ICalendarOptions.h"
 
-#include "PlanwachtFrm.h"
+#include "application.h"
+#include "appointmentbook.h"
 #include "clock.h"
 #include "errors.h"
 #include "icalbook.h"
@@ -29,19 +30,23 @@ QString startFolder()
 
 } // namespace
 
-ICalendarOptions::ICalendarOptions(TPlanwachtForm &form, QAction *exportAction,
-                                   QAction *importAction)
-    : QObject(&form)
-    , m_form(form)
+ICalendarOptions::ICalendarOptions(Core::AppointmentBook &book, const Core::Clock &clock,
+                                   QAction *exportAction, QAction *importAction, QWidget *window)
+    : QObject(window)
+    , m_book(book)
+    , m_clock(clock)
+    , m_window(window)
 {
-    connect(exportAction, &QAction::triggered, this, &ICalendarOptions::chooseExport);
-    connect(importAction, &QAction::triggered, this, &ICalendarOptions::chooseImport);
+    connect(exportAction, &QAction::triggered, this,
+            Ui::guard(this, &ICalendarOptions::chooseExport));
+    connect(importAction, &QAction::triggered, this,
+            Ui::guard(this, &ICalendarOptions::chooseImport));
 }
 
 void ICalendarOptions::chooseExport()
 {
     const QString path = QFileDialog::getSaveFileName(
-        &m_form, QStringLiteral("Exporteren naar iCalendar"),
+        m_window, QStringLiteral("Exporteren naar iCalendar"),
         QDir(startFolder()).filePath(QStringLiteral("Planwacht.ics")), Filter);
     if (!path.isEmpty())
         exportTo(path);
@@ -50,20 +55,21 @@ void ICalendarOptions::chooseExport()
 void ICalendarOptions::chooseImport()
 {
     const QString path = QFileDialog::getOpenFileName(
-        &m_form, QStringLiteral("Importeren uit iCalendar"), startFolder(), Filter);
+        m_window, QStringLiteral("Importeren uit iCalendar"), startFolder(), Filter);
     if (!path.isEmpty())
         importFrom(path);
 }
 
-// A file that cannot be written reaches the central error box ("Cannot create file ...").
+// A file that cannot be written ends the action with the central error box ("Cannot create file
+// ...").
 void ICalendarOptions::exportTo(const QString &path)
 {
-    const AppointmentBook &book = m_form.book();
+    const AppointmentBook &book = m_book;
     const Ical::ExportResult result =
         Ical::exportCalendar(book.afspraken(), book.herhaald(), book.verjaardagen(),
-                             m_form.environment().clock->now(), QTimeZone::systemTimeZone());
+                             m_clock.now(), QTimeZone::systemTimeZone());
     LineFile::saveBytes(path, result.data);
-    Ui::Messages::information(&m_form, Ical::exportMessage(result, path));
+    Ui::Messages::information(m_window, Ical::exportMessage(result, path));
 }
 
 // Yearly all-day events are asked about only when the file holds them: they are birthdays in one
@@ -74,22 +80,22 @@ void ICalendarOptions::importFrom(const QString &path)
     try {
         bytes = LineFile::readBytes(path);
     } catch (const PlatformError &) {
-        Ui::Messages::information(&m_form, Ical::unreadableMessage(path));
+        Ui::Messages::information(m_window, Ical::unreadableMessage(path));
         return;
     }
-    Ical::ImportOptions options{false, m_form.environment().clock->now(),
+    Ical::ImportOptions options{false, m_clock.now(),
                                 QTimeZone::systemTimeZone()};
     const Ical::ImportResult preview =
-        Ical::importCalendar(bytes, m_form.book().afspraken(), m_form.book().herhaald(),
-                             m_form.book().verjaardagen(), options);
+        Ical::importCalendar(bytes, m_book.afspraken(), m_book.herhaald(),
+                             m_book.verjaardagen(), options);
     const auto yearly = preview.skipped.find(Ical::SkipReason::YearlyNotChosen);
     if (preview.ok() && yearly != preview.skipped.end() && yearly->second > 0) {
         options.verjaardagen = Ui::Messages::yesNo(
-            &m_form, QStringLiteral("Als verjaardagen importeren?"),
+            m_window, QStringLiteral("Als verjaardagen importeren?"),
             QStringLiteral("Het bestand bevat %1 jaarlijkse gebeurtenis(sen) van een hele dag. "
                            "Wil je die als verjaardagen importeren?")
                 .arg(yearly->second));
     }
-    const Ical::ImportResult result = Ical::importInto(m_form.book(), bytes, options);
-    Ui::Messages::information(&m_form, Ical::importMessage(result, path));
+    const Ical::ImportResult result = Ical::importInto(m_book, bytes, options);
+    Ui::Messages::information(m_window, Ical::importMessage(result, path));
 }

@@ -6,14 +6,20 @@
 #include <QString>
 
 class QAction;
-class TPlanwachtForm;
+class QWidget;
+namespace Core {
+class AppointmentBook;
+class Clock;
+} // namespace Core
 
 class ICalendarOptions : public QObject
 {
     Q_OBJECT
 public:
-    // Connects the two menu items; `form` owns this object and gives the book and the clock.
-    ICalendarOptions(TPlanwachtForm &form, QAction *exportAction, QAction *importAction);
+    // Connects the two menu items: the book's lists go out and come in, at the moment `clock`
+    // gives. The boxes have `window` as their parent, which owns this object.
+    ICalendarOptions(Core::AppointmentBook &book, const Core::Clock &clock, QAction *exportAction,
+                     QAction *importAction, QWidget *window);
 
     // The work of the two items once the file is chosen (the tests' way in).
     void exportTo(const QString &path);
@@ -23,5 +29,7 @@ private:
     void chooseExport();
     void chooseImport();
 
-    TPlanwachtForm &m_form;
+    Core::AppointmentBook &m_book;
+    const Core::Clock &m_clock;
+    QWidget *m_window;
 };

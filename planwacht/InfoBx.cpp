@@ -1,10 +1,10 @@
 // The about box with the maker's logo and links.
 #include "InfoBx.h"
 
-#include "FmxUtils.h"
-#include "PlanwachtFrm.h"
 #include "accessibleroles.h"
+#include "commandline.h"
 #include "dialogparts.h"
+#include "launcher.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -37,9 +37,9 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, bool wrap 
 
 } // namespace
 
-TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
+TInfoBox::TInfoBox(const QString &programFolder, QWidget *parent)
     : QDialog(parent)
-    , PlanwachtForm(planwacht)
+    , m_programFolder(programFolder)
 {
     setObjectName(QStringLiteral("InfoBox"));
     setWindowTitle(QStringLiteral("Planwacht Info"));
@@ -52,7 +52,8 @@ TInfoBox::TInfoBox(TPlanwachtForm &planwacht, QWidget *parent)
     bold.setBold(true);
     ProgrammaNaam->setFont(bold);
     setTextColor(ProgrammaNaam, Navy);
-    Versie = label(this, "Versie", QStringLiteral("Versie 2.2"));
+    // "Versie 2.2": the version the build gives the program.
+    Versie = label(this, "Versie", u"Versie " + Core::versionNumber());
     setTextColor(Versie, Green);
     Beschrijving =
         label(this, "Beschrijving", QStringLiteral("Hèt belmelder voor je desktop"), true);
@@ -158,6 +159,15 @@ QLabel *TInfoBox::link(const char *name, const QString &text, std::function<void
     return l;
 }
 
+void TInfoBox::showModeless()
+{
+    if (isVisible())
+        return;
+    show();
+    raise();
+    activateWindow();
+}
+
 void TInfoBox::Sluiten_BtnClick()
 {
     close();
@@ -196,12 +206,12 @@ void TInfoBox::PlanwachtAdresMouseUp()
 // program's address the program's page.
 void TInfoBox::InternetadresClick()
 {
-    OpenDocumentIn(this, PlanwachtForm.environment().programFolder, korvelstadePage());
+    OpenDocumentIn(this, m_programFolder, korvelstadePage());
 }
 
 void TInfoBox::PlanwachtAdresClick()
 {
-    OpenDocumentIn(this, PlanwachtForm.environment().programFolder, planwachtPage());
+    OpenDocumentIn(this, m_programFolder, planwachtPage());
 }
 
 // A link is red while a mouse button is held on it. It turns blue again before the page opens,

@@ -7,13 +7,16 @@
 class QKeyEvent;
 class QLabel;
 class QToolButton;
-class TPlanwachtForm;
 
 class TInfoBox : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TInfoBox(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
+    // The two page files lie in `programFolder`.
+    explicit TInfoBox(const QString &programFolder, QWidget *parent = nullptr);
+
+    // Shows the box without blocking the main window; asked again while it is open, it stays.
+    void showModeless();
 
     // The page files the two links open, beside the executable.
     static QString korvelstadePage() { return QStringLiteral("Korvelstade op internet.html"); }
@@ -36,7 +39,7 @@ private:
     // `volg` opens the page, as a click does.
     QLabel *link(const char *name, const QString &text, std::function<void()> follow);
 
-    TPlanwachtForm &PlanwachtForm;
+    QString m_programFolder;
 
 public:
     QLabel *Image1 = nullptr;

@@ -1,7 +1,6 @@
 // The calendar picker for the date of an appointment.
 #include "KalenderFrm.h"
 
-#include "PlanwachtFrm.h"
 #include "clock.h"
 #include "dialogparts.h"
 #include "editing.h"
@@ -14,9 +13,9 @@
 #include <QLabel>
 #include <QToolButton>
 
-TKalenderForm::TKalenderForm(TPlanwachtForm &planwacht, QWidget *parent)
+TKalenderForm::TKalenderForm(const Core::Clock &clock, QWidget *parent)
     : QDialog(parent)
-    , PlanwachtForm(planwacht)
+    , m_clock(clock)
 {
     setObjectName(QStringLiteral("KalenderForm"));
     setWindowTitle(QStringLiteral("Kalender"));
@@ -113,7 +112,7 @@ TKalenderForm::TKalenderForm(TPlanwachtForm &planwacht, QWidget *parent)
     Ui::makeDialogWindow(this, QSize(300, 129));
 
     // Until the first use the grid holds the day the program started.
-    setDatum(PlanwachtForm.environment().clock->now().date());
+    setDatum(m_clock.now().date());
 }
 
 QDate TKalenderForm::datum() const
@@ -164,7 +163,7 @@ void TKalenderForm::JaarVooruit_BtnClick()
 // Straight to today, whatever month the grid showed before.
 void TKalenderForm::Nu_BtnClick()
 {
-    setDatum(PlanwachtForm.environment().clock->now().date());
+    setDatum(m_clock.now().date());
 }
 
 void TKalenderForm::Ok_BtnClick()

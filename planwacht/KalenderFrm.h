@@ -9,13 +9,16 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QToolButton;
-class TPlanwachtForm;
+namespace Core {
+class Clock;
+}
 
 class TKalenderForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TKalenderForm(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
+    // `clock` gives today for "Nu".
+    explicit TKalenderForm(const Core::Clock &clock, QWidget *parent = nullptr);
 
     // The date the grid holds; it keeps it between two uses.
     QDate datum() const;
@@ -39,7 +42,7 @@ private:
     void step(int months);
     bool CalendarKeyDown(const QKeyEvent *key);
 
-    TPlanwachtForm &PlanwachtForm;
+    const Core::Clock &m_clock;
 
 public:
     QCalendarWidget *Calendar = nullptr;

@@ -2,7 +2,9 @@
 // button column and the popup menu with the same commands.
 #include "ListDialog.h"
 
-#include "PlanwachtFrm.h"
+#include "EntryDialog.h"
+#include "application.h"
+#include "bookchange.h"
 #include "dialogparts.h"
 #include "keepselection.h"
 #include "messages.h"
@@ -21,12 +23,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TListDialog::TListDialog(TPlanwachtForm &planwacht, Core::AppointmentBook::List list,
-                         const char *objName, const QString &caption, const char *listName,
-                         const QString &word, QWidget *parent)
+TListDialog::TListDialog(Core::AppointmentBook &book, Core::AppointmentBook::List list,
+                         EntryDialog &editor, const char *objName, const QString &caption,
+                         const char *listName, const QString &word, QWidget *parent)
     : QDialog(parent)
-    , PlanwachtForm(planwacht)
+    , m_book(book)
     , m_list(list)
+    , m_editor(editor)
 {
     setObjectName(QString::fromLatin1(objName));
     setWindowTitle(caption);
@@ -48,7 +51,7 @@ TListDialog::TListDialog(TPlanwachtForm &planwacht, Core::AppointmentBook::List 
             key, [this] { Wijzig_BtnClick(); }, [this] { Sluiten_BtnClick(); });
     });
     connect(ItemList, &QListWidget::currentRowChanged, this, &TListDialog::showSelected);
-    connect(&planwacht.book(), &Core::AppointmentBook::changed, this,
+    connect(&m_book, &Core::AppointmentBook::changed, this,
             [this](Core::AppointmentBook::List list) {
                 if (list == m_list && isVisible())
                     followBook();
@@ -74,9 +77,10 @@ TListDialog::TListDialog(TPlanwachtForm &planwacht, Core::AppointmentBook::List 
         this, QStringLiteral("Verwijderen_Btn"), QStringLiteral("Wis"),
         QStringLiteral("Verwijder %1 (Ctrl+D)").arg(word), QStringLiteral(":/icons/wis.svg"));
     connect(Sluiten_Btn, &QToolButton::clicked, this, &TListDialog::Sluiten_BtnClick);
-    connect(Nieuw_Btn, &QToolButton::clicked, this, &TListDialog::Nieuw_BtnClick);
-    connect(Wijzig_Btn, &QToolButton::clicked, this, &TListDialog::Wijzig_BtnClick);
-    connect(Verwijderen_Btn, &QToolButton::clicked, this, &TListDialog::Verwijderen_BtnClick);
+    connect(Nieuw_Btn, &QToolButton::clicked, this, Ui::guard(this, &TListDialog::Nieuw_BtnClick));
+    connect(Wijzig_Btn, &QToolButton::clicked, this, Ui::guard(this, &TListDialog::Wijzig_BtnClick));
+    connect(Verwijderen_Btn, &QToolButton::clicked, this,
+            Ui::guard(this, &TListDialog::Verwijderen_BtnClick));
 
     B1 = Ui::line(this, QStringLiteral("B1"), Qt::Horizontal);
     B2 = Ui::line(this, QStringLiteral("B2"), Qt::Horizontal);
@@ -114,7 +118,7 @@ TListDialog::TListDialog(TPlanwachtForm &planwacht, Core::AppointmentBook::List 
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(QKeySequence(pressedKey));
         addAction(a);
-        connect(a, &QAction::triggered, this, handler);
+        connect(a, &QAction::triggered, this, Ui::guard(this, handler));
         return a;
     };
     Nieuw1 =
@@ -166,13 +170,18 @@ void TListDialog::fillWith(const Core::ListFill &fill)
     showSelected();
 }
 
+void TListDialog::showList()
+{
+    fillFromBook();
+    exec();
+}
+
 void TListDialog::showSelected()
 {
-    const int k = gekozen();
-    const Core::AppointmentBook &book = PlanwachtForm.book();
+    const int k = selectedRow();
     m_selectedRecord =
         k < 0 ? std::nullopt
-              : std::optional(Core::recordRef(book.lines(m_list), book.layout(m_list), k));
+              : std::optional(Core::recordRef(m_book.lines(m_list), m_book.layout(m_list), k));
     ListClick();
 }
 
@@ -182,8 +191,7 @@ void TListDialog::followBook()
     fillWith(fill());
     if (!was)
         return;
-    const Core::AppointmentBook &book = PlanwachtForm.book();
-    const int k = Core::findRecord(book.lines(m_list), book.layout(m_list), *was);
+    const int k = Core::findRecord(m_book.lines(m_list), m_book.layout(m_list), *was);
     if (k > 0) {
         const QSignalBlocker quiet(ItemList);
         ItemList->setCurrentRow(k);
@@ -194,20 +202,28 @@ void TListDialog::followBook()
 void TListDialog::save(const Core::RecordChange &change)
 {
     const auto fillAgain = qScopeGuard([this] { fillWith(fill()); });
-    switch (m_list) {
-    case Core::AppointmentBook::Afspraken:
-        PlanwachtForm.BewaarAfspraken(change);
-        break;
-    case Core::AppointmentBook::Herhaald:
-        PlanwachtForm.saveHerhaald(change);
-        break;
-    case Core::AppointmentBook::Verjaardagen:
-        PlanwachtForm.saveVerjaardagen(change);
-        break;
-    }
+    saveChange(this, m_book, m_list, change);
 }
 
-int TListDialog::gekozen() const
+void TListDialog::Nieuw_BtnClick()
+{
+    m_editor.setRecord({});
+    if (m_editor.toon())
+        save(Core::RecordChange::add(m_editor.record()));
+}
+
+// A changed appointment counts as not yet reported, so its alarm is given again.
+void TListDialog::Wijzig_BtnClick()
+{
+    const auto record = selectedRecord();
+    if (!record)
+        return;
+    m_editor.setRecord(record->lines);
+    if (m_editor.toon())
+        save(Core::RecordChange::replace(*record, m_editor.record()));
+}
+
+int TListDialog::selectedRow() const
 {
     return ItemList->count() > 0 ? ItemList->currentRow() : -1;
 }
@@ -220,15 +236,12 @@ QString TListDialog::selectedItem() const
 
 QString TListDialog::detailOfSelected(int offset) const
 {
-    return DetailLijst.detail(gekozen(), offset);
+    return DetailLijst.detail(selectedRow(), offset);
 }
 
 void TListDialog::setDetail(QLabel *label, const QString &textValue)
 {
-    const QString past =
-        label->fontMetrics().elidedText(textValue, Qt::ElideRight, label->width() - 2);
-    label->setText(past);
-    label->setToolTip(past == textValue ? QString() : Ui::plainToolTip(textValue));
+    Ui::showShortened(label, textValue, label->width() - 2);
 }
 
 void TListDialog::Verwijderen_BtnClick()
@@ -248,7 +261,7 @@ bool TListDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ItemList->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Wijzig_BtnClick();
+        Ui::runGuarded([this] { Wijzig_BtnClick(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);

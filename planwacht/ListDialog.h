@@ -15,14 +15,15 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QToolButton;
-class TPlanwachtForm;
+class EntryDialog;
 
 // The pattern of the three list dialogs: the list of records on the left with a strip of details
 // under it, the button column on the right and a popup menu with the same commands. Item k of the
 // list is record k of the book's list; when the book's list changes under the open dialog (the
 // alarm's marks, a merge with another program's write) the dialog is filled again and keeps its
 // selection on the same record. Changes name their record by identity, never by its index. A list
-// with items always has one selected item: no click on empty space takes it away.
+// with items always has one selected item: no click on empty space takes it away. New and changed
+// records are entered in the dialog's entry dialog.
 class TListDialog : public QDialog
 {
     Q_OBJECT
@@ -31,31 +32,37 @@ public:
     void fillWith(const Core::ListFill &fill);
     // The same with what the book's list holds now.
     void fillFromBook() { fillWith(fill()); }
+    // Fills the list from the book and shows the dialog modally.
+    void showList();
     // The selected item, -1 with an empty list.
-    int gekozen() const;
+    int selectedRow() const;
     QString selectedItem() const;
     // The selected record, named so that it is found again in a list that changed since.
     std::optional<Core::RecordRef> selectedRecord() const { return m_selectedRecord; }
 
 public Q_SLOTS:
-    virtual void Nieuw_BtnClick() = 0;
-    virtual void Wijzig_BtnClick() = 0;
+    // A new record, entered in the entry dialog, added to the book.
+    void Nieuw_BtnClick();
+    // The selected record changed in the entry dialog.
+    void Wijzig_BtnClick();
     // Deletes the selected record after the pattern's confirmation.
     void Verwijderen_BtnClick();
     void Sluiten_BtnClick();
 
 protected:
-    // `woord` names a record in the buttons' hints ("afspraak", "verjaardag").
-    TListDialog(TPlanwachtForm &planwacht, Core::AppointmentBook::List list, const char *name,
-                const QString &caption, const char *listName, const QString &word, QWidget *parent);
+    // `word` names a record in the buttons' hints ("afspraak", "verjaardag"); `editor` enters
+    // new and changed records.
+    TListDialog(Core::AppointmentBook &book, Core::AppointmentBook::List list, EntryDialog &editor,
+                const char *name, const QString &caption, const char *listName,
+                const QString &word, QWidget *parent);
 
     // What the list shows of the book's list now.
     virtual Core::ListFill fill() const = 0;
-    // Makes the user's change through the main window; afterwards the dialog is filled again
-    // with the first item selected, also when the write failed.
+    // Makes the user's change through the book; afterwards the dialog is filled again with the
+    // first item selected, also when the write failed.
     void save(const Core::RecordChange &change);
 
-    // A label pair in the strip under the list; `breedste` is the widest text it will show.
+    // A label pair in the strip under the list; `widest` is the widest text it will show.
     QLabel *detail(const char *labelName, const QString &caption, const char *name,
                    const QString &widest);
     // Once the details are in place: the dialog takes its fixed size.
@@ -72,7 +79,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-    TPlanwachtForm &PlanwachtForm;
+    Core::AppointmentBook &m_book;
     Core::ListFill DetailLijst;
 
 public:
@@ -98,6 +105,7 @@ private:
     void followBook();
 
     Core::AppointmentBook::List m_list;
+    EntryDialog &m_editor;
     std::optional<Core::RecordRef> m_selectedRecord;
     QHBoxLayout *m_strip = nullptr;
 };

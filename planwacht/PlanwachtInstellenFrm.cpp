@@ -1,7 +1,7 @@
 // The autostart dialog: whether and how Planwacht starts when the user logs on.
 #include "PlanwachtInstellenFrm.h"
 
-#include "PlanwachtFrm.h"
+#include "application.h"
 #include "autostart.h"
 #include "dialogparts.h"
 #include "messages.h"
@@ -39,9 +39,8 @@ QLabel *marker(QWidget *parent, const char *name)
 
 } // namespace
 
-TPlanwachtInstellenForm::TPlanwachtInstellenForm(TPlanwachtForm &planwacht, QWidget *parent)
+TPlanwachtInstellenForm::TPlanwachtInstellenForm(QWidget *parent)
     : QDialog(parent)
-    , PlanwachtForm(planwacht)
 {
     setObjectName(QStringLiteral("PlanwachtInstellenForm"));
     setWindowTitle(QStringLiteral("Planwacht Instellen"));
@@ -72,17 +71,19 @@ TPlanwachtInstellenForm::TPlanwachtInstellenForm(TPlanwachtForm &planwacht, QWid
                          QStringLiteral("Sluit venster"), 73, QStringLiteral(":/icons/ok.svg"));
     Sluiten_Btn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    connect(WelOpstarten_Btn, &QToolButton::clicked, this,
-            &TPlanwachtInstellenForm::VoerAutoStartIn);
-    connect(WelOpstartenMetMinimaliseer_Btn, &QToolButton::clicked, this,
-            &TPlanwachtInstellenForm::WelOpstartenMetMinimaliseer_BtnClick);
-    connect(WelOpstartenMetVerberg_Btn, &QToolButton::clicked, this,
-            &TPlanwachtInstellenForm::WelOpstartenMetVerberg_BtnClick);
-    connect(WelOpstartenMetMinimaliseerEnVerberg_Btn, &QToolButton::clicked, this,
-            &TPlanwachtInstellenForm::WelOpstartenMetMinimaliseerEnVerberg_BtnClick);
-    connect(NietOpstarten_Btn, &QToolButton::clicked, this,
-            &TPlanwachtInstellenForm::HaalAutoStartWeg);
-    connect(Sluiten_Btn, &QToolButton::clicked, this, &TPlanwachtInstellenForm::Sluiten_BtnClick);
+    const std::pair<QToolButton *, void (TPlanwachtInstellenForm::*)()> actions[] = {
+        {WelOpstarten_Btn, &TPlanwachtInstellenForm::VoerAutoStartIn},
+        {WelOpstartenMetMinimaliseer_Btn,
+         &TPlanwachtInstellenForm::WelOpstartenMetMinimaliseer_BtnClick},
+        {WelOpstartenMetVerberg_Btn, &TPlanwachtInstellenForm::WelOpstartenMetVerberg_BtnClick},
+        {WelOpstartenMetMinimaliseerEnVerberg_Btn,
+         &TPlanwachtInstellenForm::WelOpstartenMetMinimaliseerEnVerberg_BtnClick},
+        {NietOpstarten_Btn, &TPlanwachtInstellenForm::HaalAutoStartWeg},
+        {Sluiten_Btn, &TPlanwachtInstellenForm::Sluiten_BtnClick},
+    };
+    // A failed write ends the action with the central error box.
+    for (const auto &[button, action] : actions)
+        connect(button, &QToolButton::clicked, this, Ui::guard(this, action));
     Ui::filterKeyPresses(this, {this}, [this](const QKeyEvent *key) { return FormKeyDown(key); });
 
     // Two columns of ways to start, the removal below them, "Sluiten" under a line.

@@ -6,16 +6,15 @@
 class QKeyEvent;
 class QLabel;
 class QToolButton;
-class TPlanwachtForm;
 
 class TPlanwachtInstellenForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TPlanwachtInstellenForm(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
+    explicit TPlanwachtInstellenForm(QWidget *parent = nullptr);
 
-    // Stores the start command: this executable, quoted, with `schakelaars` after it. A failure
-    // reaches the central error box.
+    // Stores the start command: this executable, quoted, with `switches` after it. Throws the
+    // platform error when it cannot be stored.
     void SetValInReg(const QStringList &switches);
 
 public Q_SLOTS:
@@ -30,7 +29,6 @@ private:
     bool FormKeyDown(const QKeyEvent *key);
     void setAutoStart(const QStringList &switches, const QString &confirmation);
 
-    TPlanwachtForm &PlanwachtForm;
 
 public:
     QLabel *InstalleerLbl = nullptr;

@@ -1,25 +1,28 @@
-// All windows of Planwacht, created once in their fixed order: the main window first.
+// Planwacht put together: the appointment book, the minute clock, the main window and its
+// dialogs, each given what it works on.
 #include "PlanwachtProgram.h"
 
 #include <QTimer>
 
 PlanwachtProgram::PlanwachtProgram(const PlanwachtEnvironment &environment)
-    : PlanwachtForm(environment)
+    : environment(environment)
+    , minuteClock(*environment.clock)
+    , PlanwachtForm(environment, book, minuteClock)
 {}
 
-// The dialogs go first: they refer to the main window.
+// The dialogs go first: the main window refers to them, and each list dialog to its editor.
 PlanwachtProgram::~PlanwachtProgram()
 {
     PlanwachtForm.setWindows({});
-    HerhInvoerenForm.reset();
     HerhAfsprakenForm.reset();
-    VerjaardagInvoerenForm.reset();
+    HerhInvoerenForm.reset();
     VerjaardagForm.reset();
+    VerjaardagInvoerenForm.reset();
+    AlleAfsprakenForm.reset();
+    AfspraakInvoerenForm.reset();
     KalenderForm.reset();
     PositieBox.reset();
     InfoBox.reset();
-    AlleAfsprakenForm.reset();
-    AfspraakInvoerenForm.reset();
     PlanwachtInstellenForm.reset();
 }
 
@@ -29,22 +32,24 @@ void PlanwachtProgram::start()
     QTimer::singleShot(0, &PlanwachtForm, [this] { makeDialogs(); });
 }
 
+// In the order the windows have always been made, except that an editor comes before the list
+// dialog that opens it, and the calendar before the appointment editor.
 void PlanwachtProgram::makeDialogs()
 {
     if (PlanwachtInstellenForm)
         return;
-    PlanwachtInstellenForm = std::make_unique<TPlanwachtInstellenForm>(PlanwachtForm);
-    AfspraakInvoerenForm = std::make_unique<TAfspraakInvoerenForm>(PlanwachtForm);
-    AlleAfsprakenForm = std::make_unique<TAlleAfsprakenForm>(PlanwachtForm);
-    InfoBox = std::make_unique<TInfoBox>(PlanwachtForm);
-    PositieBox = std::make_unique<TPositieBox>(PlanwachtForm);
-    KalenderForm = std::make_unique<TKalenderForm>(PlanwachtForm);
-    VerjaardagForm = std::make_unique<TVerjaardagForm>(PlanwachtForm);
-    VerjaardagInvoerenForm = std::make_unique<TVerjaardagInvoerenForm>(PlanwachtForm);
-    HerhAfsprakenForm = std::make_unique<THerhAfsprakenForm>(PlanwachtForm);
-    HerhInvoerenForm = std::make_unique<THerhInvoerenForm>(PlanwachtForm);
-    PlanwachtForm.setWindows(
-        {PlanwachtInstellenForm.get(), AfspraakInvoerenForm.get(), AlleAfsprakenForm.get(),
-         InfoBox.get(), PositieBox.get(), KalenderForm.get(), VerjaardagForm.get(),
-         VerjaardagInvoerenForm.get(), HerhAfsprakenForm.get(), HerhInvoerenForm.get()});
+    PlanwachtInstellenForm = std::make_unique<TPlanwachtInstellenForm>();
+    KalenderForm = std::make_unique<TKalenderForm>(*environment.clock);
+    AfspraakInvoerenForm =
+        std::make_unique<TAfspraakInvoerenForm>(book, *KalenderForm, *environment.clock);
+    AlleAfsprakenForm = std::make_unique<TAlleAfsprakenForm>(book, *AfspraakInvoerenForm);
+    InfoBox = std::make_unique<TInfoBox>(environment.programFolder);
+    PositieBox = std::make_unique<TPositieBox>(PlanwachtForm, book);
+    VerjaardagInvoerenForm = std::make_unique<TVerjaardagInvoerenForm>();
+    VerjaardagForm = std::make_unique<TVerjaardagForm>(book, *VerjaardagInvoerenForm);
+    HerhInvoerenForm = std::make_unique<THerhInvoerenForm>();
+    HerhAfsprakenForm = std::make_unique<THerhAfsprakenForm>(book, *HerhInvoerenForm);
+    PlanwachtForm.setWindows({PlanwachtInstellenForm.get(), AfspraakInvoerenForm.get(),
+                              AlleAfsprakenForm.get(), InfoBox.get(), PositieBox.get(),
+                              VerjaardagForm.get(), HerhAfsprakenForm.get()});
 }

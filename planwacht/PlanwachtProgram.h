@@ -1,4 +1,5 @@
-// All windows of Planwacht, created once in their fixed order: the main window first.
+// Planwacht put together: the appointment book, the minute clock, the main window and its
+// dialogs, each given what it works on.
 #pragma once
 
 #include "AfspraakInvoerenFrm.h"
@@ -7,11 +8,14 @@
 #include "HerhInvoerenFrm.h"
 #include "InfoBx.h"
 #include "KalenderFrm.h"
+#include "PlanwachtEnvironment.h"
 #include "PlanwachtFrm.h"
 #include "PlanwachtInstellenFrm.h"
 #include "PositieFrm.h"
 #include "VerjaardagFrm.h"
 #include "VerjaardagInvoerenFrm.h"
+#include "appointmentbook.h"
+#include "minuteclock.h"
 
 #include <memory>
 
@@ -24,9 +28,12 @@ public:
     // Starts the main window. The dialogs follow as soon as it is on the screen: nobody can
     // open one before, and the window appears without waiting for them.
     void start();
-    // Creates the dialogs in their order, once.
+    // Creates the dialogs in their order, once, each with what it works on.
     void makeDialogs();
 
+    const PlanwachtEnvironment environment;
+    Core::AppointmentBook book;
+    Core::MinuteClock minuteClock;
     TPlanwachtForm PlanwachtForm;
     std::unique_ptr<TPlanwachtInstellenForm> PlanwachtInstellenForm;
     std::unique_ptr<TAfspraakInvoerenForm> AfspraakInvoerenForm;

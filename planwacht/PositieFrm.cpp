@@ -1,7 +1,8 @@
 // The position dialog that places the main window on the screen.
 #include "PositieFrm.h"
 
-#include "PlanwachtFrm.h"
+#include "application.h"
+#include "appointmentbook.h"
 #include "dialogparts.h"
 
 #include <QFrame>
@@ -43,9 +44,10 @@ void setSliderRange(QSlider *slider, QLabel *high, int maximum, int position)
 
 } // namespace
 
-TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
+TPositieBox::TPositieBox(QWidget &window, Core::AppointmentBook &book, QWidget *parent)
     : QDialog(parent)
-    , PlanwachtForm(planwacht)
+    , m_window(window)
+    , m_book(book)
 {
     setObjectName(QStringLiteral("PositieBox"));
     setWindowTitle(QStringLiteral("Planwacht - Positie"));
@@ -120,7 +122,7 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
     connect(RechtsBoven_Btn, &QToolButton::clicked, this, &TPositieBox::RechtsBoven_BtnClick);
     connect(LinksOnder_Btn, &QToolButton::clicked, this, &TPositieBox::LinksOnder_BtnClick);
     connect(RechtsOnder_Btn, &QToolButton::clicked, this, &TPositieBox::RechtsOnder_BtnClick);
-    connect(Ok_Btn, &QToolButton::clicked, this, &TPositieBox::Ok_BtnClick);
+    connect(Ok_Btn, &QToolButton::clicked, this, Ui::guard(this, &TPositieBox::Ok_BtnClick));
     connect(Annuleren_Btn, &QToolButton::clicked, this, &TPositieBox::Annuleren_BtnClick);
 
     // The centre and corner buttons in their framed box.
@@ -184,7 +186,7 @@ TPositieBox::TPositieBox(TPlanwachtForm &planwacht, QWidget *parent)
 // The whole screen the main window is on, not its work area.
 QRect TPositieBox::screenRect() const
 {
-    const QScreen *s = PlanwachtForm.screen();
+    const QScreen *s = m_window.screen();
     if (!s)
         s = QGuiApplication::primaryScreen();
     return s ? s->geometry() : QRect(0, 0, 1024, 768);
@@ -194,9 +196,9 @@ QRect TPositieBox::screenRect() const
 void TPositieBox::setSliders()
 {
     const QRect s = screenRect();
-    const QSize window = PlanwachtForm.frameGeometry().size();
-    const int links = PlanwachtForm.x() - s.x();
-    const int top = PlanwachtForm.y() - s.y();
+    const QSize window = m_window.frameGeometry().size();
+    const int links = m_window.x() - s.x();
+    const int top = m_window.y() - s.y();
     setSliderRange(Horizontaal_TrackBar, H2, s.width() - window.width(), links);
     H_Lbl->setText(QString::number(links));
     setSliderRange(Verticaal_TrackBar, V2, s.height() - window.height(), top);
@@ -205,31 +207,37 @@ void TPositieBox::setSliders()
 
 void TPositieBox::prepare()
 {
-    OudeLeft = PlanwachtForm.x();
-    OudeTop = PlanwachtForm.y();
+    OudeLeft = m_window.x();
+    OudeTop = m_window.y();
     setSliders();
+}
+
+void TPositieBox::showDialog()
+{
+    prepare();
+    exec();
 }
 
 void TPositieBox::Horizontaal_TrackBarChange()
 {
     const int position = Horizontaal_TrackBar->value();
     H_Lbl->setText(QString::number(position));
-    PlanwachtForm.move(screenRect().x() + position, PlanwachtForm.y());
+    m_window.move(screenRect().x() + position, m_window.y());
 }
 
 void TPositieBox::Verticaal_TrackBarChange()
 {
     const int position = Verticaal_TrackBar->value();
     V_Lbl->setText(QString::number(position));
-    PlanwachtForm.move(PlanwachtForm.x(), screenRect().y() + position);
+    m_window.move(m_window.x(), screenRect().y() + position);
 }
 
 // 10 pixels above the true centre, as the window has always been centred.
 void TPositieBox::Centreer_BtnClick()
 {
     const QRect s = screenRect();
-    const QSize window = PlanwachtForm.frameGeometry().size();
-    PlanwachtForm.move(s.x() + (s.width() - window.width()) / 2,
+    const QSize window = m_window.frameGeometry().size();
+    m_window.move(s.x() + (s.width() - window.width()) / 2,
                        s.y() + (s.height() - 20 - window.height()) / 2);
     setSliders();
 }
@@ -267,11 +275,11 @@ void TPositieBox::RechtsOnder_BtnClick()
     toCorner(screenRect().width() - 400, screenRect().height() - 190);
 }
 
-// Only the two position lines are written; the records keep their order. A failed save reaches
-// the central error box before the dialog closes, so it stays open.
+// Only the two position lines are written; the records keep their order. A failed save ends the
+// action with the central error box before the dialog closes, so it stays open.
 void TPositieBox::Ok_BtnClick()
 {
-    PlanwachtForm.savePosition();
+    m_book.saveWindowPosition({m_window.y(), m_window.x()});
     accept();
 }
 
@@ -282,7 +290,7 @@ void TPositieBox::Annuleren_BtnClick()
 
 void TPositieBox::reject()
 {
-    PlanwachtForm.move(OudeLeft, OudeTop);
+    m_window.move(OudeLeft, OudeTop);
     QDialog::reject();
 }
 

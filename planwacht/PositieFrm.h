@@ -7,17 +7,22 @@ class QKeyEvent;
 class QLabel;
 class QSlider;
 class QToolButton;
-class TPlanwachtForm;
+namespace Core {
+class AppointmentBook;
+}
 
 class TPositieBox : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TPositieBox(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
+    // Places `window`, whose place "OK" stores in the book's appointments file.
+    TPositieBox(QWidget &window, Core::AppointmentBook &book, QWidget *parent = nullptr);
 
     // Fits the sliders and labels to the screen and the window, and remembers where the window
     // is now, for "Annuleren". Moves nothing.
     void prepare();
+    // Prepares the dialog and shows it modally.
+    void showDialog();
 
 public Q_SLOTS:
     void Horizontaal_TrackBarChange();
@@ -39,7 +44,8 @@ private:
     void setSliders();
     void toCorner(int links, int top);
 
-    TPlanwachtForm &PlanwachtForm;
+    QWidget &m_window;
+    Core::AppointmentBook &m_book;
     // Where the window was when the dialog opened, for "Annuleren".
     int OudeLeft = 0;
     int OudeTop = 0;

@@ -4,18 +4,16 @@
 #include "ListDialog.h"
 
 class QLabel;
+class TVerjaardagInvoerenForm;
 
 class TVerjaardagForm : public TListDialog
 {
     Q_OBJECT
 public:
-    explicit TVerjaardagForm(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
+    TVerjaardagForm(Core::AppointmentBook &book, TVerjaardagInvoerenForm &editor,
+                    QWidget *parent = nullptr);
 
     void VerjaardagenListClick();
-
-public Q_SLOTS:
-    void Nieuw_BtnClick() override;
-    void Wijzig_BtnClick() override;
 
 protected:
     void ListClick() override { VerjaardagenListClick(); }

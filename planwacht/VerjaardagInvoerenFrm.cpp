@@ -1,16 +1,16 @@
 // The entry dialog of one birthday: day and month, and name.
 #include "VerjaardagInvoerenFrm.h"
 
-#include "PlanwachtFrm.h"
 #include "maskedfield.h"
+#include "messages.h"
+#include "records.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
-TVerjaardagInvoerenForm::TVerjaardagInvoerenForm(TPlanwachtForm &planwacht, QWidget *parent)
-    : EntryDialog(planwacht, "VerjaardagInvoerenForm", QStringLiteral("Verjaardag invoeren"),
-                  parent)
+TVerjaardagInvoerenForm::TVerjaardagInvoerenForm(QWidget *parent)
+    : EntryDialog("VerjaardagInvoerenForm", QStringLiteral("Verjaardag invoeren"), parent)
 {
     Datum = maskedField("Datum", Ui::MaskedField::DagMaandMask, QStringLiteral("00-00"));
     BvLbl = Ui::namedLabel(this, QStringLiteral("BvLbl"), QStringLiteral("Bijv.: 31-01"));
@@ -37,6 +37,12 @@ void TVerjaardagInvoerenForm::setFields(const QString &datum, const QString &nam
     Datum->setFocus();
 }
 
+void TVerjaardagInvoerenForm::setRecord(const QStringList &record)
+{
+    setFields(record.value(Core::VerjaardagRecord::DagMaand),
+              record.value(Core::VerjaardagRecord::Naam));
+}
+
 QStringList TVerjaardagInvoerenForm::record() const
 {
     return {Datum->value(), Naam->text()};
@@ -46,7 +52,7 @@ QStringList TVerjaardagInvoerenForm::record() const
 // raises the conversion error from the check.
 void TVerjaardagInvoerenForm::Ok_BtnClick()
 {
-    if (PlanwachtForm.ControleerDatum(Datum->value()))
+    if (Ui::Messages::passes(this, Core::ControleerDatum(Datum->value())))
         accept();
 }
 

@@ -7,12 +7,13 @@ class TVerjaardagInvoerenForm : public EntryDialog
 {
     Q_OBJECT
 public:
-    explicit TVerjaardagInvoerenForm(TPlanwachtForm &planwacht, QWidget *parent = nullptr);
+    explicit TVerjaardagInvoerenForm(QWidget *parent = nullptr);
 
     // Loads the fields; the focus goes to the date.
     void setFields(const QString &datum, const QString &name);
+    void setRecord(const QStringList &record) override;
     // The two lines of the birthday as typed.
-    QStringList record() const;
+    QStringList record() const override;
 
 public Q_SLOTS:
     void Ok_BtnClick() override;

@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     // Hiding the window to the tray must not end the program; "Afsluiten" does.
     app.setQuitOnLastWindowClosed(false);
 
-    PlanwachtProgram program(PlanwachtEnvironment::ofThisComputer(command.parameters));
+    PlanwachtProgram program(PlanwachtEnvironment::ofThisComputer(app.arguments().mid(1)));
     program.start();
     return app.exec();
 }

@@ -39,9 +39,14 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     return command;
 }
 
+QString versionNumber()
+{
+    return QStringLiteral(PLANWACHT_VERSION);
+}
+
 QString programVersion()
 {
-    return QStringLiteral("Planwacht " PLANWACHT_VERSION);
+    return u"Planwacht " + versionNumber();
 }
 
 QString usageText()

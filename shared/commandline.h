@@ -32,7 +32,9 @@ struct CommandLine
     bool opensWindow() const { return action == Action::Window; }
 };
 
-// "Planwacht 2.2": the program and its version, as the about box and --version give them.
+// "2.2": the version the build gives the program, which the about box shows.
+QString versionNumber();
+// "Planwacht 2.2", as --version prints it.
 QString programVersion();
 // The help text of --help; the usage text of a wrong call is its first lines.
 QString helpText();

@@ -87,11 +87,24 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const Core::PlatformError &error) {
+        qWarning("An error was not caught where its action started: %s", error.what());
         reportError(error.text());
     } catch (const std::exception &error) {
+        qWarning("An error was not caught where its action started: %s", error.what());
         reportError(QString::fromLocal8Bit(error.what()));
     }
     return true;
+}
+
+bool runGuarded(const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const Core::PlatformError &error) {
+        Application::reportError(error.text());
+    }
+    return false;
 }
 
 } // namespace Ui

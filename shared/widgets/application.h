@@ -25,6 +25,8 @@ public:
     using ErrorReporter = std::function<void(const QString &text)>;
     static void setErrorReporter(ErrorReporter reporter);
 
+    // The last net under guard(): an error that reaches the event loop all the same is shown as
+    // well, and named in the program's warnings as one no action caught.
     bool notify(QObject *receiver, QEvent *event) override;
 
     // The Dutch locale and Qt's Dutch texts, so standard buttons and dialogs speak Dutch.
@@ -33,5 +35,22 @@ public:
 private:
     static int &prepareEnvironment(int &argc);
 };
+
+// Runs an action the user or a timer started (a click, a key, a menu item, a tick). A platform
+// error it raises ends the action there and is shown in the central error box, and the program
+// goes on; true when the action ran to its end. Every action is started through guard(), so no
+// error ever leaves a slot or an event handler: Qt gives an exception thrown through its event
+// loop no meaning.
+bool runGuarded(const std::function<void()> &action);
+
+// `action` as a slot that runs guarded; connect it to any signal.
+template<typename Action> auto guard(Action action)
+{
+    return [action = std::move(action)] { runGuarded(action); };
+}
+template<typename Object> auto guard(Object *object, void (Object::*method)())
+{
+    return [object, method] { runGuarded([object, method] { (object->*method)(); }); };
+}
 
 } // namespace Ui

@@ -2,8 +2,11 @@
 // their Enter and Escape keys, and the fixed window centred on its screen.
 #include "dialogparts.h"
 
+#include "application.h"
+
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -77,8 +80,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress)
-            return m_handler(static_cast<const QKeyEvent *>(event));
+        if (event->type() == QEvent::KeyPress) {
+            bool taken = true; // a key whose action failed goes no further
+            runGuarded([&] { taken = m_handler(static_cast<const QKeyEvent *>(event)); });
+            return taken;
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -152,14 +158,32 @@ void makeDialogWindow(QWidget *dialog, QSize designed)
     (new DialogWindow(dialog, designed))->fit();
 }
 
-void centreOnScreen(QWidget *window)
+void centreOnScreen(QWidget *window, const QScreen *screen)
 {
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    QRect place(QPoint(), window->size());
-    place.moveCenter(screen->geometry().center());
+    QRect place = window->frameGeometry();
+    place.moveCenter(screen->availableGeometry().center());
     window->move(place.topLeft());
+}
+
+OkCancelRow okCancelRow(QWidget *dialog, const OkCancelTexts &texts,
+                        const std::function<void()> &ok, const std::function<void()> &cancel)
+{
+    OkCancelRow row;
+    row.ok = speedButton(dialog, QStringLiteral("Ok_Btn"), texts.okCaption, texts.okHint,
+                         texts.okPicture);
+    row.cancel = speedButton(dialog, QStringLiteral("Annuleren_Btn"), texts.cancelCaption,
+                             texts.cancelHint, texts.cancelPicture);
+    QObject::connect(row.ok, &QToolButton::clicked, dialog, guard(ok));
+    QObject::connect(row.cancel, &QToolButton::clicked, dialog, guard(cancel));
+    row.row = new QHBoxLayout;
+    row.row->addWidget(row.ok);
+    row.row->addWidget(row.cancel);
+    row.row->addStretch(1);
+    return row;
 }
 
 void filterKeyPresses(QWidget *dialog, std::initializer_list<QWidget *> controls,

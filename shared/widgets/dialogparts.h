@@ -8,8 +8,10 @@
 #include <initializer_list>
 
 class QFrame;
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
+class QScreen;
 class QToolButton;
 class QWidget;
 
@@ -40,12 +42,40 @@ QFrame *line(QWidget *parent, const QString &name, Qt::Orientation orientation);
 // then to what its controls show by that time.
 void makeDialogWindow(QWidget *dialog, QSize designed = {});
 
-// Moves `window` to the centre of the screen it is on.
-void centreOnScreen(QWidget *window);
+// Moves `window`, its frame included, to the centre of the screen's free area (without the
+// desktop's panels): of `screen`, or else of the screen the window is on.
+void centreOnScreen(QWidget *window, const QScreen *screen = nullptr);
+
+// The OK and Annuleren buttons of a dialog, side by side under its fields, connected to its
+// Ok_BtnClick and Annuleren_BtnClick; each dialog keeps its own captions and hints.
+struct OkCancelRow
+{
+    QToolButton *ok;
+    QToolButton *cancel;
+    QHBoxLayout *row;
+};
+struct OkCancelTexts
+{
+    QString okCaption;
+    QString okHint;
+    QString cancelCaption;
+    QString cancelHint;
+    QString okPicture;
+    QString cancelPicture;
+};
+OkCancelRow okCancelRow(QWidget *dialog, const OkCancelTexts &texts,
+                        const std::function<void()> &ok, const std::function<void()> &cancel);
+template<typename Dialog> OkCancelRow okCancelRow(Dialog *dialog, const OkCancelTexts &texts)
+{
+    return okCancelRow(
+        dialog, texts, [dialog] { dialog->Ok_BtnClick(); },
+        [dialog] { dialog->Annuleren_BtnClick(); });
+}
 
 // The key presses of `controls` go to `handler` before the controls see them, and a key the
 // handler takes (returns true for) goes no further. The filter belongs to `dialog`; the handler is
-// the dialog's named key handler.
+// the dialog's named key handler. A platform error the handler raises ends its action there and
+// is shown in the central error box.
 void filterKeyPresses(QWidget *dialog, std::initializer_list<QWidget *> controls,
                       std::function<bool(const QKeyEvent *)> handler);
 

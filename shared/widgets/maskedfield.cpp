@@ -1,6 +1,8 @@
 // Entry field with a fixed edit mask for dates, times and days of the month.
 #include "maskedfield.h"
 
+#include "application.h"
+
 #include "errors.h"
 
 #include <QApplication>
@@ -128,7 +130,8 @@ bool MaskedField::event(QEvent *event)
     if (!isVisible())
         return true;
     setFocus(Qt::OtherFocusReason);
-    throw Core::PlatformError::invalidMaskedInput();
+    Application::reportError(Core::PlatformError::invalidMaskedInput().text());
+    return true;
 }
 
 } // namespace Ui

@@ -80,6 +80,13 @@ void Messages::warning(QWidget *parent, const QString &text)
     plainBox(parent, QMessageBox::Warning, text);
 }
 
+bool Messages::passes(QWidget *parent, const Core::Check &check)
+{
+    if (!check.ok)
+        information(parent, check.message);
+    return check.ok;
+}
+
 bool Messages::yesNo(QWidget *parent, const QString &title, const QString &text)
 {
     if (g_hook)

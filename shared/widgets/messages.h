@@ -2,6 +2,8 @@
 // Their texts are shown exactly as given, never read as markup: many name what a user typed.
 #pragma once
 
+#include "inputchecks.h"
+
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -28,6 +30,8 @@ public:
     static void information(QWidget *parent, const QString &text);
     // The same with a warning icon.
     static void warning(QWidget *parent, const QString &text);
+    // Shows the message of a check that did not pass; true when it passed.
+    static bool passes(QWidget *parent, const Core::Check &check);
     // A Yes/No box without an icon; the title is the question and the text names the item.
     static bool yesNo(QWidget *parent, const QString &title, const QString &text);
     // The input box: title, prompt, OK and Annuleren; nothing when cancelled.

@@ -69,7 +69,7 @@ TEST_F(AfspraakInvoeren, CtrlNTypeAndEnterStoresTheAppointmentInDateOrder)
     EXPECT_EQ(read(Afspraken), Header + afspraak("08-03-2004", "12:00", "12:30", "Eerder") +
                                    afspraak("09-03-2004", "09:45", "10:00", "Tandarts") +
                                    afspraak("10-03-2004", "08:00", "08:30", "Later"));
-    EXPECT_EQ(f.AfsprakenLines->stringList().value(1).left(8), "Tandarts");
+    EXPECT_EQ(listed().value(1).left(8), "Tandarts");
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -83,7 +83,7 @@ TEST_F(AfspraakInvoeren, ButtonOpensItCancelStoresNothingAltKeysPressButtons)
         type("09032004");
         pressKey(Qt::Key_Escape);
     });
-    QTest::mouseClick(f.NieuweAfspraak_Btn, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>("NieuweAfspraak_Btn"), Qt::LeftButton);
     onceOpen("AfspraakInvoerenForm", [&](QWidget *w) {
         type("09032004");
         w->close();
@@ -97,7 +97,7 @@ TEST_F(AfspraakInvoeren, ButtonOpensItCancelStoresNothingAltKeysPressButtons)
     });
     f.Afspraakinvoeren_MnuClick();
     EXPECT_EQ(bytes(Afspraken), before);
-    EXPECT_TRUE(f.AfsprakenLines->stringList().isEmpty());
+    EXPECT_TRUE(listed().isEmpty());
 
     // And Alt+O presses OK.
     onceOpen("AfspraakInvoerenForm", [&](QWidget *w) {
@@ -376,7 +376,7 @@ TEST_F(AfsprakenListDialog, ChangeAndDeleteSaveSortedAndSelectTheFirstItem)
         pressKey(Qt::Key_D, Qt::ControlModifier);
         EXPECT_EQ(bytes(Afspraken), QByteArray("107\r\n192\r\n"));
         EXPECT_EQ(details(l), QStringList({"n.v.t.", "n.v.t.", "n.v.t.", "n.v.t."}));
-        EXPECT_TRUE(f.AfsprakenLines->stringList().isEmpty());
+        EXPECT_TRUE(listed().isEmpty());
         QTest::mouseClick(l.Sluiten_Btn, Qt::LeftButton);
     });
     f.Lijstmetafsprakenbewerken_MnuClick();
@@ -469,6 +469,6 @@ TEST_F(AfsprakenListDialog, FailedSaveReportsAndKeepsTheListsOnTheRecords)
     f.Lijstmetafsprakenbewerken_MnuClick();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.at(0).startsWith("Cannot create file ")) << errors.at(0).toStdString();
-    EXPECT_EQ(f.AfsprakenLines->stringList().size(), 2);
-    EXPECT_EQ(f.book().afspraken().size(), 12);
+    EXPECT_EQ(listed().size(), 2);
+    EXPECT_EQ(book().afspraken().size(), 12);
 }

@@ -58,8 +58,8 @@ TEST_F(ICalendarMenu, ImportAddsThroughTheBookAndAsksAboutBirthdaysOnlyWhenThere
     options().importFrom(path("een.ics"));
     EXPECT_EQ(read(Afspraken), QStringList({"107", "192", "10-03-2004", "14:00", "14:00",
                                             "Tandarts", "0"}));
-    EXPECT_EQ(form->book().afspraken(), read(Afspraken));
-    EXPECT_EQ(form->AfsprakenLines->rowCount(), 1);
+    EXPECT_EQ(book().afspraken(), read(Afspraken));
+    EXPECT_EQ(listed().size(), 1);
     ASSERT_EQ(messages.size(), 1); // only the summary
 
     messages.clear();

@@ -29,36 +29,36 @@ QStringList beschrijvingen(const QStringList &lines)
 
 } // namespace
 
-using OutsideChanges = PlanwachtFixture;
+using LoadingOutsideChanges = PlanwachtFixture;
 
-TEST_F(OutsideChanges, AnotherProgramsWriteIsLoadedByItself)
+TEST_F(LoadingOutsideChanges, AnotherProgramsWriteIsLoadedByItself)
 {
     write(Afspraken, Header + afspraak("08-03-2004", "Eigen"));
     TPlanwachtForm &form = start();
     write(Afspraken,
           Header + afspraak("08-03-2004", "Eigen") + afspraak("09-03-2004", "Van buiten"));
-    QTRY_COMPARE_WITH_TIMEOUT(form.AfsprakenLines->stringList().size(), 2, 5000);
-    EXPECT_EQ(beschrijvingen(form.book().afspraken()), QStringList({"Eigen", "Van buiten"}));
+    QTRY_COMPARE_WITH_TIMEOUT(listed().size(), 2, 5000);
+    EXPECT_EQ(beschrijvingen(book().afspraken()), QStringList({"Eigen", "Van buiten"}));
     EXPECT_EQ(form.pos(), QPoint(192, 107));
 }
 
-TEST_F(OutsideChanges, NotWhileADialogIsOpen)
+TEST_F(LoadingOutsideChanges, NotWhileADialogIsOpen)
 {
     TPlanwachtForm &form = start();
     bool loadedDuringDialog = true;
     QTimer::singleShot(0, [&] {
         write(Verjaardagen, {"07-03", "Anna"});
         QTest::qWait(1500); // the folder's change has long come in
-        loadedDuringDialog = !form.book().verjaardagen().isEmpty();
+        loadedDuringDialog = !book().verjaardagen().isEmpty();
         QApplication::activeModalWidget()->close();
     });
     QMessageBox open(QMessageBox::NoIcon, "Planwacht", "Een dialoog");
     open.exec();
     EXPECT_FALSE(loadedDuringDialog);
-    QTRY_COMPARE_WITH_TIMEOUT(form.book().verjaardagen(), QStringList({"07-03", "Anna"}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(book().verjaardagen(), QStringList({"07-03", "Anna"}), 5000);
 }
 
-TEST_F(OutsideChanges, OwnChangesAreMadeOnWhatTheOtherProgramWrote)
+TEST_F(LoadingOutsideChanges, OwnChangesAreMadeOnWhatTheOtherProgramWrote)
 {
     write(Afspraken, Header + afspraak("08-03-2004", "Eigen"));
     TPlanwachtForm &form = start();
@@ -66,14 +66,14 @@ TEST_F(OutsideChanges, OwnChangesAreMadeOnWhatTheOtherProgramWrote)
     write(Afspraken,
           Header + afspraak("08-03-2004", "Eigen") + afspraak("09-03-2004", "Van buiten"));
 
-    EXPECT_TRUE(form.BewaarAfspraken(Core::RecordChange::add(afspraak("01-03-2004", "Nieuw"))));
+    EXPECT_TRUE(saveAfspraken(Core::RecordChange::add(afspraak("01-03-2004", "Nieuw"))));
     EXPECT_EQ(beschrijvingen(read(Afspraken)), QStringList({"Nieuw", "Eigen", "Van buiten"}));
-    EXPECT_EQ(form.book().afspraken(), read(Afspraken));
-    EXPECT_EQ(form.AfsprakenLines->stringList().size(), 3);
+    EXPECT_EQ(book().afspraken(), read(Afspraken));
+    EXPECT_EQ(listed().size(), 3);
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(OutsideChanges, AChangeToARecordThatIsGoneWritesNothingAndSaysSo)
+TEST_F(LoadingOutsideChanges, AChangeToARecordThatIsGoneWritesNothingAndSaysSo)
 {
     write(Afspraken, Header + afspraak("08-03-2004", "Eigen") + afspraak("09-03-2004", "Tweede"));
     TPlanwachtForm &form = start();
@@ -82,17 +82,17 @@ TEST_F(OutsideChanges, AChangeToARecordThatIsGoneWritesNothingAndSaysSo)
 
     const QStringList old = afspraak("08-03-2004", "Eigen");
     const QStringList added = afspraak("08-03-2004", "Eigen, later");
-    EXPECT_FALSE(form.BewaarAfspraken(Core::RecordChange::replace({old, 0}, added)));
+    EXPECT_FALSE(saveAfspraken(Core::RecordChange::replace({old, 0}, added)));
     EXPECT_EQ(read(Afspraken), there);
-    EXPECT_EQ(form.book().afspraken(), there);
-    EXPECT_EQ(form.AfsprakenLines->stringList().size(), 1);
+    EXPECT_EQ(book().afspraken(), there);
+    EXPECT_EQ(listed().size(), 1);
     EXPECT_EQ(messages, QStringList({"Een ander programma heeft 'Planwacht.dat' intussen "
                                      "gewijzigd, en wat je wilde wijzigen of verwijderen staat er "
                                      "niet meer in. Er is niets opgeslagen; de lijst toont nu wat "
                                      "er in het bestand staat."}));
 }
 
-TEST_F(OutsideChanges, AlarmMarksLandInWhatTheOtherProgramWrote)
+TEST_F(LoadingOutsideChanges, AlarmMarksLandInWhatTheOtherProgramWrote)
 {
     write(Afspraken, Header + afspraak("07-03-2004", "Nu") + afspraak("09-03-2004", "Later"));
     TPlanwachtForm &form = start(); // at 09:05 on 07-03-2004: "Nu" is reported at once
@@ -107,7 +107,7 @@ TEST_F(OutsideChanges, AlarmMarksLandInWhatTheOtherProgramWrote)
     EXPECT_EQ(QStringList({after.at(6), after.at(11), after.at(16)}), QStringList({"1", "0", "1"}));
 }
 
-TEST_F(OutsideChanges, ARecurringAppointmentIsDueOnceInItsMinute)
+TEST_F(LoadingOutsideChanges, ARecurringAppointmentIsDueOnceInItsMinute)
 {
     write(Herhaald, {"09:30", "09:05", "0", "Koffie"});
     TPlanwachtForm &form = start();
@@ -124,12 +124,12 @@ TEST_F(OutsideChanges, ARecurringAppointmentIsDueOnceInItsMinute)
     EXPECT_EQ(read(Alarm).last(), "Koffie");
 }
 
-TEST_F(OutsideChanges, AFileRemovedBetweenLoadAndSaveIsWrittenWholeAgain)
+TEST_F(LoadingOutsideChanges, AFileRemovedBetweenLoadAndSaveIsWrittenWholeAgain)
 {
     write(Verjaardagen, {"07-03", "Anna"});
     TPlanwachtForm &form = start();
     QFile::remove(path(Verjaardagen));
-    EXPECT_TRUE(form.saveVerjaardagen(Core::RecordChange::add({"01-01", "Jan"})));
+    EXPECT_TRUE(saveChange(&form, book(), Core::AppointmentBook::Verjaardagen, Core::RecordChange::add({"01-01", "Jan"})));
     EXPECT_EQ(read(Verjaardagen), QStringList({"01-01", "Jan", "07-03", "Anna"}));
     EXPECT_TRUE(errors.isEmpty());
 }

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "AfsprakenListModel.h"
-#include "FmxUtils.h"
+#include "bookchange.h"
+#include "launcher.h"
 #include "PlanwachtProgram.h"
 #include "TrayIcon.h"
 #include "application.h"
@@ -117,6 +118,25 @@ protected:
         form->lookForTray();
         programInstance->makeDialogs();
         return *form;
+    }
+
+    // The program's book, as its dialogs and the window share it.
+    Core::AppointmentBook &book() const { return programInstance->book; }
+
+    // A control or part of the main window, by its name.
+    template<typename T> T *child(const char *name) const
+    {
+        T *widget = form->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    // The lines of the appointment list on the desktop, top to bottom.
+    QStringList listed() const { return form->findChild<AfsprakenListModel *>()->stringList(); }
+
+    // A change as the editors make it: through the book, the user told when its record is gone.
+    bool saveAfspraken(const Core::RecordChange &change)
+    {
+        return saveChange(form, book(), Core::AppointmentBook::Afspraken, change);
     }
 
     QTemporaryDir dir;

@@ -24,7 +24,7 @@ QStringList afspraak(const QString &datum, const QString &alarm, const QString &
 
 QStringList list(const TPlanwachtForm &form)
 {
-    return form.AfsprakenLines->stringList();
+    return form.findChild<AfsprakenListModel *>()->stringList();
 }
 
 // The visible items of a menu: captions with their shortcuts, "-" for a separator.
@@ -54,11 +54,11 @@ TEST_F(PlanwachtStart, FirstStartInAnEmptyFolderCreatesTheFiles)
     EXPECT_EQ(bytes(Verjaardagen), QByteArray());
     EXPECT_TRUE(list(form).isEmpty());
     EXPECT_EQ(form.pos(), QPoint(192, 107));
-    EXPECT_EQ(form.WelkeDag->text(), "Zondag");
-    EXPECT_EQ(form.Datum->text(), "07-03-2004");
-    EXPECT_EQ(form.Tijd->text(), "09:05");
-    EXPECT_TRUE(form.minuteClock().isRunning());
-    EXPECT_EQ(form.minuteClock().interval(), 31000); // second 1 of the next minute
+    EXPECT_EQ(child<QLabel>("WelkeDag")->text(), "Zondag");
+    EXPECT_EQ(child<QLabel>("Datum")->text(), "07-03-2004");
+    EXPECT_EQ(child<QLabel>("Tijd")->text(), "09:05");
+    EXPECT_TRUE(programInstance->minuteClock.isRunning());
+    EXPECT_EQ(programInstance->minuteClock.interval(), 31000); // second 1 of the next minute
     EXPECT_TRUE(form.inTray());
     EXPECT_EQ(form.windowType(), Qt::Tool); // no taskbar entry while the tray holds the icon
     EXPECT_TRUE(messages.isEmpty());
@@ -87,8 +87,8 @@ TEST_F(PlanwachtStart, DamagedOrOffScreenPositionUsesTheDesignedPlace)
         const QByteArray before = bytes(Afspraken);
         TPlanwachtForm &form = start();
         EXPECT_EQ(form.pos(), QPoint(192, 107)) << lines.join('|').toStdString();
-        EXPECT_GE(form.book().afspraken().size(), 2);
-        EXPECT_EQ(form.book().afspraken().mid(2), lines.mid(2)); // every record line kept
+        EXPECT_GE(book().afspraken().size(), 2);
+        EXPECT_EQ(book().afspraken().mid(2), lines.mid(2)); // every record line kept
         EXPECT_EQ(bytes(Afspraken), before);                // nothing written
         EXPECT_TRUE(errors.isEmpty());
     }
@@ -101,7 +101,7 @@ TEST_F(PlanwachtStart, UnreadableFileIsReportedAndStartUpGoesOn)
     TPlanwachtForm &form = start();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().startsWith("Cannot open file ")) << errors.first().toStdString();
-    EXPECT_TRUE(form.book().herhaald().isEmpty());
+    EXPECT_TRUE(book().herhaald().isEmpty());
     EXPECT_EQ(read(Alarm).last(), "Verjaardag Anna"); // the first check still ran
 }
 
@@ -119,13 +119,13 @@ TEST_P(PlanwachtSwitches, TakeEffectAsTheStartUpTimerStates)
 {
     TPlanwachtForm &form = start(GetParam().parameters);
     form.Opstart_TimerTimer();
-    EXPECT_FALSE(form.Opstart_Timer->isActive());
+    EXPECT_FALSE(child<QTimer>("Opstart_Timer")->isActive());
     EXPECT_EQ(form.isHidden(), GetParam().hidden);
-    EXPECT_EQ(form.Panel_Verberg->isVisible() || (form.isHidden() && !form.Panel_Verberg->isHidden()),
+    EXPECT_EQ(child<QWidget>("Panel_Verberg")->isVisible() || (form.isHidden() && !child<QWidget>("Panel_Verberg")->isHidden()),
               GetParam().covered);
-    EXPECT_EQ(form.Icon_PopupMenu->defaultAction()->text(),
+    EXPECT_EQ(child<QMenu>("Icon_PopupMenu")->defaultAction()->text(),
               GetParam().hidden ? "Laat venster weer zien" : "Minimaliseer venster");
-    EXPECT_TRUE(form.Icon_PopupMenu->defaultAction()->font().bold());
+    EXPECT_TRUE(child<QMenu>("Icon_PopupMenu")->defaultAction()->font().bold());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,15 +144,15 @@ TEST_F(PlanwachtWindow, TrayDoubleClickHidesAndRestoresWithoutRepeatingStartUp)
     form.move(250, 260);
     form.TrayIcon1DblClick();
     EXPECT_TRUE(form.isHidden());
-    EXPECT_FALSE(form.Minimaliseervenster_Mnu->isVisible());
-    EXPECT_TRUE(form.Laatvensterweerzien_Mnu->isVisible());
+    EXPECT_FALSE(child<QAction>("Minimaliseervenster_Mnu")->isVisible());
+    EXPECT_TRUE(child<QAction>("Laatvensterweerzien_Mnu")->isVisible());
 
     write(Afspraken, QStringList{"107", "192"} + afspraak("07-03-2004", "23:00", "23:30", "Nieuw"));
     form.TrayIcon1DblClick();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.pos(), QPoint(250, 260));
     EXPECT_TRUE(list(form).isEmpty()); // not loaded again
-    EXPECT_EQ(form.Icon_PopupMenu->defaultAction(), form.Minimaliseervenster_Mnu);
+    EXPECT_EQ(child<QMenu>("Icon_PopupMenu")->defaultAction(), child<QAction>("Minimaliseervenster_Mnu"));
 }
 
 TEST_F(PlanwachtWindow, WithoutATrayHidingMinimisesAndTheTaskbarEntryStays)
@@ -177,11 +177,11 @@ TEST_F(PlanwachtWindow, CoverToggles)
 {
     TPlanwachtForm &form = start();
     form.Verberg_BtnClick();
-    EXPECT_TRUE(form.Panel_Verberg->isVisible());
-    EXPECT_TRUE(form.Datum->isVisible());
-    EXPECT_TRUE(form.Panel_Verberg->geometry().contains(form.AfsprakenList->geometry().center()));
+    EXPECT_TRUE(child<QWidget>("Panel_Verberg")->isVisible());
+    EXPECT_TRUE(child<QLabel>("Datum")->isVisible());
+    EXPECT_TRUE(child<QWidget>("Panel_Verberg")->geometry().contains(child<QListView>("AfsprakenList")->geometry().center()));
     form.Verberg_BtnClick();
-    EXPECT_FALSE(form.Panel_Verberg->isVisible());
+    EXPECT_FALSE(child<QWidget>("Panel_Verberg")->isVisible());
 }
 
 TEST_F(PlanwachtWindow, DoubleClickShowsTheAppointmentsDetails)
@@ -193,9 +193,9 @@ TEST_F(PlanwachtWindow, DoubleClickShowsTheAppointmentsDetails)
     form.AfsprakenListDblClick();
     EXPECT_TRUE(messages.isEmpty()); // nothing selected
 
-    form.AfsprakenList->setCurrentIndex(form.AfsprakenLines->index(0));
+    child<QListView>("AfsprakenList")->setCurrentIndex(child<QListView>("AfsprakenList")->model()->index(0, 0));
     form.AfsprakenListDblClick();
-    form.AfsprakenList->setCurrentIndex(form.AfsprakenLines->index(1));
+    child<QListView>("AfsprakenList")->setCurrentIndex(child<QListView>("AfsprakenList")->model()->index(1, 0));
     form.AfsprakenListDblClick();
     EXPECT_EQ(messages, QStringList({"Afspraak:\r\rop: 07-03-2004\rom: 10:00\ralarm om: 09:45\r"
                                      "al gemeld: Ja\r\rBeschrijving:\rTandarts  controle ",
@@ -212,24 +212,24 @@ TEST_F(PlanwachtWindow, ReloadPicksUpOutsideChangesButDoesNotMove)
     EXPECT_EQ(form.pos(), QPoint(192, 107));
     ASSERT_EQ(list(form).size(), 1);
     EXPECT_TRUE(list(form).first().startsWith("Van buiten"));
-    EXPECT_EQ(form.book().verjaardagen(), QStringList({"07-03", "Anna"}));
+    EXPECT_EQ(book().verjaardagen(), QStringList({"07-03", "Anna"}));
     EXPECT_FALSE(QFile::exists(path(Alarm))); // birthdays only at the first check of the day
 }
 
 TEST_F(PlanwachtWindow, MenusHoldTheirItemsInOrderWithShortcuts)
 {
     TPlanwachtForm &form = start();
-    EXPECT_EQ(items(form.PopupMenu1),
+    EXPECT_EQ(items(child<QMenu>("PopupMenu1")),
               QStringList({"&Planwacht... Ctrl+I", "Planwacht &manual F1", "-",
                            "&Afspraak invoeren Ctrl+N", "&Lijst met afspraken bewerken Ctrl+L", "-",
                            "Lijst met &herhalende afspraken bewerken Ctrl+H",
                            "Lijst met &verjaardagen bewerken Ctrl+V", "-", "&Opties",
                            "Ver&berg afspraken Ctrl+B", "-", "M&inimaliseer venster Ctrl+M"}));
-    EXPECT_EQ(items(form.PopupMenu1->findChild<QMenu *>("Opties_HMnu")),
+    EXPECT_EQ(items(child<QMenu>("PopupMenu1")->findChild<QMenu *>("Opties_HMnu")),
               QStringList({"&Planwacht instellen", "&Positie Ctrl+P", "&Geluid bij alarm", "-",
                            "Start Planwacht&Backup Ctrl+S", "&Herlaad alle lijsten Ctrl+R", "-",
                            "&Exporteren naar iCalendar...", "&Importeren uit iCalendar..."}));
-    EXPECT_EQ(items(form.Icon_PopupMenu),
+    EXPECT_EQ(items(child<QMenu>("Icon_PopupMenu")),
               QStringList({"Planwacht...", "-", "Minimaliseer venster", "-", "Planwacht instellen",
                            "-", "Afsluiten"}));
 }
@@ -240,7 +240,7 @@ TEST_F(PlanwachtWindow, ShortcutsWorkOnTheWindow)
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_B, Qt::ControlModifier);
-    EXPECT_TRUE(form.Panel_Verberg->isVisible());
+    EXPECT_TRUE(child<QWidget>("Panel_Verberg")->isVisible());
 }
 
 using PlanwachtAlarm = PlanwachtFixture;
@@ -261,7 +261,7 @@ TEST_F(PlanwachtAlarm, DueAppointmentIsHandedToBelmelderMarkedAndSaved)
     QFile::remove(path(Alarm));
     clock.moment = QDateTime(QDate(2004, 3, 7), QTime(9, 45, 1));
     form.Minuten_TimerTimer();
-    EXPECT_EQ(form.Tijd->text(), "09:45");
+    EXPECT_EQ(child<QLabel>("Tijd")->text(), "09:45");
     EXPECT_EQ(read(Alarm), QStringList({"07-03-2004", "09:45", "10:00", "Tandarts"}));
     EXPECT_EQ(read(Afspraken).at(11), "1");
     EXPECT_EQ(launcher.started.size(), 2);
@@ -373,7 +373,7 @@ TEST_F(PlanwachtAlarm, FailedHandOffKeepsTheAppointmentsUnreported)
     TPlanwachtForm &form = start();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(), "Cannot create file " + QDir::toNativeSeparators(path(Alarm)) + ".");
-    EXPECT_EQ(form.book().afspraken().at(6), "0");
+    EXPECT_EQ(book().afspraken().at(6), "0");
     EXPECT_EQ(read(Afspraken).at(6), "0");
     EXPECT_TRUE(launcher.started.isEmpty());
 
@@ -399,5 +399,5 @@ TEST_F(PlanwachtAlarm, HolidaysAndBirthdaysAtStartAndAgainOnEachNewDay)
     form.Minuten_TimerTimer();
     EXPECT_EQ(read(Alarm), QStringList({"26-12", "n.v.t.", "n.v.t.", "2e Kerstdag", "26-12",
                                         "n.v.t.", "n.v.t.", "Verjaardag Jan"}));
-    EXPECT_EQ(form.WelkeDag->text(), "Zondag");
+    EXPECT_EQ(child<QLabel>("WelkeDag")->text(), "Zondag");
 }

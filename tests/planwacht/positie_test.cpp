@@ -129,7 +129,7 @@ TEST_F(PositieTest, EnterOnASliderStoresLinesZeroAndOneOnly)
     QTest::keyClick(box.Verticaal_TrackBar, Qt::Key_Return);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(bytes(Afspraken), expected);
-    EXPECT_EQ(form->book().afspraken().mid(0, 2), QStringList({"40", "40"}));
+    EXPECT_EQ(book().afspraken().mid(0, 2), QStringList({"40", "40"}));
 }
 
 TEST_F(PositieTest, EscOnASliderPutsTheWindowBackAndStoresNothing)

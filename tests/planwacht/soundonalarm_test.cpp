@@ -17,7 +17,8 @@ using SoundOnAlarm = PlanwachtFixture;
 
 QAction *soundOnAlarmAction(const TPlanwachtForm &form)
 {
-    return form.PopupMenu1->findChild<QMenu *>("Opties_HMnu")
+    return form.findChild<QMenu *>("PopupMenu1")
+        ->findChild<QMenu *>("Opties_HMnu")
         ->findChild<QAction *>("GeluidBijAlarm_Mnu");
 }
 
@@ -55,7 +56,7 @@ TEST_F(SoundOnAlarm, ShowsWhatTheFileHoldsAtStartAndWhenTheMenuOpens)
 
     // Changed outside the program meanwhile: the menu shows it once it opens.
     ASSERT_TRUE(Core::Settings::setSoundOnAlarm(dir.path(), true).ok);
-    auto *options = form.PopupMenu1->findChild<QMenu *>("Opties_HMnu");
+    auto *options = child<QMenu>("PopupMenu1")->findChild<QMenu *>("Opties_HMnu");
     QTimer::singleShot(0, options, [options] { options->close(); });
     options->exec();
     EXPECT_TRUE(item->isChecked());

@@ -78,7 +78,7 @@ TEST_F(VerjaardagEditor, OkChecksTheDayAgainstTheMonth)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.datum.toStdString());
         write(Verjaardagen, {});
-        f.book().reload(Core::AppointmentBook::Verjaardagen);
+        book().reload(Core::AppointmentBook::Verjaardagen);
         messages.clear();
         errors.clear();
         onceOpen("VerjaardagForm", [&](QWidget *) {

@@ -87,17 +87,17 @@ TEST_F(Failures, AFullDiskKeepsTheOldFileWholeAndTheChangeForLater)
     fillDisk();
 
     asEvent([&] {
-        return pw.BewaarAfspraken(Core::RecordChange::add(afspraak("Tweede", "09-03-2004")));
+        return saveAfspraken(Core::RecordChange::add(afspraak("Tweede", "09-03-2004")));
     });
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(), "Cannot create file " + QDir(map).filePath("Planwacht.dat") + ".");
     EXPECT_EQ(bytes("Planwacht.dat"), before);
     EXPECT_FALSE(filesIn().join(' ').contains("Planwacht.dat."))
         << filesIn().join(' ').toStdString(); // no half-written file left behind
-    EXPECT_EQ(pw.AfsprakenLines->stringList().size(), 2);
+    EXPECT_EQ(listed().size(), 2);
 
     makeRoom();
-    EXPECT_TRUE(pw.BewaarAfspraken(Core::RecordChange::add(afspraak("Derde", "10-03-2004"))));
+    EXPECT_TRUE(saveAfspraken(Core::RecordChange::add(afspraak("Derde", "10-03-2004"))));
     EXPECT_EQ(Core::LineFile::load(QDir(map).filePath("Planwacht.dat")),
               Header + afspraak("Eerste") + afspraak("Tweede", "09-03-2004") +
                   afspraak("Derde", "10-03-2004"));
@@ -115,7 +115,7 @@ TEST_F(Failures, AFullDiskLosesNoAlarm)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().startsWith("Cannot create file ")) << errors.first().toStdString();
     EXPECT_EQ(launch.started, 0);
-    EXPECT_EQ(pw.book().afspraken().at(6), "0"); // reported at the next check that can hand it over
+    EXPECT_EQ(planwacht->book.afspraken().at(6), "0"); // reported at the next check that can hand it over
 
     makeRoom();
     clock.moment = clock.moment.addSecs(60);
@@ -132,14 +132,14 @@ TEST_F(Failures, AFileThatCannotBeReadBeforeASaveIsLeftAloneAndReported)
     QFile::remove(QDir(map).filePath("Planwacht.dat"));
     ASSERT_TRUE(QDir(map).mkdir("Planwacht.dat"));
 
-    asEvent([&] { return pw.BewaarAfspraken(Core::RecordChange::add(afspraak("Tweede"))); });
+    asEvent([&] { return saveAfspraken(Core::RecordChange::add(afspraak("Tweede"))); });
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(), "Cannot open file " + QDir(map).filePath("Planwacht.dat") + ".");
     EXPECT_TRUE(QFileInfo(QDir(map).filePath("Planwacht.dat")).isDir());
-    EXPECT_EQ(pw.AfsprakenLines->stringList().size(), 2); // the change waits in memory
+    EXPECT_EQ(listed().size(), 2); // the change waits in memory
 
     QDir(map).rmdir("Planwacht.dat");
-    EXPECT_TRUE(pw.BewaarAfspraken(Core::RecordChange::add(afspraak("Derde"))));
+    EXPECT_TRUE(saveAfspraken(Core::RecordChange::add(afspraak("Derde"))));
     EXPECT_EQ(Core::LineFile::load(QDir(map).filePath("Planwacht.dat")),
               Header + afspraak("Eerste") + afspraak("Tweede") + afspraak("Derde"));
 }

@@ -80,12 +80,12 @@ TEST_F(TakingTurns, TakingTurnsLosesAndDoublesNoRecord)
 
     for (int step = 0; step < 400; ++step) {
         messages.clear();
-        const int planwachtCount = a.completeRecordCount(pw.book().afspraken().size());
+        const int planwachtCount = a.completeRecordCount(planwacht->book.afspraken().size());
         const int backupCount = bronList->count();
         switch (rng.bounded(9)) {
         case 0: { // Planwacht: a new appointment
             const QStringList r = added();
-            if (pw.BewaarAfspraken(Core::RecordChange::add(r)))
+            if (saveAfspraken(Core::RecordChange::add(r)))
                 plus(r);
             done << "pw+";
             break;
@@ -94,11 +94,11 @@ TEST_F(TakingTurns, TakingTurnsLosesAndDoublesNoRecord)
             if (planwachtCount == 0)
                 break;
             const int k = rng.bounded(planwachtCount);
-            const Core::RecordRef old = Core::recordRef(pw.book().afspraken(), a, k);
+            const Core::RecordRef old = Core::recordRef(planwacht->book.afspraken(), a, k);
             QStringList other = old.lines;
             other[3] = other[3] + "'";
             other[4] = "0";
-            if (pw.BewaarAfspraken(Core::RecordChange::replace(old, other))) {
+            if (saveAfspraken(Core::RecordChange::replace(old, other))) {
                 min(old.lines);
                 plus(other);
             }
@@ -109,8 +109,8 @@ TEST_F(TakingTurns, TakingTurnsLosesAndDoublesNoRecord)
             if (planwachtCount == 0)
                 break;
             const int k = rng.bounded(planwachtCount);
-            const Core::RecordRef old = Core::recordRef(pw.book().afspraken(), a, k);
-            if (pw.BewaarAfspraken(Core::RecordChange::remove(old)))
+            const Core::RecordRef old = Core::recordRef(planwacht->book.afspraken(), a, k);
+            if (saveAfspraken(Core::RecordChange::remove(old)))
                 min(old.lines);
             done << "pw-";
             break;

@@ -4,12 +4,13 @@
 
 #include "AfsprakenListModel.h"
 #include "BackupFrm.h"
-#include "FmxUtils.h"
 #include "PlanwachtProgram.h"
 #include "TrayIcon.h"
 #include "application.h"
+#include "bookchange.h"
 #include "clock.h"
 #include "errors.h"
+#include "launcher.h"
 #include "linefile.h"
 #include "messages.h"
 
@@ -70,6 +71,18 @@ protected:
         planwacht->PlanwachtForm.startUp();
         planwacht->makeDialogs();
         return planwacht->PlanwachtForm;
+    }
+
+    // A change as Planwacht's editors make it, through its book.
+    bool saveAfspraken(const Core::RecordChange &change)
+    {
+        return saveChange(&planwacht->PlanwachtForm, planwacht->book,
+                          Core::AppointmentBook::Afspraken, change);
+    }
+    // The lines of Planwacht's appointment list on the desktop.
+    QStringList listed() const
+    {
+        return planwacht->PlanwachtForm.findChild<AfsprakenListModel *>()->stringList();
     }
 
     // PlanwachtBackup started in `map`, so that its source pane opens Planwacht's file.

@@ -25,5 +25,13 @@ int main(int argc, char **argv)
     // The title under test is set by each fixture through its own application title; the
     // default names the test run.
     Ui::Application app(argc, argv, QStringLiteral("Planwacht"));
+    // Every action catches its errors where it starts; one that reaches the event loop is a
+    // fault of the action, whatever the box then shows.
+    static const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (message.startsWith(u"An error was not caught where its action started"))
+                ADD_FAILURE() << message.toStdString();
+            previous(type, context, message);
+        });
     return RUN_ALL_TESTS();
 }

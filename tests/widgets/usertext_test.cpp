@@ -118,7 +118,7 @@ public:
     {
         TPlanwachtForm &f = planwacht(text);
         TAlleAfsprakenForm &list = *programInstance->AlleAfsprakenForm;
-        list.fillWith(Core::fillAfspraken(f.book().afspraken()));
+        list.fillWith(Core::fillAfspraken(programInstance->book.afspraken()));
         list.show();
         return list;
     }
@@ -174,13 +174,14 @@ const Place Places[] = {
     {"PlanwachtDetailMessage", Markup,
      [](UserText &t, const QString &text) {
          TPlanwachtForm &f = t.planwacht(text);
-         f.AfsprakenList->setCurrentIndex(f.AfsprakenList->model()->index(0, 0));
+         auto *shown = f.findChild<QListView *>("AfsprakenList");
+         shown->setCurrentIndex(shown->model()->index(0, 0));
          return shownInBox([&] { f.AfsprakenListDblClick(); });
      }},
     {"PlanwachtMainList", Markup,
      [](UserText &t, const QString &text) {
          TPlanwachtForm &f = t.planwacht(text);
-         return f.AfsprakenList->model()->index(0, 0).data().toString();
+         return f.findChild<QListView *>("AfsprakenList")->model()->index(0, 0).data().toString();
      }},
     {"PlanwachtListDialogItem", Markup,
      [](UserText &t, const QString &text) {

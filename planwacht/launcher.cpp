@@ -1,5 +1,5 @@
 // Opening documents and starting the companion programs through the desktop.
-#include "FmxUtils.h"
+#include "launcher.h"
 
 #include "messages.h"
 #include "programfolder.h"
