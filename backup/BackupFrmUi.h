@@ -67,7 +67,7 @@ private:
     void makeButtonBar(QWidget *form);
     void makePanes(QWidget *form);
     void makeInfoBar(QWidget *form);
-    // `voorlezen` names the button for screen readers where its hint is that of its twin.
+    // `accessibleName` names the button for screen readers where its hint is that of its twin.
     QToolButton *button(QWidget *parent, const char *name, const char *hint, const char *icon,
                         const char *text = nullptr, const char *accessibleName = nullptr) const;
     int px(int designed) const;

@@ -32,25 +32,6 @@ public:
         m_lines = lines;
         endResetModel();
     }
-    void append(const QStringList &lines)
-    {
-        if (lines.isEmpty())
-            return;
-        beginInsertRows({}, int(m_lines.size()), int(m_lines.size() + lines.size() - 1));
-        m_lines += lines;
-        endInsertRows();
-    }
-    void set(int row, const QString &line)
-    {
-        m_lines[row] = line;
-        Q_EMIT dataChanged(index(row), index(row));
-    }
-    void remove(int row)
-    {
-        beginRemoveRows({}, row, row);
-        m_lines.removeAt(row);
-        endRemoveRows();
-    }
 
 private:
     QStringList m_lines;
@@ -86,23 +67,6 @@ QStringList RecordList::texts() const
 void RecordList::setTexts(const QStringList &texts)
 {
     m_model->reset(texts);
-}
-
-void RecordList::addTexts(const QStringList &texts)
-{
-    m_model->append(texts);
-}
-
-void RecordList::setText(int row, const QString &text)
-{
-    if (row >= 0 && row < count())
-        m_model->set(row, text);
-}
-
-void RecordList::removeRow(int row)
-{
-    if (row >= 0 && row < count())
-        m_model->remove(row);
 }
 
 int RecordList::currentRow() const

@@ -22,10 +22,6 @@ public:
 
     // Replaces every item; none is current afterwards.
     void setTexts(const QStringList &texts);
-    // Appends behind the last item; the current item stays as it was.
-    void addTexts(const QStringList &texts);
-    void setText(int row, const QString &text);
-    void removeRow(int row);
 
     // The current item, -1 for none; setting it also selects it.
     int currentRow() const;

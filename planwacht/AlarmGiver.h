@@ -24,7 +24,7 @@ public:
     AlarmGiver(Core::AppointmentBook &book, QString programFolder, QString dataFolder,
                int waitMs, QWidget *window);
 
-    // One alarm check at the minute `nu`, with the warnings while Belmelder is missing.
+    // One alarm check at the minute `now`, with the warnings while Belmelder is missing.
     void check(const Core::Now &now);
 
 private:

@@ -36,7 +36,7 @@ private:
     void InternetadresMouseUp();
     void PlanwachtAdresMouseDown();
     void PlanwachtAdresMouseUp();
-    // `volg` opens the page, as a click does.
+    // `follow` opens the page, as a click does.
     QLabel *link(const char *name, const QString &text, std::function<void()> follow);
 
     QString m_programFolder;

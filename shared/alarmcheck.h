@@ -42,11 +42,11 @@ AlarmCheck ControleerAfspraken(const QStringList &afsprakenData, const QStringLi
                                const QStringList &verjaardagenData, const Now &now,
                                bool feestdagenMelden);
 
-// The warnings while the alarm program `naam` is missing: at each check, and when something
+// The warnings while the alarm program `name` is missing: at each check, and when something
 // was due.
 QString belmelderMissing(const QString &name);
 QString belmelderCouldNotShow(const QString &name);
-// What Planwacht shows itself when the alarm program `naam` could not show the entries of a
+// What Planwacht shows itself when the alarm program `name` could not show the entries of a
 // hand-off file (`alarmList`): each entry's description with its date, alarm time and time.
 QString notShownMessage(const QString &name, const QStringList &alarmList);
 

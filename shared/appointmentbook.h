@@ -74,7 +74,7 @@ public:
     // a list changed.
     bool reloadOutsideChanges();
 
-    // The alarm check at the minute `nu`, with this run's bookkeeping: holidays and birthdays at
+    // The alarm check at the minute `now`, with this run's bookkeeping: holidays and birthdays at
     // the first check of each day, a recurring appointment once in its minute (also when a
     // minute is checked again or comes twice, as when summer time ends). Changes nothing.
     AlarmCheck check(const Now &now);

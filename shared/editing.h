@@ -49,7 +49,7 @@ constexpr int LastYear = 9999;
 // "Januari" ... "December" for 1 ... 12.
 QString monthName(int month);
 
-// `maanden` months further (or back when negative); a day that the new month lacks becomes its
+// `months` months further (or back when negative); a day that the new month lacks becomes its
 // last day, so 31-01-2024 goes to 29-02-2024. A step past the first or last year changes nothing.
 QDate step(QDate datum, int months);
 

@@ -12,7 +12,7 @@ struct Check
 };
 
 // A time HH:MM as a masked field gives it (a blank for an unfilled position). Hours above 23 or
-// minutes above 59 are refused with a message naming the field (`veldwoord`: "tijd",
+// minutes above 59 are refused with a message naming the field (`fieldWord`: "tijd",
 // "alarmtijd"). A part that is no number raises PlatformError "'<part>' is not a valid integer
 // value" instead.
 Check ControleerTijd(const QString &tijd, const QString &fieldWord);

@@ -39,11 +39,6 @@ void completeHeader(QStringList &lines, RecordLayout layout)
 
 } // namespace
 
-bool sameIdentity(const QStringList &a, const QStringList &b, RecordLayout layout)
-{
-    return sameAt(a, 0, a.size(), b, layout);
-}
-
 RecordRef recordRef(const QStringList &lines, RecordLayout layout, int record)
 {
     RecordRef ref;

@@ -24,9 +24,6 @@ struct RecordRef
     }
 };
 
-// Whether two records (whole, or the partial last record of a damaged file) are the same one.
-bool sameIdentity(const QStringList &a, const QStringList &b, RecordLayout layout);
-
 // The reference to record `record` of `lines` (a partial last record included).
 RecordRef recordRef(const QStringList &lines, RecordLayout layout, int record);
 

@@ -33,7 +33,7 @@ QStringList positionLines(WindowPosition position);
 std::optional<WindowPosition> readWindowPosition(const QStringList &afsprakenData);
 
 // A damaged appointments file with fewer than two lines gets its missing position lines from
-// `positie`, so every record line keeps its place after them.
+// `position`, so every record line keeps its place after them.
 void completePositionLines(QStringList &afsprakenData, WindowPosition position);
 
 } // namespace Core

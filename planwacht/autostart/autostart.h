@@ -14,7 +14,7 @@ public:
     // The name under which the start command is kept.
     static QString name() { return QStringLiteral("KvPlanwacht"); }
 
-    // Stores the command that starts `programma` with `schakelaars`, replacing any earlier one.
+    // Stores the command that starts `program` with `switches`, replacing any earlier one.
     // Throws Core::PlatformError "Failed to set data for 'KvPlanwacht'" when it cannot be stored;
     // an earlier command then stays as it was.
     virtual void install(const QString &program, const QStringList &switches) = 0;

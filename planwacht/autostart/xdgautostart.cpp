@@ -58,7 +58,7 @@ XdgAutostart::XdgAutostart(QString configMap)
     : m_configMap(std::move(configMap))
 {}
 
-QString XdgAutostart::bestand() const
+QString XdgAutostart::filePath() const
 {
     const QString config =
         m_configMap.isEmpty()
@@ -67,7 +67,7 @@ QString XdgAutostart::bestand() const
     return QDir(config).filePath(QStringLiteral("autostart/") + name() + u".desktop");
 }
 
-QString XdgAutostart::execRegel(const QString &program, const QStringList &switches)
+QString XdgAutostart::execLine(const QString &program, const QStringList &switches)
 {
     QString line = quoted(program);
     for (const QString &switchText : switches)
@@ -77,14 +77,14 @@ QString XdgAutostart::execRegel(const QString &program, const QStringList &switc
 
 void XdgAutostart::install(const QString &program, const QStringList &switches)
 {
-    const QString nativePath = bestand();
+    const QString nativePath = filePath();
     const QString contents = QStringLiteral("[Desktop Entry]\n"
                                             "Type=Application\n"
                                             "Name=Planwacht\n"
                                             "Comment=Afspraken en alarmen op het bureaublad\n"
                                             "Icon=planwacht\n"
                                             "Exec=") +
-                             execRegel(program, switches) +
+                             execLine(program, switches) +
                              QStringLiteral("\n"
                                             "Terminal=false\n"
                                             "X-GNOME-Autostart-enabled=true\n");
@@ -100,5 +100,5 @@ void XdgAutostart::install(const QString &program, const QStringList &switches)
 
 void XdgAutostart::uninstall()
 {
-    QFile::remove(bestand());
+    QFile::remove(filePath());
 }

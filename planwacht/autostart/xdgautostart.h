@@ -14,11 +14,11 @@ public:
     void uninstall() override;
 
     // The entry's path: <config>/autostart/KvPlanwacht.desktop.
-    QString bestand() const;
+    QString filePath() const;
 
-    // The Exec value that runs `programma` with `schakelaars`, each argument exactly as given,
+    // The Exec value that runs `program` with `switches`, each argument exactly as given,
     // whatever characters the path holds.
-    static QString execRegel(const QString &program, const QStringList &switches);
+    static QString execLine(const QString &program, const QStringList &switches);
 
 private:
     QString m_configMap;

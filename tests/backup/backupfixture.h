@@ -7,6 +7,7 @@
 #include "folderlist.h"
 #include "messages.h"
 #include "recordlist.h"
+#include "testrecords.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,14 +23,7 @@
 
 inline const QString Header = QStringLiteral("[Korvelstade PlanwachtBackup-bestand]");
 
-// The five lines of an appointment with the given description, flag and moment.
-inline QStringList afspraak(const QString &beschrijving, const QString &flag = QStringLiteral("0"),
-                            const QString &datum = QStringLiteral("24-12-2001"),
-                            const QString &tijd = QStringLiteral("20:00"),
-                            const QString &alarm = QStringLiteral("19:30"))
-{
-    return {datum, alarm, tijd, beschrijving, flag};
-}
+using TestRecords::afspraak;
 
 class BackupFixture : public testing::Test
 {

@@ -11,9 +11,9 @@ namespace {
 
 using TestRecords::afspraak;
 
-const QStringList Anna = afspraak("Anna", "01-03-2004", "0", "10:00", "09:45");
-const QStringList Bart = afspraak("Bart", "02-03-2004", "1", "11:00", "10:30");
-const QStringList Carla = afspraak("Carla", "03-03-2004", "0", "12:00", "11:15");
+const QStringList Anna = afspraak("Anna", "0", "01-03-2004", "10:00", "09:45");
+const QStringList Bart = afspraak("Bart", "1", "02-03-2004", "11:00", "10:30");
+const QStringList Carla = afspraak("Carla", "0", "03-03-2004", "12:00", "11:15");
 
 struct Pane
 {

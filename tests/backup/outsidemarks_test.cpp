@@ -16,9 +16,9 @@ using TestRecords::afsprakenBestand;
 class OutsideMarks : public BackupFixture
 {
 protected:
-    QStringList alfa = TestRecords::afspraak(QStringLiteral("Alfa"));
-    QStringList bravo = TestRecords::afspraak(QStringLiteral("Bravo"));
-    QStringList charlie = TestRecords::afspraak(QStringLiteral("Charlie"));
+    QStringList alfa = TestRecords::afspraak(QStringLiteral("Alfa"), "0", "07-03-2004", "09:30", "09:00");
+    QStringList bravo = TestRecords::afspraak(QStringLiteral("Bravo"), "0", "07-03-2004", "09:30", "09:00");
+    QStringList charlie = TestRecords::afspraak(QStringLiteral("Charlie"), "0", "07-03-2004", "09:30", "09:00");
 
     // What Planwacht's alarm check does to Bravo: a new file with its flag "1" put in place of
     // the old one.

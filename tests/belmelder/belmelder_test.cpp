@@ -529,7 +529,7 @@ TEST_F(BelmelderSluimerTest, EachEntryPutOffLeavesTheListUntilTheWindowCloses)
     sluimerTijd()->setCurrentIndex(sluimerTijd()->findText("15 minuten"));
     QTest::mouseClick(sluimer(), Qt::LeftButton);
     const QStringList medicine =
-        TestRecords::afspraak("Medicijnen innemen", "08-03-2004", "0", "09:50", "00:10");
+        TestRecords::afspraak("Medicijnen innemen", "0", "08-03-2004", "09:50", "00:10");
     EXPECT_EQ(afspraken(), TestRecords::afsprakenBestand({medicine}));
     EXPECT_EQ(items(), QStringList({"Tandarts", "Verjaardag Marieke"}));
     EXPECT_EQ(form->AlarmData, ThreeEntries.mid(0, 4) + ThreeEntries.mid(8));
@@ -551,8 +551,8 @@ TEST_F(BelmelderSluimerTest, EachEntryPutOffLeavesTheListUntilTheWindowCloses)
     EXPECT_EQ(
         afspraken(),
         TestRecords::afsprakenBestand(
-            {TestRecords::afspraak("Verjaardag Marieke", "08-03-2004", "0", "00:11", "00:11"),
-             medicine, TestRecords::afspraak("Tandarts", "08-03-2004", "0", "10:00", "00:56")}));
+            {TestRecords::afspraak("Verjaardag Marieke", "0", "08-03-2004", "00:11", "00:11"),
+             medicine, TestRecords::afspraak("Tandarts", "0", "08-03-2004", "10:00", "00:56")}));
 }
 
 TEST_F(BelmelderSluimerTest, AFailedWriteSaysWhyAndKeepsTheEntry)
@@ -606,8 +606,7 @@ TEST_F(BelmelderSluimerTest, ItsKeyWaitsLikeEnterAndEscAndNeverRepeats)
     // Pressed once, from the choice or from the description box, it puts an entry off.
     QTest::keyClick(sluimerTijd(), Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(items(), QStringList({"Medicijnen innemen", "Verjaardag Marieke"}));
-    EXPECT_EQ(afspraken(), TestRecords::afsprakenBestand({TestRecords::afspraak(
-                               "Tandarts", "08-03-2004", "0", "10:00", "00:10")}));
+    EXPECT_EQ(afspraken(), TestRecords::afsprakenBestand({TestRecords::afspraak("Tandarts", "0", "08-03-2004", "10:00", "00:10")}));
     QTest::keyClick(edit(), Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(items(), QStringList({"Verjaardag Marieke"}));
     EXPECT_TRUE(form->isVisible());

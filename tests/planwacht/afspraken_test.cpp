@@ -1,6 +1,7 @@
 // The appointment editors: the entry dialog's keys, refusals and stored lines, and the list
 // dialog's new, change and delete with the file checked after each.
 #include "editorfixture.h"
+#include "testrecords.h"
 
 #include <QAction>
 #include <QLabel>
@@ -11,14 +12,10 @@
 
 namespace {
 
+using TestRecords::afspraak;
+
 const QString Afspraken = QStringLiteral("Planwacht.dat");
 const QStringList Header = {"107", "192"};
-
-QStringList afspraak(const QString &datum, const QString &alarm, const QString &tijd,
-                     const QString &beschrijving, const QString &flag = "0")
-{
-    return {datum, alarm, tijd, beschrijving, flag};
-}
 
 struct Input
 {
@@ -47,8 +44,8 @@ using AfsprakenListDialog = EditorFixture;
 // them, and Enter: the appointment is stored in date order, not yet reported.
 TEST_F(AfspraakInvoeren, CtrlNTypeAndEnterStoresTheAppointmentInDateOrder)
 {
-    write(Afspraken, Header + afspraak("08-03-2004", "12:00", "12:30", "Eerder") +
-                         afspraak("10-03-2004", "08:00", "08:30", "Later"));
+    write(Afspraken, Header + afspraak("Eerder", "0", "08-03-2004", "12:30", "12:00") +
+                         afspraak("Later", "0", "10-03-2004", "08:30", "08:00"));
     TPlanwachtForm &f = begin();
     onceOpen("AfspraakInvoerenForm", [&](QWidget *w) {
         auto &d = static_cast<TAfspraakInvoerenForm &>(*w);
@@ -66,9 +63,9 @@ TEST_F(AfspraakInvoeren, CtrlNTypeAndEnterStoresTheAppointmentInDateOrder)
         pressKey(Qt::Key_Return);
     });
     QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(read(Afspraken), Header + afspraak("08-03-2004", "12:00", "12:30", "Eerder") +
-                                   afspraak("09-03-2004", "09:45", "10:00", "Tandarts") +
-                                   afspraak("10-03-2004", "08:00", "08:30", "Later"));
+    EXPECT_EQ(read(Afspraken), Header + afspraak("Eerder", "0", "08-03-2004", "12:30", "12:00") +
+                                   afspraak("Tandarts", "0", "09-03-2004", "10:00", "09:45") +
+                                   afspraak("Later", "0", "10-03-2004", "08:30", "08:00"));
     EXPECT_EQ(listed().value(1).left(8), "Tandarts");
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
@@ -106,7 +103,7 @@ TEST_F(AfspraakInvoeren, ButtonOpensItCancelStoresNothingAltKeysPressButtons)
         EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); }, 5000));
     });
     f.Afspraakinvoeren_MnuClick();
-    EXPECT_EQ(read(Afspraken), Header + afspraak("09-03-2004", "09:45", "10:00", "Alt"));
+    EXPECT_EQ(read(Afspraken), Header + afspraak("Alt", "0", "09-03-2004", "10:00", "09:45"));
 }
 
 // Every way OK can refuse: the dialog stays open with its fields, the message or the error box
@@ -178,11 +175,11 @@ TEST_F(AfspraakInvoeren, OkStoresTheFieldsAsTyped)
         QStringList record;
     } cases[] = {
         {{"15062004", "1000", " 930", "Kapper"},
-         afspraak("15-06-2004", " 9:30", "10:00", "Kapper")},
+         afspraak("Kapper", "0", "15-06-2004", "10:00", " 9:30")},
         {{"16062004", "0000", "2359", ""},
-         afspraak("16-06-2004", "23:59", "00:00", "Geen gegevens")},
+         afspraak("Geen gegevens", "0", "16-06-2004", "00:00", "23:59")},
         {{"29022023", "1200", "1100", "  spaties  "},
-         afspraak("29-02-2023", "11:00", "12:00", "  spaties  ")},
+         afspraak("  spaties  ", "0", "29-02-2023", "12:00", "11:00")},
     };
     TPlanwachtForm &f = begin();
     for (const auto &c : cases) {
@@ -249,7 +246,7 @@ TEST_F(AfspraakInvoeren, DescriptionRefusesWhatTheFileCannotHold)
     });
     f.Afspraakinvoeren_MnuClick();
     const QStringList expected =
-        Header + afspraak("07-03-2004", "09:45", "10:00", QString::fromUtf8("Café € 5 xy"));
+        Header + afspraak(QString::fromUtf8("Café € 5 xy"), "0", "07-03-2004", "10:00", "09:45");
     EXPECT_EQ(read(Afspraken), expected);
 }
 
@@ -314,16 +311,16 @@ TEST_F(AfsprakenListDialog, EmptyFileListsNothingAndOnlyNewWorks)
     });
     f.Lijstmetafsprakenbewerken_MnuClick();
     EXPECT_TRUE(closed);
-    EXPECT_EQ(read(Afspraken), Header + afspraak("09-03-2004", "09:45", "10:00", "Geen gegevens"));
+    EXPECT_EQ(read(Afspraken), Header + afspraak("Geen gegevens", "0", "09-03-2004", "10:00", "09:45"));
 }
 
 // Change by Enter and by double-click, delete with its confirmation: each is saved at once, the
 // records stay in date order and the selection goes back to the first item.
 TEST_F(AfsprakenListDialog, ChangeAndDeleteSaveSortedAndSelectTheFirstItem)
 {
-    const QStringList a = afspraak("07-03-2004", "08:00", "08:30", "Tandarts", "1");
-    const QStringList b = afspraak("08-03-2004", "12:00", "12:30", "Kapper");
-    const QStringList c = afspraak("09-03-2004", "10:00", "10:30", "Kapper");
+    const QStringList a = afspraak("Tandarts", "1", "07-03-2004", "08:30", "08:00");
+    const QStringList b = afspraak("Kapper", "0", "08-03-2004", "12:30", "12:00");
+    const QStringList c = afspraak("Kapper", "0", "09-03-2004", "10:30", "10:00");
     write(Afspraken, Header + a + b + c);
     TPlanwachtForm &f = begin();
     TAlleAfsprakenForm &l = *programInstance->AlleAfsprakenForm;
@@ -346,14 +343,14 @@ TEST_F(AfsprakenListDialog, ChangeAndDeleteSaveSortedAndSelectTheFirstItem)
         });
         pressKey(Qt::Key_Return);
         EXPECT_EQ(read(Afspraken),
-                  Header + a + c + afspraak("10-03-2004", "12:00", "12:30", "Kapper"));
+                  Header + a + c + afspraak("Kapper", "0", "10-03-2004", "12:30", "12:00"));
         EXPECT_EQ(l.AfsprakenList->currentRow(), 0);
 
         // A reported appointment changed without a change counts as not yet reported again.
         onceOpen("AfspraakInvoerenForm", [&](QWidget *) { pressKey(Qt::Key_Return); });
         doubleClick(l.AfsprakenList->viewport(),
                     l.AfsprakenList->visualItemRect(l.AfsprakenList->item(0)).center());
-        EXPECT_EQ(read(Afspraken).mid(2, 5), afspraak("07-03-2004", "08:00", "08:30", "Tandarts"));
+        EXPECT_EQ(read(Afspraken).mid(2, 5), afspraak("Tandarts", "0", "07-03-2004", "08:30", "08:00"));
         EXPECT_EQ(l.AlGemeld->text(), "Nee");
 
         // Delete the second: the box names the item; No keeps it, Yes removes it.
@@ -367,8 +364,8 @@ TEST_F(AfsprakenListDialog, ChangeAndDeleteSaveSortedAndSelectTheFirstItem)
         EXPECT_EQ(read(Afspraken).size(), 17);
         yes = true;
         QTest::mouseClick(l.Verwijderen_Btn, Qt::LeftButton);
-        EXPECT_EQ(read(Afspraken), Header + afspraak("07-03-2004", "08:00", "08:30", "Tandarts") +
-                                       afspraak("10-03-2004", "12:00", "12:30", "Kapper"));
+        EXPECT_EQ(read(Afspraken), Header + afspraak("Tandarts", "0", "07-03-2004", "08:30", "08:00") +
+                                       afspraak("Kapper", "0", "10-03-2004", "12:30", "12:00"));
         EXPECT_EQ(l.AfsprakenList->currentRow(), 0);
 
         // Deleting the rest leaves the two position lines and empties the main window's list.
@@ -387,15 +384,15 @@ TEST_F(AfsprakenListDialog, ChangeAndDeleteSaveSortedAndSelectTheFirstItem)
 // changing that item still changes that record, which then counts as not reported.
 TEST_F(AfsprakenListDialog, MinuteClockWhileOpenKeepsItemsOnTheirRecords)
 {
-    const QStringList b = afspraak("08-03-2004", "12:00", "12:30", "Kapper");
-    write(Afspraken, Header + afspraak("07-03-2004", "09:10", "09:30", "Tandarts") + b);
+    const QStringList b = afspraak("Kapper", "0", "08-03-2004", "12:30", "12:00");
+    write(Afspraken, Header + afspraak("Tandarts", "0", "07-03-2004", "09:30", "09:10") + b);
     TPlanwachtForm &f = begin();
     TAlleAfsprakenForm &l = *programInstance->AlleAfsprakenForm;
     onceOpen("AlleAfsprakenForm", [&](QWidget *) {
         clock.moment = QDateTime(QDate(2004, 3, 7), QTime(9, 10, 1));
         f.Minuten_TimerTimer();
         EXPECT_EQ(read(Afspraken).mid(2, 5),
-                  afspraak("07-03-2004", "09:10", "09:30", "Tandarts", "1"));
+                  afspraak("Tandarts", "1", "07-03-2004", "09:30", "09:10"));
         EXPECT_EQ(launcher.started.size(), 1);
         onceOpen("AfspraakInvoerenForm", [&](QWidget *w) {
             fillIn(static_cast<TAfspraakInvoerenForm &>(*w).Beschrijving, "Tandarts later");
@@ -406,7 +403,7 @@ TEST_F(AfsprakenListDialog, MinuteClockWhileOpenKeepsItemsOnTheirRecords)
     });
     f.Lijstmetafsprakenbewerken_MnuClick();
     EXPECT_EQ(read(Afspraken),
-              Header + afspraak("07-03-2004", "09:10", "09:30", "Tandarts later") + b);
+              Header + afspraak("Tandarts later", "0", "07-03-2004", "09:30", "09:10") + b);
     Q_UNUSED(l);
 }
 
@@ -414,7 +411,7 @@ TEST_F(AfsprakenListDialog, MinuteClockWhileOpenKeepsItemsOnTheirRecords)
 // goes before those lines instead of merging with them, and changing the short record completes it.
 TEST_F(AfsprakenListDialog, DamagedLastRecordIsListedAndCanBeRepaired)
 {
-    const QStringList a = afspraak("07-03-2004", "09:45", "10:00", "Heel");
+    const QStringList a = afspraak("Heel", "0", "07-03-2004", "10:00", "09:45");
     write(Afspraken, Header + a + QStringList{"09-03-2004", "11:00"});
     TPlanwachtForm &f = begin();
     TAlleAfsprakenForm &l = *programInstance->AlleAfsprakenForm;
@@ -426,7 +423,7 @@ TEST_F(AfsprakenListDialog, DamagedLastRecordIsListedAndCanBeRepaired)
             pressKey(Qt::Key_Return);
         });
         pressKey(Qt::Key_N, Qt::ControlModifier);
-        EXPECT_EQ(read(Afspraken), Header + a + afspraak("08-03-2004", "07:30", "08:00", "Nieuw") +
+        EXPECT_EQ(read(Afspraken), Header + a + afspraak("Nieuw", "0", "08-03-2004", "08:00", "07:30") +
                                        QStringList({"09-03-2004", "11:00"}));
         EXPECT_EQ(items(l.AfsprakenList), QStringList({"Heel", "Nieuw", ""}));
 
@@ -443,8 +440,8 @@ TEST_F(AfsprakenListDialog, DamagedLastRecordIsListedAndCanBeRepaired)
         pressKey(Qt::Key_Escape);
     });
     f.Lijstmetafsprakenbewerken_MnuClick();
-    EXPECT_EQ(read(Afspraken), Header + a + afspraak("08-03-2004", "07:30", "08:00", "Nieuw") +
-                                   afspraak("09-03-2004", "11:00", "11:30", "Hersteld"));
+    EXPECT_EQ(read(Afspraken), Header + a + afspraak("Nieuw", "0", "08-03-2004", "08:00", "07:30") +
+                                   afspraak("Hersteld", "0", "09-03-2004", "11:30", "11:00"));
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -452,7 +449,7 @@ TEST_F(AfsprakenListDialog, DamagedLastRecordIsListedAndCanBeRepaired)
 // in memory, so that no later change lands on the wrong record.
 TEST_F(AfsprakenListDialog, FailedSaveReportsAndKeepsTheListsOnTheRecords)
 {
-    write(Afspraken, Header + afspraak("09-03-2004", "09:45", "10:00", "Later"));
+    write(Afspraken, Header + afspraak("Later", "0", "09-03-2004", "10:00", "09:45"));
     TPlanwachtForm &f = begin();
     TAlleAfsprakenForm &l = *programInstance->AlleAfsprakenForm;
     makeFilesUnwritable();

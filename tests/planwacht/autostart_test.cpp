@@ -154,7 +154,7 @@ TEST_F(AutostartTest, EachButtonWritesItsCommandAndConfirms)
         QTest::mouseClick(d.findChild<QToolButton *>(testCase.button), Qt::LeftButton);
         EXPECT_EQ(messages, QStringList{testCase.confirmation});
         const auto valueLines = entryValues(entry());
-        EXPECT_EQ(valueLines.value("Exec"), XdgAutostart::execRegel(self, testCase.switches));
+        EXPECT_EQ(valueLines.value("Exec"), XdgAutostart::execLine(self, testCase.switches));
         EXPECT_EQ(execArgumenten(valueLines.value("Exec")), QStringList{self} + testCase.switches);
         EXPECT_EQ(valueLines.value("Type"), "Application");
         EXPECT_TRUE(d.isVisible()); // the dialog stays open
@@ -261,7 +261,7 @@ TEST(XdgAutostartEntry, NoPathChangesTheCommand)
     };
     for (const QString &nativePath : paths) {
         SCOPED_TRACE(nativePath.toStdString());
-        const QString exec = XdgAutostart::execRegel(nativePath, {"/m", "/v"});
+        const QString exec = XdgAutostart::execLine(nativePath, {"/m", "/v"});
         EXPECT_FALSE(exec.contains(u'\n'));
         EXPECT_EQ(execArgumenten(exec), QStringList({nativePath, "/m", "/v"}));
     }
@@ -291,7 +291,7 @@ TEST(XdgAutostartEntry, TheDesktopsLauncherStartsExactlyThatProgram)
     XdgAutostart autostart(dir.filePath("config"));
     autostart.install(program, {"/m", "/v"});
     QProcess launch;
-    launch.start(gio, {"launch", autostart.bestand()});
+    launch.start(gio, {"launch", autostart.filePath()});
     ASSERT_TRUE(launch.waitForFinished(30000));
     ASSERT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().toStdString();
     QFile args(output);

@@ -10,10 +10,10 @@ using namespace TestRecords;
 namespace {
 
 const QString Afspraken = QStringLiteral("Planwacht.dat");
-const QStringList Alfa = afspraak("Alfa", "07-03-2004", "0", "09:30", "09:07");
-const QStringList Bravo = afspraak("Bravo", "08-03-2004");
-const QStringList Charlie = afspraak("Charlie", "09-03-2004");
-const QStringList AlfaGemeld = afspraak("Alfa", "07-03-2004", "1", "09:30", "09:07");
+const QStringList Alfa = afspraak("Alfa", "0", "07-03-2004", "09:30", "09:07");
+const QStringList Bravo = afspraak("Bravo", "0", "08-03-2004", "09:30", "09:00");
+const QStringList Charlie = afspraak("Charlie", "0", "09-03-2004", "09:30", "09:00");
+const QStringList AlfaGemeld = afspraak("Alfa", "1", "07-03-2004", "09:30", "09:07");
 
 class ChangesUnderDialog : public EditorFixture
 {
@@ -71,7 +71,7 @@ TEST_F(ChangesUnderDialog, WijzigAfterAMergeChangesTheItemShownAndOnlyThat)
         pressKey(Qt::Key_Escape);
     });
     f.Lijstmetafsprakenbewerken_MnuClick();
-    EXPECT_EQ(read(Afspraken), afsprakenBestand({AlfaGemeld, afspraak("Charlie2", "09-03-2004")}));
+    EXPECT_EQ(read(Afspraken), afsprakenBestand({AlfaGemeld, afspraak("Charlie2", "0", "09-03-2004", "09:30", "09:00")}));
 }
 
 // The change happens while the user looks at the question or the entry dialog: the record the

@@ -31,9 +31,9 @@ QStringList herhaald()
 
 const ListDialog Dialogs[] = {
     {"AlleAfsprakenForm", "Planwacht.dat",
-     TestRecords::afsprakenBestand({TestRecords::afspraak("Anna", "08-03-2004"),
-                                    TestRecords::afspraak("Bart", "09-03-2004"),
-                                    TestRecords::afspraak("Carla", "10-03-2004")}),
+     TestRecords::afsprakenBestand({TestRecords::afspraak("Anna", "0", "08-03-2004", "09:30", "09:00"),
+                                    TestRecords::afspraak("Bart", "0", "09-03-2004", "09:30", "09:00"),
+                                    TestRecords::afspraak("Carla", "0", "10-03-2004", "09:30", "09:00")}),
      &TPlanwachtForm::Lijstmetafsprakenbewerken_MnuClick, "AfspraakInvoerenForm", "Beschrijving",
      "Bart"},
     {"HerhAfsprakenForm", "Planwacht_Herhaald.dat", herhaald(),

@@ -1,6 +1,7 @@
 // Planwacht and another program on the same files: outside changes are loaded by themselves,
 // and Planwacht's own writes keep what the other program wrote.
 #include "planwachtfixture.h"
+#include "testrecords.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -8,16 +9,13 @@
 
 namespace {
 
+using TestRecords::afspraak;
+
 const QString Afspraken = QStringLiteral("Planwacht.dat");
 const QString Herhaald = QStringLiteral("Planwacht_Herhaald.dat");
 const QString Verjaardagen = QStringLiteral("Planwacht_Verjaardagen.dat");
 const QString Alarm = QStringLiteral("~Afspraken.tmp");
 const QStringList Header = {"107", "192"};
-
-QStringList afspraak(const QString &datum, const QString &beschrijving, const QString &flag = "0")
-{
-    return {datum, "09:00", "09:30", beschrijving, flag};
-}
 
 QStringList beschrijvingen(const QStringList &lines)
 {
@@ -33,10 +31,10 @@ using LoadingOutsideChanges = PlanwachtFixture;
 
 TEST_F(LoadingOutsideChanges, AnotherProgramsWriteIsLoadedByItself)
 {
-    write(Afspraken, Header + afspraak("08-03-2004", "Eigen"));
+    write(Afspraken, Header + afspraak("Eigen", "0", "08-03-2004", "09:30", "09:00"));
     TPlanwachtForm &form = start();
     write(Afspraken,
-          Header + afspraak("08-03-2004", "Eigen") + afspraak("09-03-2004", "Van buiten"));
+          Header + afspraak("Eigen", "0", "08-03-2004", "09:30", "09:00") + afspraak("Van buiten", "0", "09-03-2004", "09:30", "09:00"));
     QTRY_COMPARE_WITH_TIMEOUT(listed().size(), 2, 5000);
     EXPECT_EQ(beschrijvingen(book().afspraken()), QStringList({"Eigen", "Van buiten"}));
     EXPECT_EQ(form.pos(), QPoint(192, 107));
@@ -60,13 +58,13 @@ TEST_F(LoadingOutsideChanges, NotWhileADialogIsOpen)
 
 TEST_F(LoadingOutsideChanges, OwnChangesAreMadeOnWhatTheOtherProgramWrote)
 {
-    write(Afspraken, Header + afspraak("08-03-2004", "Eigen"));
+    write(Afspraken, Header + afspraak("Eigen", "0", "08-03-2004", "09:30", "09:00"));
     TPlanwachtForm &form = start();
     // The watcher is not waited for: the write itself must see the change.
     write(Afspraken,
-          Header + afspraak("08-03-2004", "Eigen") + afspraak("09-03-2004", "Van buiten"));
+          Header + afspraak("Eigen", "0", "08-03-2004", "09:30", "09:00") + afspraak("Van buiten", "0", "09-03-2004", "09:30", "09:00"));
 
-    EXPECT_TRUE(saveAfspraken(Core::RecordChange::add(afspraak("01-03-2004", "Nieuw"))));
+    EXPECT_TRUE(saveAfspraken(Core::RecordChange::add(afspraak("Nieuw", "0", "01-03-2004", "09:30", "09:00"))));
     EXPECT_EQ(beschrijvingen(read(Afspraken)), QStringList({"Nieuw", "Eigen", "Van buiten"}));
     EXPECT_EQ(book().afspraken(), read(Afspraken));
     EXPECT_EQ(listed().size(), 3);
@@ -75,13 +73,13 @@ TEST_F(LoadingOutsideChanges, OwnChangesAreMadeOnWhatTheOtherProgramWrote)
 
 TEST_F(LoadingOutsideChanges, AChangeToARecordThatIsGoneWritesNothingAndSaysSo)
 {
-    write(Afspraken, Header + afspraak("08-03-2004", "Eigen") + afspraak("09-03-2004", "Tweede"));
+    write(Afspraken, Header + afspraak("Eigen", "0", "08-03-2004", "09:30", "09:00") + afspraak("Tweede", "0", "09-03-2004", "09:30", "09:00"));
     TPlanwachtForm &form = start();
-    const QStringList there = Header + afspraak("09-03-2004", "Tweede");
+    const QStringList there = Header + afspraak("Tweede", "0", "09-03-2004", "09:30", "09:00");
     write(Afspraken, there);
 
-    const QStringList old = afspraak("08-03-2004", "Eigen");
-    const QStringList added = afspraak("08-03-2004", "Eigen, later");
+    const QStringList old = afspraak("Eigen", "0", "08-03-2004", "09:30", "09:00");
+    const QStringList added = afspraak("Eigen, later", "0", "08-03-2004", "09:30", "09:00");
     EXPECT_FALSE(saveAfspraken(Core::RecordChange::replace({old, 0}, added)));
     EXPECT_EQ(read(Afspraken), there);
     EXPECT_EQ(book().afspraken(), there);
@@ -94,11 +92,11 @@ TEST_F(LoadingOutsideChanges, AChangeToARecordThatIsGoneWritesNothingAndSaysSo)
 
 TEST_F(LoadingOutsideChanges, AlarmMarksLandInWhatTheOtherProgramWrote)
 {
-    write(Afspraken, Header + afspraak("07-03-2004", "Nu") + afspraak("09-03-2004", "Later"));
+    write(Afspraken, Header + afspraak("Nu", "0", "07-03-2004", "09:30", "09:00") + afspraak("Later", "0", "09-03-2004", "09:30", "09:00"));
     TPlanwachtForm &form = start(); // at 09:05 on 07-03-2004: "Nu" is reported at once
     EXPECT_EQ(read(Afspraken).at(6), "1");
 
-    write(Afspraken, read(Afspraken) + afspraak("07-03-2004", "Erbij"));
+    write(Afspraken, read(Afspraken) + afspraak("Erbij", "0", "07-03-2004", "09:30", "09:00"));
     clock.moment = QDateTime(QDate(2004, 3, 7), QTime(9, 6, 1));
     form.Minuten_TimerTimer(); // loads the outside change first, then reports "Erbij"
     EXPECT_EQ(read(Alarm).last(), "Erbij");

@@ -1,6 +1,7 @@
 // The main window: start-up, switches, hiding, the list, its menus and the alarm check's effects.
 #include "handoff.h"
 #include "planwachtfixture.h"
+#include "testrecords.h"
 
 #include <QAction>
 #include <QLabel>
@@ -11,16 +12,12 @@
 
 namespace {
 
+using TestRecords::afspraak;
+
 const QString Afspraken = QStringLiteral("Planwacht.dat");
 const QString Herhaald = QStringLiteral("Planwacht_Herhaald.dat");
 const QString Verjaardagen = QStringLiteral("Planwacht_Verjaardagen.dat");
 const QString Alarm = QStringLiteral("~Afspraken.tmp");
-
-QStringList afspraak(const QString &datum, const QString &alarm, const QString &tijd,
-                     const QString &beschrijving, const QString &flag = "0")
-{
-    return {datum, alarm, tijd, beschrijving, flag};
-}
 
 QStringList list(const TPlanwachtForm &form)
 {
@@ -66,8 +63,8 @@ TEST_F(PlanwachtStart, FirstStartInAnEmptyFolderCreatesTheFiles)
 
 TEST_F(PlanwachtStart, PlacesTheWindowAndListsTheStoredAppointments)
 {
-    write(Afspraken, QStringList{"300", "400"} + afspraak("07-03-2004", "09:45", "10:00", "Tandarts") +
-                         afspraak("08-03-2004", "08:00", "08:30", QString(30, u'x'), "1"));
+    write(Afspraken, QStringList{"300", "400"} + afspraak("Tandarts", "0", "07-03-2004", "10:00", "09:45") +
+                         afspraak(QString(30, u'x'), "1", "08-03-2004", "08:30", "08:00"));
     TPlanwachtForm &form = start();
     EXPECT_EQ(form.pos(), QPoint(400, 300));
     EXPECT_EQ(list(form), QStringList({"Tandarts" + QString(18, u' ') + "07-03-2004 10:00",
@@ -147,7 +144,7 @@ TEST_F(PlanwachtWindow, TrayDoubleClickHidesAndRestoresWithoutRepeatingStartUp)
     EXPECT_FALSE(child<QAction>("Minimaliseervenster_Mnu")->isVisible());
     EXPECT_TRUE(child<QAction>("Laatvensterweerzien_Mnu")->isVisible());
 
-    write(Afspraken, QStringList{"107", "192"} + afspraak("07-03-2004", "23:00", "23:30", "Nieuw"));
+    write(Afspraken, QStringList{"107", "192"} + afspraak("Nieuw", "0", "07-03-2004", "23:30", "23:00"));
     form.TrayIcon1DblClick();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.pos(), QPoint(250, 260));
@@ -187,8 +184,8 @@ TEST_F(PlanwachtWindow, CoverToggles)
 TEST_F(PlanwachtWindow, DoubleClickShowsTheAppointmentsDetails)
 {
     write(Afspraken, QStringList{"107", "192"} +
-                         afspraak("07-03-2004", "09:45", "10:00", "Tandarts  controle ", "1") +
-                         afspraak("08-03-2004", "08:00", "08:30", "Kapper"));
+                         afspraak("Tandarts  controle ", "1", "07-03-2004", "10:00", "09:45") +
+                         afspraak("Kapper", "0", "08-03-2004", "08:30", "08:00"));
     TPlanwachtForm &form = start();
     form.AfsprakenListDblClick();
     EXPECT_TRUE(messages.isEmpty()); // nothing selected
@@ -206,7 +203,7 @@ TEST_F(PlanwachtWindow, DoubleClickShowsTheAppointmentsDetails)
 TEST_F(PlanwachtWindow, ReloadPicksUpOutsideChangesButDoesNotMove)
 {
     TPlanwachtForm &form = start();
-    write(Afspraken, QStringList{"10", "20"} + afspraak("09-03-2004", "08:00", "08:30", "Van buiten"));
+    write(Afspraken, QStringList{"10", "20"} + afspraak("Van buiten", "0", "09-03-2004", "08:30", "08:00"));
     write(Verjaardagen, {"07-03", "Anna"});
     form.HerlaadAlleLijsten_MnuClick();
     EXPECT_EQ(form.pos(), QPoint(192, 107));
@@ -247,8 +244,8 @@ using PlanwachtAlarm = PlanwachtFixture;
 
 TEST_F(PlanwachtAlarm, DueAppointmentIsHandedToBelmelderMarkedAndSaved)
 {
-    write(Afspraken, QStringList{"107", "192"} + afspraak("06-03-2004", "17:00", "17:30", "Gisteren") +
-                         afspraak("07-03-2004", "09:45", "10:00", "Tandarts"));
+    write(Afspraken, QStringList{"107", "192"} + afspraak("Gisteren", "0", "06-03-2004", "17:30", "17:00") +
+                         afspraak("Tandarts", "0", "07-03-2004", "10:00", "09:45"));
     TPlanwachtForm &form = start();
     EXPECT_EQ(read(Alarm), QStringList({"06-03-2004", "17:00", "17:30", "Gisteren"}));
     EXPECT_EQ(read(Afspraken).at(6), "1");
@@ -269,7 +266,7 @@ TEST_F(PlanwachtAlarm, DueAppointmentIsHandedToBelmelderMarkedAndSaved)
 
 TEST_F(PlanwachtAlarm, NothingDueWritesNothingAndStartsNothing)
 {
-    write(Afspraken, QStringList{"107", "192"} + afspraak("08-03-2004", "09:45", "10:00", "Morgen"));
+    write(Afspraken, QStringList{"107", "192"} + afspraak("Morgen", "0", "08-03-2004", "10:00", "09:45"));
     const QByteArray before = bytes(Afspraken);
     start();
     EXPECT_FALSE(QFile::exists(path(Alarm)));
@@ -280,7 +277,7 @@ TEST_F(PlanwachtAlarm, NothingDueWritesNothingAndStartsNothing)
 TEST_F(PlanwachtAlarm, MissingBelmelderIsReportedButTheAlarmStillGoesOut)
 {
     setBelmelderPresent(false);
-    write(Afspraken, QStringList{"107", "192"} + afspraak("06-03-2004", "17:00", "17:30", "Gisteren"));
+    write(Afspraken, QStringList{"107", "192"} + afspraak("Gisteren", "0", "06-03-2004", "17:30", "17:00"));
     TPlanwachtForm &form = start();
     EXPECT_EQ(messages,
               QStringList({"LET OP!  Het bij Planwacht behorende programma 'Belmelder' is niet "
@@ -327,7 +324,7 @@ TEST_F(PlanwachtAlarm, AnAlarmProgramThatDoesNotShowTheEntriesLeavesNoAlarmUnsee
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         write(Afspraken, QStringList{"107", "192"} +
-                             afspraak("06-03-2004", "17:00", "17:30", "Gisteren"));
+                             afspraak("Gisteren", "0", "06-03-2004", "17:30", "17:00"));
         messages.clear();
         launcher = {};
         belmelderWait = 10000;
@@ -344,7 +341,7 @@ TEST_F(PlanwachtAlarm, AnAlarmProgramThatDoesNotShowTheEntriesLeavesNoAlarmUnsee
 TEST_F(PlanwachtAlarm, AnAlarmProgramThatTookTheFileIsLeftToShowIt)
 {
     belmelderWait = 20;
-    write(Afspraken, QStringList{"107", "192"} + afspraak("06-03-2004", "17:00", "17:30", "Gisteren"));
+    write(Afspraken, QStringList{"107", "192"} + afspraak("Gisteren", "0", "06-03-2004", "17:30", "17:00"));
     start();
     ASSERT_EQ(launcher.started.size(), 1);
     EXPECT_EQ(Core::HandOff::take(path(Alarm))->last(), "Gisteren"); // as Belmelder does
@@ -368,7 +365,7 @@ TEST_F(PlanwachtAlarm, WarningsNeverPileUp)
 
 TEST_F(PlanwachtAlarm, FailedHandOffKeepsTheAppointmentsUnreported)
 {
-    write(Afspraken, QStringList{"107", "192"} + afspraak("06-03-2004", "17:00", "17:30", "Gisteren"));
+    write(Afspraken, QStringList{"107", "192"} + afspraak("Gisteren", "0", "06-03-2004", "17:30", "17:00"));
     QDir(dir.path()).mkdir(Alarm); // the hand-off file cannot be written
     TPlanwachtForm &form = start();
     ASSERT_EQ(errors.size(), 1);

@@ -3,6 +3,7 @@
 // memory for the next save, the user is told, and the programs go on.
 #include "recordlist.h"
 #include "twoprograms.h"
+#include "testrecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,12 +17,9 @@
 
 namespace {
 
-const QStringList Header = {"107", "192"};
+using TestRecords::afspraak;
 
-QStringList afspraak(const QString &beschrijving, const QString &datum = "08-03-2004")
-{
-    return {datum, "09:00", "09:30", beschrijving, "0"};
-}
+const QStringList Header = {"107", "192"};
 
 class Failures : public TwoPrograms
 {
@@ -81,13 +79,13 @@ TEST_F(Failures, AFullDiskKeepsTheOldFileWholeAndTheChangeForLater)
 {
     if (!smallDisk())
         GTEST_SKIP() << "a small disk of its own needs root and permission to mount";
-    schrijf("Planwacht.dat", Header + afspraak("Eerste"));
+    schrijf("Planwacht.dat", Header + afspraak("Eerste", "0", "08-03-2004", "09:30", "09:00"));
     TPlanwachtForm &pw = startPlanwacht();
     const QByteArray before = bytes("Planwacht.dat");
     fillDisk();
 
     asEvent([&] {
-        return saveAfspraken(Core::RecordChange::add(afspraak("Tweede", "09-03-2004")));
+        return saveAfspraken(Core::RecordChange::add(afspraak("Tweede", "0", "09-03-2004", "09:30", "09:00")));
     });
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(), "Cannot create file " + QDir(map).filePath("Planwacht.dat") + ".");
@@ -97,17 +95,17 @@ TEST_F(Failures, AFullDiskKeepsTheOldFileWholeAndTheChangeForLater)
     EXPECT_EQ(listed().size(), 2);
 
     makeRoom();
-    EXPECT_TRUE(saveAfspraken(Core::RecordChange::add(afspraak("Derde", "10-03-2004"))));
+    EXPECT_TRUE(saveAfspraken(Core::RecordChange::add(afspraak("Derde", "0", "10-03-2004", "09:30", "09:00"))));
     EXPECT_EQ(Core::LineFile::load(QDir(map).filePath("Planwacht.dat")),
-              Header + afspraak("Eerste") + afspraak("Tweede", "09-03-2004") +
-                  afspraak("Derde", "10-03-2004"));
+              Header + afspraak("Eerste", "0", "08-03-2004", "09:30", "09:00") + afspraak("Tweede", "0", "09-03-2004", "09:30", "09:00") +
+                  afspraak("Derde", "0", "10-03-2004", "09:30", "09:00"));
 }
 
 TEST_F(Failures, AFullDiskLosesNoAlarm)
 {
     if (!smallDisk())
         GTEST_SKIP() << "a small disk of its own needs root and permission to mount";
-    schrijf("Planwacht.dat", Header + afspraak("Later", "09-03-2004"));
+    schrijf("Planwacht.dat", Header + afspraak("Later", "0", "09-03-2004", "09:30", "09:00"));
     TPlanwachtForm &pw = startPlanwacht();
     fillDisk();
     clock.moment = QDateTime(QDate(2004, 3, 9), QTime(9, 0, 1));
@@ -126,29 +124,29 @@ TEST_F(Failures, AFullDiskLosesNoAlarm)
 
 TEST_F(Failures, AFileThatCannotBeReadBeforeASaveIsLeftAloneAndReported)
 {
-    schrijf("Planwacht.dat", Header + afspraak("Eerste"));
+    schrijf("Planwacht.dat", Header + afspraak("Eerste", "0", "08-03-2004", "09:30", "09:00"));
     TPlanwachtForm &pw = startPlanwacht();
     // Another program put something unreadable in its place.
     QFile::remove(QDir(map).filePath("Planwacht.dat"));
     ASSERT_TRUE(QDir(map).mkdir("Planwacht.dat"));
 
-    asEvent([&] { return saveAfspraken(Core::RecordChange::add(afspraak("Tweede"))); });
+    asEvent([&] { return saveAfspraken(Core::RecordChange::add(afspraak("Tweede", "0", "08-03-2004", "09:30", "09:00"))); });
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(), "Cannot open file " + QDir(map).filePath("Planwacht.dat") + ".");
     EXPECT_TRUE(QFileInfo(QDir(map).filePath("Planwacht.dat")).isDir());
     EXPECT_EQ(listed().size(), 2); // the change waits in memory
 
     QDir(map).rmdir("Planwacht.dat");
-    EXPECT_TRUE(saveAfspraken(Core::RecordChange::add(afspraak("Derde"))));
+    EXPECT_TRUE(saveAfspraken(Core::RecordChange::add(afspraak("Derde", "0", "08-03-2004", "09:30", "09:00"))));
     EXPECT_EQ(Core::LineFile::load(QDir(map).filePath("Planwacht.dat")),
-              Header + afspraak("Eerste") + afspraak("Tweede") + afspraak("Derde"));
+              Header + afspraak("Eerste", "0", "08-03-2004", "09:30", "09:00") + afspraak("Tweede", "0", "08-03-2004", "09:30", "09:00") + afspraak("Derde", "0", "08-03-2004", "09:30", "09:00"));
 }
 
 TEST_F(Failures, TheBackupToolOnAFullDisk)
 {
     if (!smallDisk())
         GTEST_SKIP() << "a small disk of its own needs root and permission to mount";
-    schrijf("Planwacht.dat", Header + afspraak("Eerste"));
+    schrijf("Planwacht.dat", Header + afspraak("Eerste", "0", "08-03-2004", "09:30", "09:00"));
     schrijf("b.bak", {Core::BackupHeader});
     startBackup();
     auto *file1 = backup->findChild<QListWidget *>("File1");
@@ -164,7 +162,7 @@ TEST_F(Failures, TheBackupToolOnAFullDisk)
     backup->findChild<RecordList *>("BronList")->setCurrentRow(0);
     backup->Toevoegen_BtnClick();
     EXPECT_EQ(Core::LineFile::load(QDir(map).filePath("b.bak")),
-              QStringList{Core::BackupHeader} + afspraak("Eerste") + afspraak("Eerste"));
+              QStringList{Core::BackupHeader} + afspraak("Eerste", "0", "08-03-2004", "09:30", "09:00") + afspraak("Eerste", "0", "08-03-2004", "09:30", "09:00"));
 }
 
 } // namespace

@@ -66,16 +66,16 @@ TEST(SluimerWhileBackupWrites, SnoozingWhileTheBackupToolWritesTheSameFileLosesN
     ASSERT_TRUE(dir.isValid());
     const QStringList header = {"300", "200"};
     const QList<QStringList> own = {
-        TestRecords::afspraak("Eerste", "01-03-2004", "1"),
-        TestRecords::afspraak("Tweede", "07-03-2004", "1", "23:59", "23:55"),
-        TestRecords::afspraak("Derde", "09-03-2004"),
+        TestRecords::afspraak("Eerste", "1", "01-03-2004", "09:30", "09:00"),
+        TestRecords::afspraak("Tweede", "1", "07-03-2004", "23:59", "23:55"),
+        TestRecords::afspraak("Derde", "0", "09-03-2004", "09:30", "09:00"),
     };
     QStringList afspraken = header;
     for (const QStringList &record : own)
         afspraken += record;
     QStringList backup = {Core::BackupHeader};
     for (int i = 0; i < Backups; ++i)
-        backup += TestRecords::afspraak(QStringLiteral("Kopie %1").arg(i), "15-03-2004");
+        backup += TestRecords::afspraak(QStringLiteral("Kopie %1").arg(i), "0", "15-03-2004", "09:30", "09:00");
     QStringList alarms;
     for (int i = 0; i < Alarms; ++i)
         alarms += QStringList{"07-03-2004", "23:55", "23:59", QStringLiteral("Alarm %1").arg(i)};

@@ -32,10 +32,7 @@ int runMilliseconds()
     return ms > 0 ? ms : 3000;
 }
 
-QString identity(const QStringList &record)
-{
-    return record.mid(0, 4).join(u'|');
-}
+using TestRecords::identity;
 
 // What the writers' logs say, added up.
 struct Tally
@@ -133,10 +130,8 @@ TEST(Stress, ThreeProgramsWritingAtOnceLoseDoubleAndTearNothing)
     // Some appointments to begin with: due and not, reported and not.
     QStringList start = TestRecords::afsprakenBestand({});
     for (int i = 0; i < 20; ++i) {
-        start += TestRecords::afspraak(QStringLiteral("S%1").arg(i),
-                                       i % 2 ? QStringLiteral("01-03-2004")
-                                             : QStringLiteral("31-12-2004"),
-                                       i % 3 ? NotYetGemeld : Gemeld);
+        start += TestRecords::afspraak(QStringLiteral("S%1").arg(i), i % 3 ? NotYetGemeld : Gemeld, i % 2 ? QStringLiteral("01-03-2004")
+                                             : QStringLiteral("31-12-2004"), "09:30", "09:00");
     }
     LineFile::save(afspraken, start);
     LineFile::save(dir.filePath(DataFiles::Herhaald), {});

@@ -28,6 +28,7 @@
 #include "programfolder.h"
 #include "recordfile.h"
 #include "sorting.h"
+#include "testrecords.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -50,10 +51,7 @@ const RecordLayout A = Layouts::Afspraken;
 // The minute every alarm check looks at: records dated before it are due, the others are not.
 const Now CheckMinute{QStringLiteral("07-03-2004"), QStringLiteral("09:05"), 1};
 
-QString identity(const QStringList &record)
-{
-    return record.mid(0, 4).join(u'|');
-}
+using TestRecords::identity;
 
 class Log
 {

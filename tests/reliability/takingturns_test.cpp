@@ -37,7 +37,7 @@ QMap<RecordIdentity, int> tally(const QStringList &lines)
 class TakingTurns : public TwoPrograms
 {
 protected:
-    QStringList bestand() const { return Core::LineFile::load(dir.filePath("Planwacht.dat")); }
+    QStringList appointmentsFile() const { return Core::LineFile::load(dir.filePath("Planwacht.dat")); }
 };
 
 TEST_F(TakingTurns, TakingTurnsLosesAndDoublesNoRecord)
@@ -172,7 +172,7 @@ TEST_F(TakingTurns, TakingTurnsLosesAndDoublesNoRecord)
             done << "wacht";
             break;
         }
-        const QStringList lines = bestand();
+        const QStringList lines = appointmentsFile();
         ASSERT_EQ((lines.size() - 2) % 5, 0) << done.join(' ').toStdString();
         if (tally(lines) != expected) {
             QStringList beschrijving;

@@ -65,7 +65,7 @@ TEST_F(AppointmentBookTest, HolidaysAtTheFirstCheckOfEachDayAndRecurringOnceInIt
 // others are marked all the same, so the next check does not report them a second time.
 TEST_F(AppointmentBookTest, MarksOfTheDueAppointmentsThatRemainAreWritten)
 {
-    const QStringList a = afspraak("Alfa"), b = afspraak("Bravo"), c = afspraak("Charlie");
+    const QStringList a = afspraak("Alfa", "0", "07-03-2004", "09:30", "09:00"), b = afspraak("Bravo", "0", "07-03-2004", "09:30", "09:00"), c = afspraak("Charlie", "0", "07-03-2004", "09:30", "09:00");
     open(afsprakenBestand({a, b, c}));
     const AlarmCheck check = book.check({"07-03-2004", "09:00", 1});
     ASSERT_EQ(check.gemeld, QList<int>({0, 1, 2}));
@@ -74,7 +74,7 @@ TEST_F(AppointmentBookTest, MarksOfTheDueAppointmentsThatRemainAreWritten)
     QSignalSpy changed(&book, &AppointmentBook::changed);
     book.handOff(check, handOff());
     const QStringList expected =
-        afsprakenBestand({afspraak("Alfa", "07-03-2004", "1"), afspraak("Charlie", "07-03-2004", "1")});
+        afsprakenBestand({afspraak("Alfa", "1", "07-03-2004", "09:30", "09:00"), afspraak("Charlie", "1", "07-03-2004", "09:30", "09:00")});
     EXPECT_EQ(LineFile::load(dir.filePath("Planwacht.dat")), expected);
     EXPECT_EQ(book.afspraken(), expected);
     EXPECT_EQ(changed.count(), 1);
@@ -86,21 +86,21 @@ TEST_F(AppointmentBookTest, MarksOfTheDueAppointmentsThatRemainAreWritten)
 // come again with the next check.
 TEST_F(AppointmentBookTest, AFailedHandOffMarksNothing)
 {
-    open(afsprakenBestand({afspraak("Alfa", "25-12-2004")}));
+    open(afsprakenBestand({afspraak("Alfa", "0", "25-12-2004", "09:30", "09:00")}));
     const AlarmCheck check = book.check({"25-12-2004", "09:00", Saturday});
     EXPECT_THROW(book.handOff(check, dir.filePath("geen map/~Afspraken.tmp")), PlatformError);
-    EXPECT_EQ(book.afspraken(), afsprakenBestand({afspraak("Alfa", "25-12-2004")}));
+    EXPECT_EQ(book.afspraken(), afsprakenBestand({afspraak("Alfa", "0", "25-12-2004", "09:30", "09:00")}));
     EXPECT_EQ(beschrijvingen(book.check({"25-12-2004", "09:01", Saturday})),
               QStringList({"1e Kerstdag", "Alfa"}));
 }
 
 TEST_F(AppointmentBookTest, ChangesPutAppointmentsAndBirthdaysInTheirOrder)
 {
-    open(afsprakenBestand({afspraak("Later", "09-03-2004")}), {"10:00", "09:50", "0", "B"},
+    open(afsprakenBestand({afspraak("Later", "0", "09-03-2004", "09:30", "09:00")}), {"10:00", "09:50", "0", "B"},
          {"31-01", "Jan"});
-    book.apply(AppointmentBook::Afspraken, RecordChange::add(afspraak("Eerder", "08-03-2004")));
-    EXPECT_EQ(book.afspraken(), afsprakenBestand({afspraak("Eerder", "08-03-2004"),
-                                                  afspraak("Later", "09-03-2004")}));
+    book.apply(AppointmentBook::Afspraken, RecordChange::add(afspraak("Eerder", "0", "08-03-2004", "09:30", "09:00")));
+    EXPECT_EQ(book.afspraken(), afsprakenBestand({afspraak("Eerder", "0", "08-03-2004", "09:30", "09:00"),
+                                                  afspraak("Later", "0", "09-03-2004", "09:30", "09:00")}));
     book.apply(AppointmentBook::Verjaardagen, RecordChange::add({"01-01", "Piet"}));
     EXPECT_EQ(book.verjaardagen(), QStringList({"01-01", "Piet", "31-01", "Jan"}));
     // Recurring appointments keep the order in which they were entered.

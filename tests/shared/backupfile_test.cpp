@@ -1,5 +1,6 @@
 // Rules of the backup tool: validity, the ".bak" name, records of damaged files, information texts.
 #include "backupfile.h"
+#include "testrecords.h"
 
 #include <QLocale>
 
@@ -10,11 +11,7 @@ using namespace Core::Backup;
 
 namespace {
 
-QStringList afspraak(const QString &beschrijving, const QString &flag = QStringLiteral("0"))
-{
-    return {QStringLiteral("24-12-2001"), QStringLiteral("19:30"), QStringLiteral("20:00"),
-            beschrijving, flag};
-}
+using TestRecords::afspraak;
 
 TEST(BackupFile, ValidOnlyWithTheExactHeaderFirst)
 {

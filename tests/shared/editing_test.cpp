@@ -2,6 +2,7 @@
 // files whole, and the calendar picker's dates.
 #include "editing.h"
 #include "errors.h"
+#include "testrecords.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -10,10 +11,7 @@ using namespace Core;
 
 namespace {
 
-QStringList afspraak(const QString &datum, const QString &beschrijving, const QString &flag = "0")
-{
-    return {datum, "09:00", "09:30", beschrijving, flag};
-}
+using TestRecords::afspraak;
 
 QString errorText(const std::function<void()> &action)
 {
@@ -29,9 +27,9 @@ QString errorText(const std::function<void()> &action)
 
 TEST(ListFill, AppointmentsListDescriptionsWithTheirDetails)
 {
-    const QStringList data = QStringList{"107", "192"} + afspraak("07-03-2004", "Tandarts") +
-                             afspraak("08-03-2004", "Kapper", "1") +
-                             afspraak("09-03-2004", "", "x");
+    const QStringList data = QStringList{"107", "192"} + afspraak("Tandarts", "0", "07-03-2004", "09:30", "09:00") +
+                             afspraak("Kapper", "1", "08-03-2004", "09:30", "09:00") +
+                             afspraak("", "x", "09-03-2004", "09:30", "09:00");
     const ListFill v = fillAfspraken(data);
     EXPECT_EQ(v.items, QStringList({"Tandarts", "Kapper", ""}));
     EXPECT_EQ(v.detail(0, 0), "07-03-2004");
@@ -69,7 +67,7 @@ TEST(ListFill, RecurringAndBirthdays)
 // A file cut short lists its last record with what it holds and never reads past its end.
 TEST(ListFill, PartialLastRecordIsListedWithWhatItHolds)
 {
-    const ListFill a = fillAfspraken(QStringList{"1", "2"} + afspraak("07-03-2004", "Heel") +
+    const ListFill a = fillAfspraken(QStringList{"1", "2"} + afspraak("Heel", "0", "07-03-2004", "09:30", "09:00") +
                                      QStringList{"08-03-2004", "10:00"});
     EXPECT_EQ(a.items, QStringList({"Heel", ""}));
     EXPECT_EQ(a.detail(1, 0), "08-03-2004");

@@ -31,11 +31,11 @@ const QStringList PartialRecord = {"09-03-2004", "10:00"};
 // program wrote meanwhile (only the window position moved there). Both give the same bytes.
 TEST(RecordChangeApply, InMemoryAndOnAnotherProgramsFileGiveTheSameBytes)
 {
-    const QStringList a = afspraak("A"), b = afspraak("B", "08-03-2004");
+    const QStringList a = afspraak("A", "0", "07-03-2004", "09:30", "09:00"), b = afspraak("B", "0", "08-03-2004", "09:30", "09:00");
     const QStringList empty = afsprakenBestand({});
     const QStringList whole = afsprakenBestand({a, b});
     const QStringList truncated = afsprakenBestand({a}) + PartialRecord;
-    const QStringList added = afspraak("N", "01-01-2004");
+    const QStringList added = afspraak("N", "0", "01-01-2004", "09:30", "09:00");
     const struct
     {
         const char *name;
@@ -50,19 +50,19 @@ TEST(RecordChangeApply, InMemoryAndOnAnotherProgramsFileGiveTheSameBytes)
         {"replace", whole, RecordChange::replace(ref(a), added), added + b},
         {"replace the partial record", truncated, RecordChange::replace(ref(PartialRecord), added),
          a + added},
-        {"edit keeps the flag", afsprakenBestand({a, afspraak("B", "08-03-2004", "1")}),
-         RecordChange::edit(ref(b), afspraak("B2", "08-03-2004")),
-         a + afspraak("B2", "08-03-2004", "1")},
+        {"edit keeps the flag", afsprakenBestand({a, afspraak("B", "1", "08-03-2004", "09:30", "09:00")}),
+         RecordChange::edit(ref(b), afspraak("B2", "0", "08-03-2004", "09:30", "09:00")),
+         a + afspraak("B2", "1", "08-03-2004", "09:30", "09:00")},
         {"edit with the flag as it was seen", whole,
-         RecordChange::edit(ref(b), afspraak("B2", "08-03-2004", "1")),
-         a + afspraak("B2", "08-03-2004", "1")},
+         RecordChange::edit(ref(b), afspraak("B2", "1", "08-03-2004", "09:30", "09:00")),
+         a + afspraak("B2", "1", "08-03-2004", "09:30", "09:00")},
         {"edit the partial record", truncated, RecordChange::edit(ref(PartialRecord), added),
          a + added},
         {"remove", whole, RecordChange::remove(ref(b)), a},
         {"remove the partial record", truncated, RecordChange::remove(ref(PartialRecord)), a},
-        {"flag", whole, RecordChange::setFlag(ref(b), "1"), a + afspraak("B", "08-03-2004", "1")},
+        {"flag", whole, RecordChange::setFlag(ref(b), "1"), a + afspraak("B", "1", "08-03-2004", "09:30", "09:00")},
         {"flag before a partial record", truncated, RecordChange::setFlag(ref(a), "1"),
-         afspraak("A", "07-03-2004", "1") + PartialRecord},
+         afspraak("A", "1", "07-03-2004", "09:30", "09:00") + PartialRecord},
     };
     for (const auto &c : cases) {
         QTemporaryDir dir;
@@ -98,22 +98,22 @@ TEST(RecordChangeApply, InMemoryAndOnAnotherProgramsFileGiveTheSameBytes)
 TEST(RecordChangeApply, AFlagSetMeanwhileNeverMakesARecordAnotherOne)
 {
     // Loaded with the flag "0"; another program reported it since.
-    QStringList lines = afsprakenBestand({afspraak("A"), afspraak("B", "07-03-2004", "1")});
-    const RecordRef bravo = ref(afspraak("B"));
+    QStringList lines = afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00"), afspraak("B", "1", "07-03-2004", "09:30", "09:00")});
+    const RecordRef bravo = ref(afspraak("B", "0", "07-03-2004", "09:30", "09:00"));
     QStringList removed = lines;
     EXPECT_EQ(RecordChange::remove(bravo).apply(removed, Layouts::Afspraken), Result::Applied);
-    EXPECT_EQ(removed, afsprakenBestand({afspraak("A")}));
+    EXPECT_EQ(removed, afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00")}));
 
     QStringList changed = lines;
-    EXPECT_EQ(RecordChange::replace(bravo, afspraak("B2")).apply(changed, Layouts::Afspraken),
+    EXPECT_EQ(RecordChange::replace(bravo, afspraak("B2", "0", "07-03-2004", "09:30", "09:00")).apply(changed, Layouts::Afspraken),
               Result::Applied);
-    EXPECT_EQ(changed, afsprakenBestand({afspraak("A"), afspraak("B2")}));
+    EXPECT_EQ(changed, afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00"), afspraak("B2", "0", "07-03-2004", "09:30", "09:00")}));
 
     // An edit that leaves the flag alone keeps the mark the other program set.
     QStringList edited = lines;
-    EXPECT_EQ(RecordChange::edit(bravo, afspraak("B2")).apply(edited, Layouts::Afspraken),
+    EXPECT_EQ(RecordChange::edit(bravo, afspraak("B2", "0", "07-03-2004", "09:30", "09:00")).apply(edited, Layouts::Afspraken),
               Result::Applied);
-    EXPECT_EQ(edited, afsprakenBestand({afspraak("A"), afspraak("B2", "07-03-2004", "1")}));
+    EXPECT_EQ(edited, afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00"), afspraak("B2", "1", "07-03-2004", "09:30", "09:00")}));
 
     // Without a flag every line counts: another kind code is another recurring appointment.
     QStringList herhaald = {"09:00", "08:55", "1", "Werk"};
@@ -124,13 +124,13 @@ TEST(RecordChangeApply, AFlagSetMeanwhileNeverMakesARecordAnotherOne)
 
 TEST(RecordChangeApply, EqualRecordsAreToldApartByTheirPlaceAmongEquals)
 {
-    const QStringList x = afspraak("X"), y = afspraak("Y");
-    const QStringList lines = afsprakenBestand({x, y, afspraak("X", "07-03-2004", "1")});
-    EXPECT_EQ(recordRef(lines, Layouts::Afspraken, 2), ref(afspraak("X", "07-03-2004", "1"), 1));
+    const QStringList x = afspraak("X", "0", "07-03-2004", "09:30", "09:00"), y = afspraak("Y", "0", "07-03-2004", "09:30", "09:00");
+    const QStringList lines = afsprakenBestand({x, y, afspraak("X", "1", "07-03-2004", "09:30", "09:00")});
+    EXPECT_EQ(recordRef(lines, Layouts::Afspraken, 2), ref(afspraak("X", "1", "07-03-2004", "09:30", "09:00"), 1));
     EXPECT_EQ(findRecord(lines, Layouts::Afspraken, ref(x, 1)), 2);
     // Fewer equal records than counted (another program removed one): the last of them.
     EXPECT_EQ(findRecord(lines, Layouts::Afspraken, ref(x, 5)), 2);
-    EXPECT_EQ(findRecord(lines, Layouts::Afspraken, ref(afspraak("Z"))), -1);
+    EXPECT_EQ(findRecord(lines, Layouts::Afspraken, ref(afspraak("Z", "0", "07-03-2004", "09:30", "09:00"))), -1);
 
     QStringList second = lines;
     RecordChange::setFlag(ref(x, 1), "0").apply(second, Layouts::Afspraken);
@@ -139,7 +139,7 @@ TEST(RecordChangeApply, EqualRecordsAreToldApartByTheirPlaceAmongEquals)
 
 TEST(RecordChangeApply, ChangesThatWouldNotLeaveWholeRecordsChangeNothing)
 {
-    const QStringList file = afsprakenBestand({afspraak("A")}) + PartialRecord;
+    const QStringList file = afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00")}) + PartialRecord;
     const struct
     {
         const char *name;
@@ -149,7 +149,7 @@ TEST(RecordChangeApply, ChangesThatWouldNotLeaveWholeRecordsChangeNothing)
     } cases[] = {
         {"add of four lines", RecordChange::add({"a", "b", "c", "d"}), Layouts::Afspraken,
          Result::Refused},
-        {"replace by six lines", RecordChange::replace(ref(afspraak("A")), afspraak("A") << "x"),
+        {"replace by six lines", RecordChange::replace(ref(afspraak("A", "0", "07-03-2004", "09:30", "09:00")), afspraak("A", "0", "07-03-2004", "09:30", "09:00") << "x"),
          Layouts::Afspraken, Result::Refused},
         {"flag of a kind without flags", RecordChange::setFlag(ref({"09:00", "09:00"}), "1"),
          Layouts::Verjaardagen, Result::Refused},
@@ -157,7 +157,7 @@ TEST(RecordChangeApply, ChangesThatWouldNotLeaveWholeRecordsChangeNothing)
          RecordChange::setFlag(ref(PartialRecord), "1"), Layouts::Afspraken, Result::Refused},
         {"header of three lines", RecordChange::setHeader({"1", "2", "3"}), Layouts::Afspraken,
          Result::Refused},
-        {"remove of a record that is not there", RecordChange::remove(ref(afspraak("Z"))),
+        {"remove of a record that is not there", RecordChange::remove(ref(afspraak("Z", "0", "07-03-2004", "09:30", "09:00"))),
          Layouts::Afspraken, Result::Gone},
     };
     for (const auto &c : cases) {
@@ -170,8 +170,8 @@ TEST(RecordChangeApply, ChangesThatWouldNotLeaveWholeRecordsChangeNothing)
 TEST(RecordChangeApply, AFileShorterThanItsHeaderGetsTheLinesBeforeARecord)
 {
     QStringList backup;
-    RecordChange::add(afspraak("A")).apply(backup, Layouts::Backup);
-    EXPECT_EQ(backup, QStringList{""} + afspraak("A"));
+    RecordChange::add(afspraak("A", "0", "07-03-2004", "09:30", "09:00")).apply(backup, Layouts::Backup);
+    EXPECT_EQ(backup, QStringList{""} + afspraak("A", "0", "07-03-2004", "09:30", "09:00"));
 
     QStringList afspraken = {"107"};
     RecordChange::setHeader({"1", "2"}).apply(afspraken, Layouts::Afspraken);

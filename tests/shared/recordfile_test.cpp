@@ -51,19 +51,19 @@ protected:
 
 TEST_F(RecordFileTest, SeesWritesOfOthersButNotItsOwnOrATouch)
 {
-    LineFile::save(path, afsprakenBestand({afspraak("A")}));
+    LineFile::save(path, afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00")}));
     TrackedFile mine(path);
     EXPECT_FALSE(mine.changedOnDisk()); // nothing known yet
     mine.load();
     EXPECT_FALSE(mine.changedOnDisk());
-    mine.save(afsprakenBestand({afspraak("A"), afspraak("B")}));
+    mine.save(afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00"), afspraak("B", "0", "07-03-2004", "09:30", "09:00")}));
     EXPECT_FALSE(mine.changedOnDisk());
 
     // The same contents written again by someone else, or only a new time: no change.
-    LineFile::save(path, afsprakenBestand({afspraak("A"), afspraak("B")}));
+    LineFile::save(path, afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00"), afspraak("B", "0", "07-03-2004", "09:30", "09:00")}));
     EXPECT_FALSE(mine.changedOnDisk());
 
-    LineFile::save(path, afsprakenBestand({afspraak("A"), afspraak("C")}));
+    LineFile::save(path, afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00"), afspraak("C", "0", "07-03-2004", "09:30", "09:00")}));
     EXPECT_TRUE(mine.changedOnDisk());
     mine.load();
     EXPECT_FALSE(mine.changedOnDisk());
@@ -74,19 +74,19 @@ TEST_F(RecordFileTest, SeesWritesOfOthersButNotItsOwnOrATouch)
 
 TEST_F(RecordFileTest, MakesItsChangesAgainOnWhatAnotherProgramWrote)
 {
-    const QStringList a = afspraak("A"), outside = afspraak("Buiten", "08-03-2004");
+    const QStringList a = afspraak("A", "0", "07-03-2004", "09:30", "09:00"), outside = afspraak("Buiten", "0", "08-03-2004", "09:30", "09:00");
     const struct
     {
         const char *name;
         RecordChange change;
         QStringList expected;
     } cases[] = {
-        {"add", RecordChange::add(afspraak("Nieuw", "01-01-2004")),
-         afsprakenBestand({afspraak("Nieuw", "01-01-2004"), a, outside})},
+        {"add", RecordChange::add(afspraak("Nieuw", "0", "01-01-2004", "09:30", "09:00")),
+         afsprakenBestand({afspraak("Nieuw", "0", "01-01-2004", "09:30", "09:00"), a, outside})},
         {"flag", RecordChange::setFlag({a, 0}, "1"),
-         afsprakenBestand({afspraak("A", "07-03-2004", "1"), outside})},
-        {"change", RecordChange::replace({a, 0}, afspraak("A2", "09-03-2004")),
-         afsprakenBestand({outside, afspraak("A2", "09-03-2004")})},
+         afsprakenBestand({afspraak("A", "1", "07-03-2004", "09:30", "09:00"), outside})},
+        {"change", RecordChange::replace({a, 0}, afspraak("A2", "0", "09-03-2004", "09:30", "09:00")),
+         afsprakenBestand({outside, afspraak("A2", "0", "09-03-2004", "09:30", "09:00")})},
         {"remove", RecordChange::remove({a, 0}), afsprakenBestand({outside})},
         {"position", RecordChange::setHeader({"300", "400"}),
          QStringList{"300", "400"} + a + outside},
@@ -107,13 +107,13 @@ TEST_F(RecordFileTest, MakesItsChangesAgainOnWhatAnotherProgramWrote)
 
 TEST_F(RecordFileTest, WritesNothingWhenTheRecordItChangesIsGone)
 {
-    LineFile::save(path, afsprakenBestand({afspraak("A"), afspraak("B")}));
+    LineFile::save(path, afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00"), afspraak("B", "0", "07-03-2004", "09:30", "09:00")}));
     RecordFile mine = opened();
-    const QStringList theirs = afsprakenBestand({afspraak("B")});
+    const QStringList theirs = afsprakenBestand({afspraak("B", "0", "07-03-2004", "09:30", "09:00")});
     LineFile::save(path, theirs);
     const QByteArray before = LineFile::readBytes(path);
 
-    const WriteResult result = mine.apply({RecordChange::replace({afspraak("A"), 0}, afspraak("A2"))});
+    const WriteResult result = mine.apply({RecordChange::replace({afspraak("A", "0", "07-03-2004", "09:30", "09:00"), 0}, afspraak("A2", "0", "07-03-2004", "09:30", "09:00"))});
     EXPECT_EQ(result.gone, 1);
     EXPECT_FALSE(result.written);
     EXPECT_EQ(mine.lines(), theirs);
@@ -124,7 +124,7 @@ TEST_F(RecordFileTest, WritesNothingWhenTheRecordItChangesIsGone)
 // written, so they are not reported a second time.
 TEST_F(RecordFileTest, MarksOfRecordsThatAreStillThereAreWrittenWhenOthersAreGone)
 {
-    const QStringList a = afspraak("A"), b = afspraak("B"), c = afspraak("C");
+    const QStringList a = afspraak("A", "0", "07-03-2004", "09:30", "09:00"), b = afspraak("B", "0", "07-03-2004", "09:30", "09:00"), c = afspraak("C", "0", "07-03-2004", "09:30", "09:00");
     LineFile::save(path, afsprakenBestand({a, b, c}));
     RecordFile mine = opened();
     LineFile::save(path, afsprakenBestand({a, c})); // B removed elsewhere
@@ -134,18 +134,18 @@ TEST_F(RecordFileTest, MarksOfRecordsThatAreStillThereAreWrittenWhenOthersAreGon
                                            RecordChange::setFlag({c, 0}, "1")});
     EXPECT_EQ(result.gone, 1);
     const QStringList expected =
-        afsprakenBestand({afspraak("A", "07-03-2004", "1"), afspraak("C", "07-03-2004", "1")});
+        afsprakenBestand({afspraak("A", "1", "07-03-2004", "09:30", "09:00"), afspraak("C", "1", "07-03-2004", "09:30", "09:00")});
     EXPECT_EQ(LineFile::load(path), expected);
     EXPECT_EQ(mine.lines(), expected);
 }
 
 TEST_F(RecordFileTest, AFileRemovedMeanwhileIsWrittenAnewWhole)
 {
-    LineFile::save(path, afsprakenBestand({afspraak("A")}));
+    LineFile::save(path, afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00")}));
     RecordFile mine = opened();
     QFile::remove(path);
-    EXPECT_FALSE(mine.apply({RecordChange::add(afspraak("B"))}).merged);
-    EXPECT_EQ(LineFile::load(path), afsprakenBestand({afspraak("A"), afspraak("B")}));
+    EXPECT_FALSE(mine.apply({RecordChange::add(afspraak("B", "0", "07-03-2004", "09:30", "09:00"))}).merged);
+    EXPECT_EQ(LineFile::load(path), afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00"), afspraak("B", "0", "07-03-2004", "09:30", "09:00")}));
 }
 
 // While another program holds the lock nothing is written: the change stays in memory, is
@@ -153,24 +153,24 @@ TEST_F(RecordFileTest, AFileRemovedMeanwhileIsWrittenAnewWhole)
 // written in between.
 TEST_F(RecordFileTest, AChangeThatCouldNotBeWrittenWaitsForTheNextWrite)
 {
-    LineFile::save(path, afsprakenBestand({afspraak("A")}));
+    LineFile::save(path, afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00")}));
     RecordFile mine = opened();
     {
         FileLock other(path);
         try {
-            mine.apply({RecordChange::add(afspraak("B"))});
+            mine.apply({RecordChange::add(afspraak("B", "0", "07-03-2004", "09:30", "09:00"))});
             ADD_FAILURE() << "written under another program's lock";
         } catch (const PlatformError &error) {
             EXPECT_EQ(error.text(), PlatformError::cannotCreateFile(path).text());
         }
     }
-    EXPECT_EQ(mine.lines(), afsprakenBestand({afspraak("A"), afspraak("B")}));
-    EXPECT_EQ(LineFile::load(path), afsprakenBestand({afspraak("A")}));
+    EXPECT_EQ(mine.lines(), afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00"), afspraak("B", "0", "07-03-2004", "09:30", "09:00")}));
+    EXPECT_EQ(LineFile::load(path), afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00")}));
 
-    LineFile::save(path, afsprakenBestand({afspraak("A"), afspraak("Buiten")}));
-    mine.apply({RecordChange::add(afspraak("C"))});
+    LineFile::save(path, afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00"), afspraak("Buiten", "0", "07-03-2004", "09:30", "09:00")}));
+    mine.apply({RecordChange::add(afspraak("C", "0", "07-03-2004", "09:30", "09:00"))});
     EXPECT_EQ(LineFile::load(path),
-              afsprakenBestand({afspraak("A"), afspraak("Buiten"), afspraak("B"), afspraak("C")}));
+              afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00"), afspraak("Buiten", "0", "07-03-2004", "09:30", "09:00"), afspraak("B", "0", "07-03-2004", "09:30", "09:00"), afspraak("C", "0", "07-03-2004", "09:30", "09:00")}));
 }
 
 // A program killed while it held the lock leaves the lock file behind; the next writer takes
@@ -201,9 +201,9 @@ TEST_F(RecordFileTest, TheLockOfAKilledProgramIsTakenOver)
     QElapsedTimer clock;
     clock.start();
     RecordFile mine = opened();
-    EXPECT_TRUE(mine.apply({RecordChange::add(afspraak("A"))}).written);
+    EXPECT_TRUE(mine.apply({RecordChange::add(afspraak("A", "0", "07-03-2004", "09:30", "09:00"))}).written);
     EXPECT_LT(clock.elapsed(), FileLock::WaitMs);
-    EXPECT_EQ(LineFile::load(path), afsprakenBestand({afspraak("A")}));
+    EXPECT_EQ(LineFile::load(path), afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00")}));
     EXPECT_FALSE(QFile::exists(FileLock::lockPath(path)));
 }
 
@@ -231,8 +231,7 @@ TEST_F(RecordFileTest, TwoWritersInTurnNeverLoseOrDoubleARecord)
         QStringList record;
         std::optional<RecordChange> change;
         if (what == 0) {
-            record = afspraak(QString::number(next++) + "/0",
-                              QString::asprintf("%02d-03-2004", rng.bounded(1, 29)));
+            record = afspraak(QString::number(next++) + "/0", "0", QString::asprintf("%02d-03-2004", rng.bounded(1, 29)), "09:30", "09:00");
             change = RecordChange::add(record);
         } else {
             const int i = rng.bounded(count);
@@ -275,9 +274,9 @@ TEST_F(RecordFileTest, AFileReplacedWhileItIsReadIsSeenAsChangedAfterwards)
     // still reads the old. A pipe in the file's place keeps the read going until it has.
     if (mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
         GTEST_SKIP() << "no named pipes here";
-    const QStringList old = afsprakenBestand({afspraak("A")});
+    const QStringList old = afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00")});
     const QString replacement = dir.filePath("nieuw");
-    LineFile::save(replacement, afsprakenBestand({afspraak("A"), afspraak("B")}));
+    LineFile::save(replacement, afsprakenBestand({afspraak("A", "0", "07-03-2004", "09:30", "09:00"), afspraak("B", "0", "07-03-2004", "09:30", "09:00")}));
     std::thread other([&] {
         const int pipe = ::open(QFile::encodeName(path).constData(), O_WRONLY);
         const QByteArray bytes = LineFile::encode(old);

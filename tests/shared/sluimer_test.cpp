@@ -153,13 +153,13 @@ protected:
 
     QTemporaryDir dir;
     QString path = dir.filePath("Planwacht.dat");
-    const QStringList added = afspraak("Tandarts", "08-03-2004", "0", "23:59", "00:05");
+    const QStringList added = afspraak("Tandarts", "0", "08-03-2004", "23:59", "00:05");
 };
 
 TEST_F(SluimerFile, TheAppointmentJoinsTheOthersInDateAndTimeOrder)
 {
-    const QStringList earlier = afspraak("Eerder", "08-03-2004", "1", "00:05", "00:00");
-    const QStringList later = afspraak("Later", "08-03-2004", "0", "09:30");
+    const QStringList earlier = afspraak("Eerder", "1", "08-03-2004", "00:05", "00:00");
+    const QStringList later = afspraak("Later", "0", "08-03-2004", "09:30", "09:00");
     LineFile::save(path, TestRecords::bestand({"300", "200"}, {later, earlier}));
 
     const Check done = Sluimer::addRecord(dir.path(), added);

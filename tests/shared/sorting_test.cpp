@@ -1,5 +1,6 @@
 // Lines of the appointment list and the orders of the appointments and birthdays files.
 #include "sorting.h"
+#include "testrecords.h"
 
 #include <QCollator>
 #include <QRandomGenerator>
@@ -10,11 +11,7 @@ using namespace Core;
 
 namespace {
 
-QStringList record(const QString &datum, const QString &tijd, const QString &beschrijving,
-                   const QString &alarm = "08:00", const QString &vlag = "0")
-{
-    return {datum, alarm, tijd, beschrijving, vlag};
-}
+using TestRecords::afspraak;
 
 // The descriptions of the records after `header` lines, in file order.
 QStringList beschrijvingen(const QStringList &lines, int header = 2)
@@ -74,7 +71,7 @@ TEST(afspraakListLines, OneLinePerRecordAndNothingPastTheEnd)
     EXPECT_TRUE(afspraakListLines({"107", "192"}).isEmpty());
     EXPECT_TRUE(afspraakListLines({"107"}).isEmpty());
     EXPECT_TRUE(afspraakListLines({}).isEmpty());
-    QStringList lines = QStringList{"107", "192"} + record("07-03-2004", "14:30", "Tandarts") +
+    QStringList lines = QStringList{"107", "192"} + afspraak("Tandarts", "0", "07-03-2004", "14:30", "08:00") +
                         QStringList{"08-03-2004", "09:00"};
     const QStringList regels = afspraakListLines(lines);
     ASSERT_EQ(regels.size(), 2);
@@ -84,30 +81,30 @@ TEST(afspraakListLines, OneLinePerRecordAndNothingPastTheEnd)
 
 TEST(SorteerOpTijd, ChronologicalWithPositionLinesAndRecordsUnchanged)
 {
-    QStringList lines = QStringList{"-20", "1500"} + record("01-01-2005", "00:00", "Nieuw jaar") +
-                        record("31-12-2004", "23:00", "Oud jaar", "22:00", "1") +
-                        record("07-03-2004", "10:00", "Later") +
-                        record("07-03-2004", "09:30", "Eerder", "09:00", "x");
+    QStringList lines = QStringList{"-20", "1500"} + afspraak("Nieuw jaar", "0", "01-01-2005", "00:00", "08:00") +
+                        afspraak("Oud jaar", "1", "31-12-2004", "23:00", "22:00") +
+                        afspraak("Later", "0", "07-03-2004", "10:00", "08:00") +
+                        afspraak("Eerder", "x", "07-03-2004", "09:30", "09:00");
     SorteerOpTijd(lines);
     EXPECT_EQ(lines, (QStringList{"-20", "1500"} +
-                      record("07-03-2004", "09:30", "Eerder", "09:00", "x") +
-                      record("07-03-2004", "10:00", "Later") +
-                      record("31-12-2004", "23:00", "Oud jaar", "22:00", "1") +
-                      record("01-01-2005", "00:00", "Nieuw jaar")));
+                      afspraak("Eerder", "x", "07-03-2004", "09:30", "09:00") +
+                      afspraak("Later", "0", "07-03-2004", "10:00", "08:00") +
+                      afspraak("Oud jaar", "1", "31-12-2004", "23:00", "22:00") +
+                      afspraak("Nieuw jaar", "0", "01-01-2005", "00:00", "08:00")));
 }
 
 TEST(SorteerOpTijd, EqualDateAndTimeKeepTheirOrderAndAreNeverMerged)
 {
-    QStringList lines = QStringList{"107", "192"} + record("07-03-2004", "10:00", "Zeker") +
-                        record("07-03-2004", "10:00", "Alfa", "07:00", "1") +
-                        record("01-01-2004", "10:00", "Tandarts", "09:00") +
-                        record("01-01-2004", "10:00", "Tandarts", "09:30", "1");
+    QStringList lines = QStringList{"107", "192"} + afspraak("Zeker", "0", "07-03-2004", "10:00", "08:00") +
+                        afspraak("Alfa", "1", "07-03-2004", "10:00", "07:00") +
+                        afspraak("Tandarts", "0", "01-01-2004", "10:00", "09:00") +
+                        afspraak("Tandarts", "1", "01-01-2004", "10:00", "09:30");
     SorteerOpTijd(lines);
     EXPECT_EQ(lines, (QStringList{"107", "192"} +
-                      record("01-01-2004", "10:00", "Tandarts", "09:00") +
-                      record("01-01-2004", "10:00", "Tandarts", "09:30", "1") +
-                      record("07-03-2004", "10:00", "Zeker") +
-                      record("07-03-2004", "10:00", "Alfa", "07:00", "1")));
+                      afspraak("Tandarts", "0", "01-01-2004", "10:00", "09:00") +
+                      afspraak("Tandarts", "1", "01-01-2004", "10:00", "09:30") +
+                      afspraak("Zeker", "0", "07-03-2004", "10:00", "08:00") +
+                      afspraak("Alfa", "1", "07-03-2004", "10:00", "07:00")));
 }
 
 TEST(SorteerOpTijd, DamagedFilesLoseNoLine)
@@ -121,8 +118,8 @@ TEST(SorteerOpTijd, DamagedFilesLoseNoLine)
     EXPECT_EQ(shortFile, QStringList({"107"}));
 
     // Another separator sorts by its key; a partial last record stays at the end.
-    QStringList lines = QStringList{"107", "192"} + record("05-01-2002", "09:00", "C") +
-                        record("24/12/2001", "20:00", "B") + record("", "", "Leeg") +
+    QStringList lines = QStringList{"107", "192"} + afspraak("C", "0", "05-01-2002", "09:00", "08:00") +
+                        afspraak("B", "0", "24/12/2001", "20:00", "08:00") + afspraak("Leeg", "0", "", "", "08:00") +
                         QStringList{"01-01-2000", "10:00", "10:00"};
     SorteerOpTijd(lines);
     EXPECT_EQ(beschrijvingen(lines), QStringList({"Leeg", "B", "C"}));
@@ -132,8 +129,8 @@ TEST(SorteerOpTijd, DamagedFilesLoseNoLine)
 TEST(SorteerOpTijd, BackupFileKeepsItsHeaderLine)
 {
     QStringList lines = QStringList{"[Korvelstade PlanwachtBackup-bestand]"} +
-                        record("05-01-2002", "09:00", "C") + record("24-12-2001", "20:00", "B") +
-                        record("24-12-2001", "08:15", "A");
+                        afspraak("C", "0", "05-01-2002", "09:00", "08:00") + afspraak("B", "0", "24-12-2001", "20:00", "08:00") +
+                        afspraak("A", "0", "24-12-2001", "08:15", "08:00");
     sortAfspraken(lines, 1);
     EXPECT_EQ(lines.first(), "[Korvelstade PlanwachtBackup-bestand]");
     EXPECT_EQ(beschrijvingen(lines, 1), QStringList({"A", "B", "C"}));
@@ -151,7 +148,7 @@ TEST(SorteerOpTijd, SameResultAsTheScratchListSortOnRandomFiles)
                                                     rng.bounded(1, 3), rng.bounded(2003, 2005));
             const QString tijd = QString::asprintf("%02d:%02d", rng.bounded(8, 10), rng.bounded(0, 2) * 30);
             const QString beschrijving = QStringList{"a", "B", "b", "Ç", "z"}[rng.bounded(5)];
-            lines << record(datum, tijd, beschrijving, QString::number(i), QString::number(i % 2));
+            lines << afspraak(beschrijving, QString::number(i % 2), datum, tijd, QString::number(i));
         }
         QStringList sorted = lines;
         SorteerOpTijd(sorted);
@@ -168,15 +165,12 @@ TEST(SorteerOpTijd, RecordsAddedToASortedListTakeTheirPlaces)
         QStringList lines = {"107", "192"};
         const int n = rng.bounded(0, 40);
         for (int i = 0; i < n; ++i) {
-            lines << record(QString::asprintf("%02d-01-2004", rng.bounded(1, 4)),
-                            QString::asprintf("%02d:00", rng.bounded(8, 11)), QString::number(i));
+            lines << afspraak(QString::number(i), "0", QString::asprintf("%02d-01-2004", rng.bounded(1, 4)), QString::asprintf("%02d:00", rng.bounded(8, 11)), "08:00");
         }
         SorteerOpTijd(lines);
         const int added = 1 + round % 3;
         for (int i = 0; i < added; ++i) {
-            lines << record(QString::asprintf("%02d-01-2004", rng.bounded(1, 4)),
-                            QString::asprintf("%02d:00", rng.bounded(8, 11)),
-                            QStringLiteral("nieuw %1").arg(i));
+            lines << afspraak(QStringLiteral("nieuw %1").arg(i), "0", QString::asprintf("%02d-01-2004", rng.bounded(1, 4)), QString::asprintf("%02d:00", rng.bounded(8, 11)), "08:00");
         }
         const QStringList partial = round % 2 ? QStringList{"09-09-2009", "09:00"} : QStringList{};
         QStringList sorted = lines + partial;

@@ -25,7 +25,7 @@ TEST(TrackedFileTest, AFilePutInPlaceWhileItIsReadIsSeenAsChanged)
     std::atomic<bool> stop = false;
     std::thread other([&] {
         for (int i = 0; !stop; ++i)
-            LineFile::save(path, afsprakenBestand({afspraak(QString::number(i))}));
+            LineFile::save(path, afsprakenBestand({afspraak(QString::number(i), "0", "07-03-2004", "09:30", "09:00")}));
     });
 
     int checks = 0;

@@ -7,14 +7,21 @@
 
 namespace TestRecords {
 
-// The five lines of an appointment: date, alarm time, time, description, flag.
-inline QStringList afspraak(const QString &beschrijving,
-                            const QString &datum = QStringLiteral("07-03-2004"),
-                            const QString &flag = QStringLiteral("0"),
-                            const QString &tijd = QStringLiteral("09:30"),
-                            const QString &alarmTijd = QStringLiteral("09:00"))
+// The five lines of an appointment (date, alarm time, time, description, flag), the one way the
+// tests build one: the description first, then what the test cares about, in this order.
+inline QStringList afspraak(const QString &beschrijving, const QString &flag = QStringLiteral("0"),
+                            const QString &datum = QStringLiteral("24-12-2001"),
+                            const QString &tijd = QStringLiteral("20:00"),
+                            const QString &alarmTijd = QStringLiteral("19:30"))
 {
-    return {datum, alarmTijd, tijd, beschrijving, flag};
+    return Core::afspraakLines(datum, alarmTijd, tijd, beschrijving, flag);
+}
+
+// An appointment's identity as one text: its date, alarm time, time and description, the lines a
+// program names it by whatever its flag.
+inline QString identity(const QStringList &record)
+{
+    return record.mid(0, 4).join(u'|');
 }
 
 // Lines of a file: the leading lines, then the records in their order.

@@ -107,7 +107,7 @@ public:
     // Planwacht with one appointment whose time line and description are `text`.
     TPlanwachtForm &planwacht(const QString &text)
     {
-        QStringList record = TestRecords::afspraak(text);
+        QStringList record = TestRecords::afspraak(text, "0", "07-03-2004", "09:30", "09:00");
         record[Core::AfspraakRecord::Tijd] = text;
         write(QStringLiteral("Planwacht.dat"), TestRecords::afsprakenBestand({record}));
         return start();
@@ -140,7 +140,7 @@ public:
     {
         const QString folder = dir.filePath(name);
         QDir().mkpath(folder);
-        QStringList record = TestRecords::afspraak(text);
+        QStringList record = TestRecords::afspraak(text, "0", "07-03-2004", "09:30", "09:00");
         record[Core::AfspraakRecord::Tijd] = text;
         Core::LineFile::save(QDir(folder).filePath(QStringLiteral("Planwacht.dat")),
                              TestRecords::afsprakenBestand({record}));
