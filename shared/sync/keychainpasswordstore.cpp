@@ -26,10 +26,7 @@ bool meansNoKeyring(const QString &text)
         "Could not connect",       // no session bus at the address
         "autolaunch",              // "Cannot autolaunch D-Bus without X11 $DISPLAY"
         "Object does not exist",   // no login collection
-        "ServiceUnknown",
-        "No such interface",
-        "DBus",
-        "D-Bus",
+        "org.freedesktop.DBus.Error", // the bus itself failed: no reply, no such service...
     };
     for (const char *sign : signs) {
         if (text.contains(QLatin1String(sign), Qt::CaseInsensitive))

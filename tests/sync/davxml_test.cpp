@@ -206,7 +206,7 @@ TEST_P(ParserTable, GivesTheResponsesOrAnError)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ParserTable, ::testing::ValuesIn(ParserCases));
+INSTANTIATE_TEST_SUITE_P(Multistatus, ParserTable, ::testing::ValuesIn(ParserCases));
 
 TEST(ParserLimits, DeepNestingAndHugeAnswersEndWithoutCrashing)
 {
