@@ -94,8 +94,8 @@ const DavResponse *responseFor(const Multistatus &answer, const QUrl &url)
 bool endsDiscovery(Status status)
 {
     return status == Status::Unauthorised || status == Status::Certificate ||
-           status == Status::Timeout || status == Status::TooLarge ||
-           status == Status::Network || status == Status::RefusedAddress;
+           status == Status::Timeout || status == Status::TooLarge || status == Status::Network ||
+           status == Status::RefusedAddress;
 }
 
 } // namespace
@@ -110,94 +110,43 @@ struct CalDavClient::Query
 CalDavClient::CalDavClient(const Account &account)
     : m_server(account.server)
     , m_connection(account.server, account.user, account.password, account.caFile)
-{
-}
+{}
 
 QUrl CalDavClient::urlOf(const QString &href) const
 {
     return DavAddress::onServer(m_server, href);
 }
 
-Outcome CalDavClient::badAnswer(const QString &reason) const
+Subject CalDavClient::subject(const QString &calendar, const QString &item, bool creating) const
 {
-    return {Status::BadAnswer, 0,
-            QStringLiteral("Het antwoord van de server %1 is onbruikbaar: %2.")
-                .arg(DavAddress::serverName(m_server), reason)};
+    return {DavAddress::serverName(m_server), m_server.toDisplayString(QUrl::RemoveUserInfo),
+            calendar, item, creating};
 }
 
-Outcome CalDavClient::statusOutcome(const HttpAnswer &answer, const Subject &subject) const
+Outcome CalDavClient::outcomeOf(const HttpAnswer &answer, const Subject &about) const
 {
     if (!answer.answered())
         return {answer.failure, 0, answer.reason};
-    const int status = answer.status;
-    const QString server = DavAddress::serverName(m_server);
-    const QString item = DavAddress::itemName(subject.item);
-    QString what; // the calendar or item, as the middle of a sentence
-    if (!subject.item.isEmpty())
-        what = QStringLiteral("het item '%1' in de agenda '%2'").arg(item, subject.calendar);
-    else if (!subject.calendar.isEmpty())
-        what = QStringLiteral("de agenda '%1'").arg(subject.calendar);
-    else
-        what = QStringLiteral("het adres '%1'").arg(m_server.toDisplayString(QUrl::RemoveUserInfo));
-    auto sentence = [](QString text) {
-        text[0] = text[0].toUpper();
-        return text;
-    };
-    if (isSuccess(status))
-        return {Status::Ok, status, {}};
-    switch (status) {
-    case 401:
-        return {Status::Unauthorised, status,
-                QStringLiteral("De server %1 weigert je gebruikersnaam of wachtwoord.").arg(server)};
-    case 403:
-        return {Status::Forbidden, status,
-                QStringLiteral("De server %1 geeft je geen toegang tot %2.").arg(server, what)};
-    case 404:
-    case 410:
-        return {Status::NotFound, status,
-                sentence(QStringLiteral("%1 bestaat niet (meer) op de server %2.").arg(what, server))};
-    case 412:
-        return {Status::PreconditionFailed, status,
-                subject.creating
-                    ? sentence(QStringLiteral("%1 bestaat al op de server %2.").arg(what, server))
-                    : sentence(QStringLiteral("%1 is op de server %2 intussen veranderd.")
-                                   .arg(what, server))};
-    case 409:
-        return {Status::Conflict, status,
-                QStringLiteral("De server %1 weigert %2: het botst met wat er al in de agenda "
-                               "staat.")
-                    .arg(server, what)};
-    default:
-        break;
-    }
-    if (status >= 500)
-        return {Status::Network, status,
-                QStringLiteral("De server %1 meldt een storing (HTTP %2); probeer het later "
-                               "opnieuw.")
-                    .arg(server)
-                    .arg(status)};
-    Outcome outcome = badAnswer(QStringLiteral("onverwacht antwoord HTTP %1").arg(status));
-    outcome.httpStatus = status;
-    return outcome;
+    return statusOutcome(answer.status, about);
 }
 
 CalDavClient::Query CalDavClient::propfind(const QUrl &url, int depth, const QByteArray &body,
-                                           const Subject &subject)
+                                           const Subject &about)
 {
     Query query;
-    const HttpAnswer answer =
-        m_connection.send("PROPFIND", url, body,
-                          {{"Depth", QByteArray::number(depth)}, {"Content-Type", XmlType}});
+    const HttpAnswer answer = m_connection.send(
+        "PROPFIND", url, body, {{"Depth", QByteArray::number(depth)}, {"Content-Type", XmlType}});
     query.url = answer.url;
     if (!answer.answered() || answer.status != 207) {
-        query.outcome = statusOutcome(answer, subject);
+        query.outcome = outcomeOf(answer, about);
         if (query.outcome.ok()) // 2xx but no multistatus
-            query.outcome = badAnswer(QStringLiteral("HTTP %1 in plaats van 207").arg(answer.status));
+            query.outcome =
+                badAnswer(about, QStringLiteral("HTTP %1 in plaats van 207").arg(answer.status));
         return query;
     }
     query.answer = parseMultistatus(answer.body, answer.url);
     if (!query.answer.ok())
-        query.outcome = badAnswer(query.answer.error);
+        query.outcome = badAnswer(about, query.answer.error);
     return query;
 }
 
@@ -214,14 +163,14 @@ Discovery CalDavClient::discover()
 
     // What the address itself is, unless it is only the server.
     if (address.path() != QLatin1String("/")) {
-        const Query probe = propfind(address, 0, DavRequest::addressQuery(), {});
+        const Query probe = propfind(address, 0, DavRequest::addressQuery(), subject());
         if (endsDiscovery(probe.outcome.status)) {
             static_cast<Outcome &>(result) = probe.outcome;
             return result;
         }
         probeFailure = probe.outcome;
-        if (const DavResponse *self = probe.outcome.ok() ? responseFor(probe.answer, probe.url)
-                                                         : nullptr) {
+        if (const DavResponse *self =
+                probe.outcome.ok() ? responseFor(probe.answer, probe.url) : nullptr) {
             if (isCalendar(*self)) {
                 result.calendars.append(calendarOf(*self));
                 return result;
@@ -239,7 +188,7 @@ Discovery CalDavClient::discover()
     for (const QUrl &url : {wellKnown, DavAddress::onServer(m_server, QStringLiteral("/"))}) {
         if (!home.isEmpty() || !principal.isEmpty())
             break;
-        const Query query = propfind(url, 0, DavRequest::principalQuery(), {});
+        const Query query = propfind(url, 0, DavRequest::principalQuery(), subject());
         if (endsDiscovery(query.outcome.status)) {
             static_cast<Outcome &>(result) = query.outcome;
             return result;
@@ -259,13 +208,13 @@ Discovery CalDavClient::discover()
             return result;
         }
         static_cast<Outcome &>(result) =
-            badAnswer(QStringLiteral("de server noemt geen agenda's van je"));
+            badAnswer(subject(), QStringLiteral("de server noemt geen agenda's van je"));
         return result;
     }
 
     if (home.isEmpty()) {
         result.principalHref = DavAddress::href(principal);
-        const Query query = propfind(principal, 0, DavRequest::homeSetQuery(), {});
+        const Query query = propfind(principal, 0, DavRequest::homeSetQuery(), subject());
         if (!query.outcome.ok()) {
             static_cast<Outcome &>(result) = query.outcome;
             return result;
@@ -274,7 +223,7 @@ Discovery CalDavClient::discover()
         const DavProperty *set = self ? self->found(CalendarHomeSet) : nullptr;
         if (!set || set->hrefs.isEmpty()) {
             static_cast<Outcome &>(result) =
-                badAnswer(QStringLiteral("de server noemt geen map met je agenda's"));
+                badAnswer(subject(), QStringLiteral("de server noemt geen map met je agenda's"));
             return result;
         }
         home = self->url.resolved(QUrl(set->hrefs.first(), QUrl::TolerantMode));
@@ -289,7 +238,7 @@ Discovery CalDavClient::discover()
     }
     result.homeHref = DavAddress::href(home);
 
-    const Query list = propfind(home, 1, DavRequest::calendarsQuery(), {});
+    const Query list = propfind(home, 1, DavRequest::calendarsQuery(), subject());
     if (!list.outcome.ok()) {
         static_cast<Outcome &>(result) = list.outcome;
         return result;
@@ -305,7 +254,7 @@ CollectionState CalDavClient::state(const DavCalendar &calendar)
 {
     CollectionState result;
     const QUrl url = urlOf(calendar.href);
-    const Query query = propfind(url, 0, DavRequest::stateQuery(), {calendar.name(), {}, false});
+    const Query query = propfind(url, 0, DavRequest::stateQuery(), subject(calendar.name()));
     static_cast<Outcome &>(result) = query.outcome;
     if (!query.outcome.ok())
         return result;
@@ -320,48 +269,43 @@ SyncReport CalDavClient::syncCollection(const DavCalendar &calendar, const QStri
 {
     SyncReport result;
     const QUrl url = urlOf(calendar.href);
-    const Subject subject{calendar.name(), {}, false};
+    const Subject about = subject(calendar.name());
     QString from = token;
     QHash<QString, QString> changed; // href -> ETag, in the order first seen
     QStringList order;
     QSet<QString> removed;
     for (int round = 0;; ++round) {
         if (round == MaxSyncRounds) {
-            static_cast<Outcome &>(result) =
-                badAnswer(QStringLiteral("de server blijft zijn wijzigingen in delen sturen"));
+            static_cast<Outcome &>(result) = badAnswer(
+                subject(), QStringLiteral("de server blijft zijn wijzigingen in delen sturen"));
             return result;
         }
-        const HttpAnswer answer =
-            m_connection.send("REPORT", url, DavRequest::syncCollection(from),
-                              {{"Depth", "0"}, {"Content-Type", XmlType}});
+        const HttpAnswer answer = m_connection.send("REPORT", url, DavRequest::syncCollection(from),
+                                                    {{"Depth", "0"}, {"Content-Type", XmlType}});
         if (answer.answered() && answer.status != 207) {
             // The server no longer knows the token: a precondition of its own, whatever status
             // it comes with (403 as the standard has it, 409 or 410 from some servers).
             if (!from.isEmpty() && !isSuccess(answer.status) &&
                 names(parseErrorBody(answer.body), ValidSyncToken)) {
-                static_cast<Outcome &>(result) = {
-                    Status::TokenInvalid, answer.status,
-                    QStringLiteral("De server %1 kent de stand van de agenda '%2' niet meer; "
-                                   "alles wordt opnieuw vergeleken.")
-                        .arg(DavAddress::serverName(m_server), calendar.name())};
+                static_cast<Outcome &>(result) = tokenInvalid(answer.status, about);
                 return result;
             }
         }
         if (!answer.answered() || answer.status != 207) {
-            static_cast<Outcome &>(result) = statusOutcome(answer, subject);
+            static_cast<Outcome &>(result) = outcomeOf(answer, about);
             if (result.ok())
-                static_cast<Outcome &>(result) =
-                    badAnswer(QStringLiteral("HTTP %1 in plaats van 207").arg(answer.status));
+                static_cast<Outcome &>(result) = badAnswer(
+                    subject(), QStringLiteral("HTTP %1 in plaats van 207").arg(answer.status));
             return result;
         }
         const Multistatus report = parseMultistatus(answer.body, answer.url);
         if (!report.ok()) {
-            static_cast<Outcome &>(result) = badAnswer(report.error);
+            static_cast<Outcome &>(result) = badAnswer(subject(), report.error);
             return result;
         }
         if (report.syncToken.isEmpty()) {
             static_cast<Outcome &>(result) =
-                badAnswer(QStringLiteral("er staat geen nieuwe sync-token in"));
+                badAnswer(subject(), QStringLiteral("er staat geen nieuwe sync-token in"));
             return result;
         }
         result.skipped += report.skipped;
@@ -381,9 +325,8 @@ SyncReport CalDavClient::syncCollection(const DavCalendar &calendar, const QStri
             }
             const QString etag = normalEtag(textOf(response, GetEtag));
             if (etag.isEmpty() || (response.status != 0 && !isSuccess(response.status))) {
-                result.skipped.append(
-                    QStringLiteral("de server gaf voor '%1' geen ETag")
-                        .arg(DavAddress::itemName(response.href)));
+                result.skipped.append(QStringLiteral("de server gaf voor '%1' geen ETag")
+                                          .arg(DavAddress::itemName(response.href)));
                 continue;
             }
             removed.remove(response.href);
@@ -409,7 +352,7 @@ MemberList CalDavClient::etags(const DavCalendar &calendar)
 {
     MemberList result;
     const QUrl url = urlOf(calendar.href);
-    const Query query = propfind(url, 1, DavRequest::etagsQuery(), {calendar.name(), {}, false});
+    const Query query = propfind(url, 1, DavRequest::etagsQuery(), subject(calendar.name()));
     static_cast<Outcome &>(result) = query.outcome;
     if (!query.outcome.ok())
         return result;
@@ -431,18 +374,18 @@ EventList CalDavClient::multigetPart(const DavCalendar &calendar, const QStringL
 {
     EventList result;
     const QUrl url = urlOf(calendar.href);
-    const HttpAnswer answer = m_connection.send(
-        "REPORT", url, DavRequest::multiget(hrefs), {{"Depth", "1"}, {"Content-Type", XmlType}});
+    const HttpAnswer answer = m_connection.send("REPORT", url, DavRequest::multiget(hrefs),
+                                                {{"Depth", "1"}, {"Content-Type", XmlType}});
     if (!answer.answered() || answer.status != 207) {
-        static_cast<Outcome &>(result) = statusOutcome(answer, {calendar.name(), {}, false});
+        static_cast<Outcome &>(result) = outcomeOf(answer, subject(calendar.name()));
         if (result.ok())
-            static_cast<Outcome &>(result) =
-                badAnswer(QStringLiteral("HTTP %1 in plaats van 207").arg(answer.status));
+            static_cast<Outcome &>(result) = badAnswer(
+                subject(), QStringLiteral("HTTP %1 in plaats van 207").arg(answer.status));
         return result;
     }
     const Multistatus report = parseMultistatus(answer.body, answer.url);
     if (!report.ok()) {
-        static_cast<Outcome &>(result) = badAnswer(report.error);
+        static_cast<Outcome &>(result) = badAnswer(subject(), report.error);
         return result;
     }
     result.skipped = report.skipped;
@@ -460,13 +403,13 @@ EventList CalDavClient::multigetPart(const DavCalendar &calendar, const QStringL
                 QStringLiteral("de server gaf voor '%1' geen agendagegevens").arg(name));
             continue;
         }
-        result.events.append({response.href, normalEtag(textOf(response, GetEtag)),
-                              data->text.toUtf8()});
+        result.events.append(
+            {response.href, normalEtag(textOf(response, GetEtag)), data->text.toUtf8()});
     }
     for (const QString &href : hrefs) {
         if (!answered.contains(href))
-            result.skipped.append(QStringLiteral("de server gaf '%1' niet terug")
-                                      .arg(DavAddress::itemName(href)));
+            result.skipped.append(
+                QStringLiteral("de server gaf '%1' niet terug").arg(DavAddress::itemName(href)));
     }
     return result;
 }
@@ -508,7 +451,7 @@ EventFetch CalDavClient::get(const DavCalendar &calendar, const QString &href)
 {
     EventFetch result;
     const HttpAnswer answer = m_connection.send("GET", urlOf(href));
-    static_cast<Outcome &>(result) = statusOutcome(answer, {calendar.name(), href, false});
+    static_cast<Outcome &>(result) = outcomeOf(answer, subject(calendar.name(), href));
     if (result.ok())
         result.event = {href, normalEtag(QString::fromLatin1(answer.etag)), answer.body};
     return result;
@@ -516,7 +459,7 @@ EventFetch CalDavClient::get(const DavCalendar &calendar, const QString &href)
 
 WriteResult CalDavClient::put(const DavCalendar &calendar, const QString &href,
                               const QByteArray &data, const HttpHeaders &condition,
-                              const Subject &subject)
+                              const Subject &about)
 {
     WriteResult result;
     HttpHeaders headers = condition;
@@ -528,8 +471,8 @@ WriteResult CalDavClient::put(const DavCalendar &calendar, const QString &href,
         const Multistatus report = parseMultistatus(answer.body, answer.url);
         if (!report.ok() || report.responses.isEmpty()) {
             static_cast<Outcome &>(result) =
-                badAnswer(report.ok() ? QStringLiteral("een leeg antwoord op een PUT")
-                                      : report.error);
+                badAnswer(subject(), report.ok() ? QStringLiteral("een leeg antwoord op een PUT")
+                                                 : report.error);
             return result;
         }
         errors = report.responses.first().errors;
@@ -538,15 +481,10 @@ WriteResult CalDavClient::put(const DavCalendar &calendar, const QString &href,
         errors = parseErrorBody(answer.body);
     }
     if (answer.answered() && !isSuccess(answer.status) && names(errors, NoUidConflict)) {
-        static_cast<Outcome &>(result) = {
-            Status::Conflict, answer.status,
-            QStringLiteral("De agenda '%1' op de server %2 heeft dezelfde afspraak al onder een "
-                           "andere naam dan '%3'.")
-                .arg(calendar.name(), DavAddress::serverName(m_server),
-                     DavAddress::itemName(href))};
+        static_cast<Outcome &>(result) = uidConflict(answer.status, about);
         return result;
     }
-    static_cast<Outcome &>(result) = statusOutcome(answer, subject);
+    static_cast<Outcome &>(result) = outcomeOf(answer, about);
     if (!result.ok())
         return result;
     // An ETag that If-Match can use: a weak one never matches a strong comparison.
@@ -555,7 +493,7 @@ WriteResult CalDavClient::put(const DavCalendar &calendar, const QString &href,
         result.etag = etag;
         return result;
     }
-    const Query query = propfind(urlOf(href), 0, DavRequest::propfind({GetEtag}), subject);
+    const Query query = propfind(urlOf(href), 0, DavRequest::propfind({GetEtag}), about);
     if (query.outcome.ok()) {
         if (const DavResponse *self = responseFor(query.answer, query.url))
             result.etag = normalEtag(textOf(*self, GetEtag));
@@ -566,38 +504,33 @@ WriteResult CalDavClient::put(const DavCalendar &calendar, const QString &href,
 WriteResult CalDavClient::putNew(const DavCalendar &calendar, const QString &href,
                                  const QByteArray &data)
 {
-    return put(calendar, href, data, {{"If-None-Match", "*"}}, {calendar.name(), href, true});
+    return put(calendar, href, data, {{"If-None-Match", "*"}},
+               subject(calendar.name(), href, true));
 }
 
 WriteResult CalDavClient::putUpdate(const DavCalendar &calendar, const QString &href,
                                     const QByteArray &data, const QString &etag)
 {
-    const Subject subject{calendar.name(), href, false};
+    const Subject about = subject(calendar.name(), href);
     if (etag.isEmpty()) {
         // Without the ETag last seen, a write could overwrite a change nobody here has seen.
-        HttpAnswer unseen;
-        unseen.status = 412;
         WriteResult refused;
-        static_cast<Outcome &>(refused) = statusOutcome(unseen, subject);
+        static_cast<Outcome &>(refused) = statusOutcome(412, about);
         return refused;
     }
-    return put(calendar, href, data, {{"If-Match", etag.toUtf8()}}, subject);
+    return put(calendar, href, data, {{"If-Match", etag.toUtf8()}}, about);
 }
 
-Outcome CalDavClient::remove(const DavCalendar &calendar, const QString &href,
-                             const QString &etag)
+Outcome CalDavClient::remove(const DavCalendar &calendar, const QString &href, const QString &etag)
 {
-    const Subject subject{calendar.name(), href, false};
-    HttpAnswer answer;
-    if (etag.isEmpty()) {
-        answer.status = 412; // never delete what nobody here has seen
-        return statusOutcome(answer, subject);
-    }
-    answer = m_connection.send("DELETE", urlOf(href), {}, {{"If-Match", etag.toUtf8()}});
+    const Subject about = subject(calendar.name(), href);
+    if (etag.isEmpty())
+        return statusOutcome(412, about); // never delete what nobody here has seen
+    HttpAnswer answer = m_connection.send("DELETE", urlOf(href), {}, {{"If-Match", etag.toUtf8()}});
     if (answer.answered() && answer.status == 207) {
         const Multistatus report = parseMultistatus(answer.body, answer.url);
         if (!report.ok())
-            return badAnswer(report.error);
+            return badAnswer(subject(), report.error);
         for (const DavResponse &response : report.responses) {
             if (response.status != 0 && !isSuccess(response.status)) {
                 answer.status = response.status;
@@ -605,7 +538,7 @@ Outcome CalDavClient::remove(const DavCalendar &calendar, const QString &href,
             }
         }
     }
-    return statusOutcome(answer, subject);
+    return outcomeOf(answer, about);
 }
 
 } // namespace Core::Sync

@@ -63,7 +63,7 @@ struct MemberList : Outcome
 struct DavEvent
 {
     QString href;
-    QString etag; // empty when the server gave none
+    QString etag;    // empty when the server gave none
     QByteArray data; // the iCalendar text as the server holds it, UTF-8
 };
 
@@ -139,8 +139,8 @@ public:
     // The event at `href` replaced (PUT with If-Match: etag). PreconditionFailed: it changed or
     // went on the server since that ETag (also, without a request, for an empty ETag).
     // Conflict, Forbidden, NotFound.
-    WriteResult putUpdate(const DavCalendar &calendar, const QString &href,
-                          const QByteArray &data, const QString &etag);
+    WriteResult putUpdate(const DavCalendar &calendar, const QString &href, const QByteArray &data,
+                          const QString &etag);
 
     // The event at `href` deleted (DELETE with If-Match: etag). PreconditionFailed: it changed
     // on the server since that ETag (also, without a request, for an empty ETag). NotFound: it
@@ -148,26 +148,21 @@ public:
     Outcome remove(const DavCalendar &calendar, const QString &href, const QString &etag);
 
 private:
-    // What a request was about, for its messages.
-    struct Subject
-    {
-        QString calendar; // the calendar's name; empty for the address of the account
-        QString item;     // the item's href; empty for a whole calendar
-        bool creating = false;
-    };
     struct Query;
 
-    Query propfind(const QUrl &url, int depth, const QByteArray &body, const Subject &subject);
-    Outcome statusOutcome(const HttpAnswer &answer, const Subject &subject) const;
-    Outcome badAnswer(const QString &reason) const;
+    // What a request is about, for its messages: the account's server and address, and the
+    // calendar or item.
+    Subject subject(const QString &calendar = {}, const QString &item = {},
+                    bool creating = false) const;
+    Outcome outcomeOf(const HttpAnswer &answer, const Subject &about) const;
+    Query propfind(const QUrl &url, int depth, const QByteArray &body, const Subject &about);
     WriteResult put(const DavCalendar &calendar, const QString &href, const QByteArray &data,
-                    const HttpHeaders &condition, const Subject &subject);
+                    const HttpHeaders &condition, const Subject &about);
     EventList multigetPart(const DavCalendar &calendar, const QStringList &hrefs);
     QUrl urlOf(const QString &href) const;
 
     QUrl m_server;
     DavConnection m_connection; // the only holder of the password
-
 };
 
 } // namespace Core::Sync

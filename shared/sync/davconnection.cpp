@@ -268,8 +268,8 @@ HttpAnswer DavConnection::sendOnce(const QByteArray &method, const QUrl &url,
     answer.etag = reply->rawHeader("ETag").trimmed();
     answer.url = url;
     if (isRedirect(status))
-        answer.location = QUrl::fromEncoded(reply->rawHeader("Location").trimmed(),
-                                            QUrl::TolerantMode);
+        answer.location =
+            QUrl::fromEncoded(reply->rawHeader("Location").trimmed(), QUrl::TolerantMode);
     return answer;
 }
 

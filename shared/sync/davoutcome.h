@@ -37,4 +37,25 @@ struct Outcome
     bool ok() const { return status == Status::Ok; }
 };
 
+// What a request was about, as its message names it.
+struct Subject
+{
+    QString server;        // "host" or "host:port"
+    QString address;       // the address the user gave, named when there is no calendar
+    QString calendar;      // the calendar's name
+    QString item;          // the item's href
+    bool creating = false; // a new item: 412 means something is there already
+};
+
+// The outcome of an HTTP status: Ok for 2xx; Unauthorised, Forbidden, NotFound,
+// PreconditionFailed, Conflict by their statuses; Network for 5xx (the server's own trouble,
+// worth trying again); BadAnswer for any other.
+Outcome statusOutcome(int status, const Subject &subject);
+// An answer that cannot be used, and why.
+Outcome badAnswer(const Subject &subject, const QString &reason);
+// The server no longer knows the sync-token of the calendar.
+Outcome tokenInvalid(int status, const Subject &subject);
+// The server holds the item's UID under another href already.
+Outcome uidConflict(int status, const Subject &subject);
+
 } // namespace Core::Sync

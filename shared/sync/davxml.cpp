@@ -176,8 +176,8 @@ DavProperty readProperty(QXmlStreamReader &reader)
         case QXmlStreamReader::StartElement:
             property.children.append(childOf(reader));
             if (isDav(reader, QLatin1String("href")))
-                property.hrefs.append(reader.readElementText(QXmlStreamReader::SkipChildElements)
-                                          .trimmed());
+                property.hrefs.append(
+                    reader.readElementText(QXmlStreamReader::SkipChildElements).trimmed());
             else
                 reader.skipCurrentElement();
             break;
@@ -207,7 +207,8 @@ DavPropstat readPropstat(QXmlStreamReader &reader)
     DavPropstat propstat;
     while (reader.readNextStartElement()) {
         if (isDav(reader, QLatin1String("status")))
-            propstat.status = statusOfLine(reader.readElementText(QXmlStreamReader::SkipChildElements));
+            propstat.status =
+                statusOfLine(reader.readElementText(QXmlStreamReader::SkipChildElements));
         else if (isDav(reader, QLatin1String("prop")))
             propstat.properties += readProperties(reader);
         else
@@ -235,7 +236,8 @@ void readResponse(QXmlStreamReader &reader, const QUrl &requestUrl, Multistatus 
         if (isDav(reader, QLatin1String("href")))
             hrefs.append(reader.readElementText(QXmlStreamReader::SkipChildElements).trimmed());
         else if (isDav(reader, QLatin1String("status")))
-            response.status = statusOfLine(reader.readElementText(QXmlStreamReader::SkipChildElements));
+            response.status =
+                statusOfLine(reader.readElementText(QXmlStreamReader::SkipChildElements));
         else if (isDav(reader, QLatin1String("propstat")))
             response.propstats.append(readPropstat(reader));
         else if (isDav(reader, QLatin1String("error")))
@@ -281,8 +283,8 @@ Multistatus parseMultistatus(const QByteArray &body, const QUrl &requestUrl)
     Multistatus answer;
     QXmlStreamReader reader(body);
     if (!reader.readNextStartElement()) {
-        answer.error = reader.hasError() ? readError(reader)
-                                         : QStringLiteral("het antwoord is leeg");
+        answer.error =
+            reader.hasError() ? readError(reader) : QStringLiteral("het antwoord is leeg");
         return answer;
     }
     if (!isDav(reader, QLatin1String("multistatus"))) {

@@ -101,8 +101,8 @@ struct DavPropstat
 // (as a sync report may for removed members) becomes one DavResponse per href.
 struct DavResponse
 {
-    QUrl url;     // the href resolved against the request's address
-    QString href; // in the form DavAddress::href gives
+    QUrl url;       // the href resolved against the request's address
+    QString href;   // in the form DavAddress::href gives
     int status = 0; // the response's own status (404 for a removed member); 0 with propstats
     QList<DavPropstat> propstats;
     QList<DavChild> errors; // the preconditions a DAV:error inside names

@@ -22,10 +22,10 @@ const QString NoKeyringMessage =
 bool meansNoKeyring(const QString &text)
 {
     static const char *const signs[] = {
-        "org.freedesktop.secrets", // "... was not provided by any .service files"
-        "Could not connect",       // no session bus at the address
-        "autolaunch",              // "Cannot autolaunch D-Bus without X11 $DISPLAY"
-        "Object does not exist",   // no login collection
+        "org.freedesktop.secrets",    // "... was not provided by any .service files"
+        "Could not connect",          // no session bus at the address
+        "autolaunch",                 // "Cannot autolaunch D-Bus without X11 $DISPLAY"
+        "Object does not exist",      // no login collection
         "org.freedesktop.DBus.Error", // the bus itself failed: no reply, no such service...
     };
     for (const char *sign : signs) {
@@ -47,8 +47,7 @@ struct Finished
 
 KeychainPasswordStore::KeychainPasswordStore(QString service)
     : m_service(std::move(service))
-{
-}
+{}
 
 PasswordStore::Answer KeychainPasswordStore::run(Kind kind, const QString &account,
                                                  const QString &password)
@@ -98,14 +97,16 @@ PasswordStore::Answer KeychainPasswordStore::run(Kind kind, const QString &accou
     case QKeychain::EntryNotFound:
         if (kind == Kind::Forget)
             return {};
-        return {Result::NotFound, {},
+        return {Result::NotFound,
+                {},
                 QStringLiteral("De sleutelbos heeft geen wachtwoord voor deze server.")};
     case QKeychain::NoBackendAvailable:
     case QKeychain::NotImplemented:
         return {Result::NoKeyring, {}, NoKeyringMessage};
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
-        return {Result::Failed, {},
+        return {Result::Failed,
+                {},
                 QStringLiteral("De sleutelbos geeft geen toegang: hij is vergrendeld of je hebt "
                                "het geweigerd.")};
     case QKeychain::OtherError:
@@ -114,12 +115,12 @@ PasswordStore::Answer KeychainPasswordStore::run(Kind kind, const QString &accou
     }
     if (meansNoKeyring(finished.errorText))
         return {Result::NoKeyring, {}, NoKeyringMessage};
-    return {Result::Failed, {},
+    return {Result::Failed,
+            {},
             QStringLiteral("De sleutelbos gaf een fout: %1").arg(finished.errorText)};
 }
 
-PasswordStore::Answer KeychainPasswordStore::store(const QString &account,
-                                                   const QString &password)
+PasswordStore::Answer KeychainPasswordStore::store(const QString &account, const QString &password)
 {
     return run(Kind::Store, account, password);
 }

@@ -250,8 +250,8 @@ TEST_P(BothServers, WhatThePhoneChangesComesInTheNextSync)
     const SyncReport start = dav->syncCollection(calendar, {});
     ASSERT_TRUE(start.ok()) << start.message.toStdString();
 
-    const QString added = phone(QStringLiteral("add"), QStringLiteral("phone-1"),
-                                QStringLiteral("Ontbijt"));
+    const QString added =
+        phone(QStringLiteral("add"), QStringLiteral("phone-1"), QStringLiteral("Ontbijt"));
     const SyncReport afterAdd = dav->syncCollection(calendar, start.syncToken);
     ASSERT_TRUE(afterAdd.ok()) << afterAdd.message.toStdString();
     ASSERT_EQ(hrefsOf(afterAdd.changed), QStringList({added}));
@@ -312,8 +312,8 @@ TEST_P(Radicale, AnotherUsersCalendarIsForbiddenAndAnUnknownOneNotFoundBothByNam
     EXPECT_EQ(forbidden.status, Status::Forbidden);
     EXPECT_TRUE(forbidden.message.contains("'Werk'")) << forbidden.message.toStdString();
 
-    const DavCalendar unknown{QStringLiteral("/anna/bestaatniet/"), QStringLiteral("Hobby"), true,
-                              {}, {}};
+    const DavCalendar unknown{
+        QStringLiteral("/anna/bestaatniet/"), QStringLiteral("Hobby"), true, {}, {}};
     const SyncReport missing = client()->syncCollection(unknown, {});
     EXPECT_EQ(missing.status, Status::NotFound);
     EXPECT_TRUE(missing.message.contains("'Hobby'")) << missing.message.toStdString();

@@ -86,8 +86,8 @@ const ParserCase ParserCases[] = {
           <D:propstat><D:prop><X:getetag>"e1"</X:getetag></D:prop>
           <D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response></D:multistatus>)",
      "/anna/werk/a.ics {urn:other}getetag=\"e1\""},
-    {"a root in another namespace is no multistatus",
-     R"(<D:multistatus xmlns:D="urn:not-dav"/>)", "error"},
+    {"a root in another namespace is no multistatus", R"(<D:multistatus xmlns:D="urn:not-dav"/>)",
+     "error"},
     {"relative, absolute-path and absolute hrefs on this server",
      R"(<d:multistatus xmlns:d="DAV:">
           <d:response><d:href>a.ics</d:href><d:status>HTTP/1.1 404 Not Found</d:status></d:response>
@@ -131,7 +131,8 @@ const ParserCase ParserCases[] = {
             <c:supported-calendar-component-set><c:comp name="VEVENT"/><c:comp name="VTODO"/></c:supported-calendar-component-set>
             <d:current-user-principal><d:href> /anna/ </d:href></d:current-user-principal>
           </d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>)",
-     "/anna/werk/ resourcetype+collection+calendar supported-calendar-component-set+compVEVENT+compVTODO "
+     "/anna/werk/ resourcetype+collection+calendar "
+     "supported-calendar-component-set+compVEVENT+compVTODO "
      "current-user-principal>/anna/"},
     {"a sync report: changes, removed members (several hrefs under one status) and the new token",
      R"(<d:multistatus xmlns:d="DAV:">
@@ -150,7 +151,8 @@ const ParserCase ParserCases[] = {
      "/anna/werk/dup.ics 412 !no-uid-conflict"},
     {"calendar data in CDATA, with markup-like text",
      "<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:response>"
-     "<d:href>a.ics</d:href><d:propstat><d:prop><c:calendar-data><![CDATA[BEGIN:VCALENDAR <x>&amp;]]>"
+     "<d:href>a.ics</d:href><d:propstat><d:prop><c:calendar-data><![CDATA[BEGIN:VCALENDAR "
+     "<x>&amp;]]>"
      "</c:calendar-data></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>"
      "</d:multistatus>",
      "/anna/werk/a.ics calendar-data=BEGIN:VCALENDAR <x>&amp;"},
@@ -193,7 +195,8 @@ void PrintTo(const ParserCase &c, std::ostream *out)
 }
 
 class ParserTable : public ::testing::TestWithParam<ParserCase>
-{};
+{
+};
 
 TEST_P(ParserTable, GivesTheResponsesOrAnError)
 {
@@ -237,8 +240,9 @@ TEST(ErrorBody, NamesThePreconditionsOfAnErrorAndNothingElse)
             list.append(child.nameSpace + QLatin1Char(' ') + child.name);
         return list.join(QLatin1Char(',')).toStdString();
     };
-    EXPECT_EQ(names(R"(<?xml version="1.0"?><D:error xmlns:D="DAV:"><D:valid-sync-token/></D:error>)"),
-              "DAV: valid-sync-token");
+    EXPECT_EQ(
+        names(R"(<?xml version="1.0"?><D:error xmlns:D="DAV:"><D:valid-sync-token/></D:error>)"),
+        "DAV: valid-sync-token");
     EXPECT_EQ(names(R"(<error xmlns="DAV:"><no-uid-conflict xmlns="urn:ietf:params:xml:ns:caldav">)"
                     R"(<href>/x</href></no-uid-conflict></error>)"),
               "urn:ietf:params:xml:ns:caldav no-uid-conflict");
@@ -298,8 +302,8 @@ TEST(RequestBodies, NameTheirElementsInTheRightNamespaces)
     EXPECT_EQ(elementsOf(DavRequest::syncCollection(QStringLiteral("http://x/sync/<1>&2"))),
               QStringList({"DAV: sync-collection", "DAV: sync-token = http://x/sync/<1>&2",
                            "DAV: sync-level = 1", "DAV: prop", "DAV: getetag"}));
-    EXPECT_EQ(elementsOf(DavRequest::multiget({QStringLiteral("/anna/werk/a%20b.ics"),
-                                               QStringLiteral("/anna/werk/x&y.ics")})),
+    EXPECT_EQ(elementsOf(DavRequest::multiget(
+                  {QStringLiteral("/anna/werk/a%20b.ics"), QStringLiteral("/anna/werk/x&y.ics")})),
               QStringList({"urn:ietf:params:xml:ns:caldav calendar-multiget", "DAV: prop",
                            "DAV: getetag", "urn:ietf:params:xml:ns:caldav calendar-data",
                            "DAV: href = /anna/werk/a%20b.ics", "DAV: href = /anna/werk/x&y.ics"}));
@@ -357,10 +361,13 @@ TEST(Addresses, HrefsOfNewMembersComeBackInTheFormTheServerAnswersAreRead)
     EXPECT_EQ(href, QStringLiteral("/anna/werk/caf%C3%A9%201%40planwacht%2Fx.ics"));
     EXPECT_EQ(DavAddress::href(DavAddress::onServer(Calendar, href)), href);
     EXPECT_EQ(DavAddress::itemName(href), QStringLiteral("café 1@planwacht/x.ics"));
-    EXPECT_EQ(DavAddress::onServer(Calendar, href).toString(QUrl::FullyEncoded),
-              QStringLiteral("https://dav.example:8443/anna/werk/caf%C3%A9%201%40planwacht%2Fx.ics"));
-    EXPECT_TRUE(DavAddress::sameCollection(QStringLiteral("/anna/werk"), QStringLiteral("/anna/werk/")));
-    EXPECT_FALSE(DavAddress::sameCollection(QStringLiteral("/anna/werk"), QStringLiteral("/anna/")));
+    EXPECT_EQ(
+        DavAddress::onServer(Calendar, href).toString(QUrl::FullyEncoded),
+        QStringLiteral("https://dav.example:8443/anna/werk/caf%C3%A9%201%40planwacht%2Fx.ics"));
+    EXPECT_TRUE(
+        DavAddress::sameCollection(QStringLiteral("/anna/werk"), QStringLiteral("/anna/werk/")));
+    EXPECT_FALSE(
+        DavAddress::sameCollection(QStringLiteral("/anna/werk"), QStringLiteral("/anna/")));
 }
 
 } // namespace

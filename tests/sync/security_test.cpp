@@ -49,11 +49,11 @@ QStringList requestsTo(const TestServer &server)
         if (request.isEmpty())
             continue;
         const QString auth = request.value(QStringLiteral("authorization")).toString();
-        requests.append(request.value(QStringLiteral("listener")).toString() + QLatin1Char(' ') +
-                        request.value(QStringLiteral("method")).toString() + QLatin1Char(' ') +
-                        request.value(QStringLiteral("path")).toString() +
-                        (auth.startsWith(QLatin1String("Basic ")) ? QStringLiteral(" basic")
-                                                                   : QString()));
+        requests.append(
+            request.value(QStringLiteral("listener")).toString() + QLatin1Char(' ') +
+            request.value(QStringLiteral("method")).toString() + QLatin1Char(' ') +
+            request.value(QStringLiteral("path")).toString() +
+            (auth.startsWith(QLatin1String("Basic ")) ? QStringLiteral(" basic") : QString()));
     }
     return requests;
 }
@@ -69,7 +69,8 @@ TEST(Certificates, AnUntrustedServerStopsTheSyncUntilItsCertificateIsChosen)
     EXPECT_EQ(refused.status, Status::Certificate);
     EXPECT_TRUE(refused.message.contains(QLatin1String("niet uitgegeven door een instantie")))
         << refused.message.toStdString();
-    EXPECT_TRUE(refused.message.contains(QLatin1String("127.0.0.1"))) << refused.message.toStdString();
+    EXPECT_TRUE(refused.message.contains(QLatin1String("127.0.0.1")))
+        << refused.message.toStdString();
     // The handshake failed before any request: the server logged none.
     QFile log(server.value(QStringLiteral("log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -235,6 +236,70 @@ TEST(Answers, NoServerListeningIsANetworkFailure)
     EXPECT_EQ(found.status, Status::Network);
     EXPECT_TRUE(found.message.contains(QLatin1String("weigert de verbinding")))
         << found.message.toStdString();
+}
+
+// ---- Answers real servers seldom give, which the client must still read right
+
+TEST(Answers, AWriteWithoutAStrongEtagAsksTheServerForIt)
+{
+    TestServer server(QStringLiteral("fake"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    const auto dav = clientFor(server.url());
+    for (const char *href : {"/no-etag/a.ics", "/no-etag/weak.ics"}) {
+        const WriteResult written =
+            dav->putNew(calendarAt(QStringLiteral("/no-etag/")), QLatin1String(href), "x");
+        EXPECT_TRUE(written.ok()) << written.message.toStdString();
+        EXPECT_EQ(written.etag.toStdString(), "\"asked\"") << href;
+    }
+    EXPECT_EQ(
+        requestsTo(server),
+        QStringList({"main PUT /no-etag/a.ics basic", "main PROPFIND /no-etag/a.ics basic",
+                     "main PUT /no-etag/weak.ics basic", "main PROPFIND /no-etag/weak.ics basic"}));
+}
+
+TEST(Answers, ASyncReportInPartsIsAskedForUntilItIsWhole)
+{
+    TestServer server(QStringLiteral("fake"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    const auto dav = clientFor(server.url());
+    const SyncReport report = dav->syncCollection(calendarAt(QStringLiteral("/paged/")), {});
+    ASSERT_TRUE(report.ok()) << report.message.toStdString();
+    // b.ics changed in the first part and went in the second.
+    ASSERT_EQ(report.changed.size(), 2);
+    EXPECT_EQ(report.changed[0].href.toStdString(), "/paged/a.ics");
+    EXPECT_EQ(report.changed[1].href.toStdString(), "/paged/c.ics");
+    EXPECT_EQ(report.changed[1].etag.toStdString(), "\"c1\"");
+    EXPECT_EQ(report.removed, QStringList({QStringLiteral("/paged/b.ics")}));
+    EXPECT_EQ(report.syncToken.toStdString(), "page-2");
+    EXPECT_EQ(dav->connection().requestCount(), 2);
+}
+
+TEST(Answers, EventsTooLargeTogetherAreFetchedInSmallerParts)
+{
+    TestServer server(QStringLiteral("fake"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    const auto dav = clientFor(server.url());
+    dav->connection().setMaxAnswerBytes(1000000); // two events at most
+    const QStringList hrefs = {"/big-events/1.ics", "/big-events/2.ics", "/big-events/3.ics",
+                               "/big-events/4.ics", "/big-events/5.ics"};
+    const EventList events = dav->multiget(calendarAt(QStringLiteral("/big-events/")), hrefs);
+    ASSERT_TRUE(events.ok()) << events.message.toStdString();
+    QStringList fetched;
+    for (const DavEvent &event : events.events) {
+        fetched.append(event.href);
+        EXPECT_EQ(event.data.size(), 400038); // XML reads each CR LF as LF
+    }
+    EXPECT_EQ(fetched, hrefs);
+    EXPECT_TRUE(events.skipped.isEmpty()) << events.skipped.join(' ').toStdString();
+
+    // One event larger than the limit is left out with its name; the others come.
+    dav->connection().setMaxAnswerBytes(300000);
+    const EventList tooLarge = dav->multiget(calendarAt(QStringLiteral("/big-events/")),
+                                             {QStringLiteral("/big-events/1.ics")});
+    EXPECT_TRUE(tooLarge.ok());
+    EXPECT_TRUE(tooLarge.events.isEmpty());
+    ASSERT_EQ(tooLarge.skipped.size(), 1);
+    EXPECT_TRUE(tooLarge.skipped.first().contains(QLatin1String("1.ics")));
 }
 
 } // namespace

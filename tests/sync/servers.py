@@ -18,6 +18,7 @@ import http.client
 import http.server
 import json
 import os
+import re
 import shutil
 import signal
 import socket
@@ -215,8 +216,7 @@ class FakeHandler(http.server.BaseHTTPRequestHandler):
 
     def answer(self):
         length = int(self.headers.get("Content-Length") or 0)
-        if length:
-            self.rfile.read(length)
+        body = self.rfile.read(length) if length else b""
         server = self.server
         with open(LOG, "a") as log:
             log.write(json.dumps({"listener": server.name, "method": self.command,
@@ -247,8 +247,52 @@ class FakeHandler(http.server.BaseHTTPRequestHandler):
             self.send(302, b"", [("Location", "/loop/")])
         elif path.startswith("/bad-xml/"):
             self.send(207, b'<d:multistatus xmlns:d="DAV:"><d:response><d:href>/x</d:respo')
+        elif path.startswith("/no-etag/"):
+            # A write answered without an ETag (or a weak one): the client asks for it.
+            if self.command == "PUT":
+                weak = [("ETag", 'W/"weak"')] if "weak" in path else []
+                self.send(201, b"", weak)
+            else:
+                self.send(207, MULTISTATUS.format(
+                    f'<d:response><d:href>{path}</d:href><d:propstat><d:prop><d:getetag>'
+                    '"asked"</d:getetag></d:prop><d:status>HTTP/1.1 200 OK</d:status>'
+                    '</d:propstat></d:response>', "").encode())
+        elif path.startswith("/paged/"):
+            # A sync report in two parts: the first ends with 507 on the calendar itself.
+            token = re.search(rb"<D:sync-token>([^<]*)</D:sync-token>", body)
+            if b"<D:sync-token/>" in body or (token and not token.group(1)):
+                self.send(207, MULTISTATUS.format(
+                    member("a.ics", '"a1"') + member("b.ics", '"b1"') +
+                    '<d:response><d:href>/paged/</d:href>'
+                    '<d:status>HTTP/1.1 507 Insufficient Storage</d:status></d:response>',
+                    "<d:sync-token>page-1</d:sync-token>").encode())
+            elif token and token.group(1) == b"page-1":
+                self.send(207, MULTISTATUS.format(
+                    '<d:response><d:href>/paged/b.ics</d:href>'
+                    '<d:status>HTTP/1.1 404 Not Found</d:status></d:response>' +
+                    member("c.ics", '"c1"'), "<d:sync-token>page-2</d:sync-token>").encode())
+            else:
+                self.send(403, b'<d:error xmlns:d="DAV:"><d:valid-sync-token/></d:error>')
+        elif path.startswith("/big-events/"):
+            # Each event is 400 kB: a multiget of several is larger than a small limit.
+            hrefs = re.findall(rb"<D:href>([^<]*)</D:href>", body)
+            data = "BEGIN:VCALENDAR\r\nX-FILL:" + "x" * 400000 + "\r\nEND:VCALENDAR\r\n"
+            self.send(207, MULTISTATUS.format("".join(
+                f'<d:response><d:href>{href.decode()}</d:href><d:propstat><d:prop>'
+                f'<d:getetag>"e"</d:getetag><c:calendar-data>{data}</c:calendar-data></d:prop>'
+                '<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>'
+                for href in hrefs), "").encode())
         else:
             self.send(207, b'<d:multistatus xmlns:d="DAV:"/>')
+
+
+MULTISTATUS = ('<d:multistatus xmlns:d="DAV:" xmlns:c="urn:ietf:params:xml:ns:caldav">{}{}'
+               '</d:multistatus>')
+
+
+def member(name, etag):
+    return (f'<d:response><d:href>/paged/{name}</d:href><d:propstat><d:prop><d:getetag>{etag}'
+            '</d:getetag></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>')
 
 
 class Listener(socketserver.ThreadingMixIn, http.server.HTTPServer):

@@ -24,7 +24,8 @@ TEST(SyncLock, ASecondSyncSeesTheFirstUntilItEnds)
     auto first = SyncLock::tryTake(folder.path());
     ASSERT_TRUE(first);
     EXPECT_FALSE(SyncLock::tryTake(folder.path()));
-    EXPECT_TRUE(SyncLock::busyMessage().startsWith(QLatin1String("Er loopt al een synchronisatie")));
+    EXPECT_TRUE(
+        SyncLock::busyMessage().startsWith(QLatin1String("Er loopt al een synchronisatie")));
     // Another data folder has a sync of its own.
     QTemporaryDir other;
     EXPECT_TRUE(SyncLock::tryTake(other.path()));
