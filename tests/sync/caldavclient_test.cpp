@@ -4,7 +4,9 @@
 #include "davaddress.h"
 #include "testserver.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,10 @@ TEST_P(BothServers, DiscoveryFindsTheCalendarFromTheServerThePrincipalOrTheCalen
             EXPECT_FALSE(found.syncToken.isEmpty());
     }
     EXPECT_TRUE(hrefs.contains(calendar.href)) << hrefs.join(' ').toStdString();
+    // The server's address alone leads to the principal through the well-known address.
+    QFile log(server->value(QStringLiteral("log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("/.well-known/caldav"));
 
     const Discovery fromPrincipal =
         client(QStringLiteral("anna"), QStringLiteral("annapw"), fromServer.principalHref)
@@ -326,6 +332,22 @@ TEST_P(Radicale, BasicAuthenticationGoesWithTheFirstRequest)
     const auto dav = client();
     ASSERT_TRUE(dav->state(calendar).ok());
     EXPECT_EQ(dav->connection().requestCount(), 1);
+}
+
+TEST_P(Radicale, TheClientWorksInAWorkerThreadAsTheSyncRunsIt)
+{
+    Discovery found;
+    SyncReport report;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        const auto dav = client();
+        found = dav->discover();
+        report = dav->syncCollection(calendar, {});
+    }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(60000));
+    EXPECT_TRUE(found.ok()) << found.message.toStdString();
+    EXPECT_TRUE(report.ok()) << report.message.toStdString();
+    EXPECT_FALSE(report.syncToken.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Plain, Radicale, ::testing::Values("radicale"));
