@@ -41,9 +41,9 @@ def die_with_parent():
     ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
-def start(args, log, env=None, stdin=subprocess.DEVNULL):
-    proc = subprocess.Popen(args, stdin=stdin, stdout=log, stderr=subprocess.STDOUT, env=env,
-                            preexec_fn=die_with_parent)
+def start(args, log, environment=None, stdin=subprocess.DEVNULL):
+    proc = subprocess.Popen(args, stdin=stdin, stdout=log, stderr=subprocess.STDOUT,
+                            env=environment, preexec_fn=die_with_parent)
     children.append(proc)
     return proc
 
@@ -332,21 +332,21 @@ def fake(tls):
 
 def bus():
     """A private session bus that starts nothing by itself (no activation)."""
-    env = dict(os.environ, HOME=os.path.join(workdir, "home"),
+    environment = dict(os.environ, HOME=os.path.join(workdir, "home"),
                XDG_RUNTIME_DIR=os.path.join(workdir, "runtime"))
-    os.makedirs(env["HOME"])
-    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    os.makedirs(environment["HOME"])
+    os.makedirs(environment["XDG_RUNTIME_DIR"], mode=0o700)
     address = "unix:path=" + os.path.join(workdir, "bus")
     proc = start(["dbus-daemon", "--config-file=" + os.path.join(HERE, "keyring", "session.conf"),
                   "--address=" + address, "--nofork", "--print-address=1"],
-                 open(os.path.join(workdir, "dbus.log"), "w"), env)
+                 open(os.path.join(workdir, "dbus.log"), "w"), environment)
     wait_for(lambda: os.path.exists(os.path.join(workdir, "bus")), "dbus-daemon", proc)
-    env["DBUS_SESSION_BUS_ADDRESS"] = address
-    return env
+    environment["DBUS_SESSION_BUS_ADDRESS"] = address
+    return environment
 
 
 def keyring(unlocked):
-    env = bus()
+    environment = bus()
     args = ["gnome-keyring-daemon", "--foreground", "--components=secrets"]
     password = None
     if unlocked:
@@ -354,7 +354,8 @@ def keyring(unlocked):
         # keyring with it, so no prompt is ever needed.
         args.append("--unlock")
         password = subprocess.PIPE
-    proc = start(args, open(os.path.join(workdir, "keyring.log"), "w"), env, stdin=password)
+    proc = start(args, open(os.path.join(workdir, "keyring.log"), "w"), environment,
+                 stdin=password)
     if unlocked:
         proc.stdin.write(b"test-keyring-password")
         proc.stdin.close()
@@ -363,10 +364,10 @@ def keyring(unlocked):
         answer = subprocess.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
              "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-             "string:org.freedesktop.secrets"], env=env, capture_output=True, text=True)
+             "string:org.freedesktop.secrets"], env=environment, capture_output=True, text=True)
         return "boolean true" in answer.stdout
     wait_for(owned, "gnome-keyring-daemon", proc)
-    return env
+    return environment
 
 
 def main():
@@ -381,8 +382,8 @@ def main():
         elif kind in ("fake", "fake-tls"):
             info = fake(kind == "fake-tls")
         elif kind in ("keyring", "keyring-nologin", "bus"):
-            env = bus() if kind == "bus" else keyring(kind == "keyring")
-            info = {key: env[key] for key in ("DBUS_SESSION_BUS_ADDRESS", "HOME",
+            environment = bus() if kind == "bus" else keyring(kind == "keyring")
+            info = {key: environment[key] for key in ("DBUS_SESSION_BUS_ADDRESS", "HOME",
                                                 "XDG_RUNTIME_DIR")}
         else:
             raise RuntimeError("unknown kind " + kind)
