@@ -100,9 +100,9 @@ def main():
     if not os.access(client, os.X_OK):
         sys.exit(f"{client} is missing: build the target sync_bench_client first")
 
-    server = subprocess.Popen(["/usr/bin/python3", os.path.join(ROOT, "tests", "sync", "servers.py"),
-                               "radicale-tls"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                              text=True)
+    servers = os.path.join(ROOT, "tests", "sync", "servers.py")
+    server = subprocess.Popen(["/usr/bin/python3", servers, "radicale-tls"],
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     try:
         info = json.loads(server.stdout.readline())
         if "error" in info:
@@ -129,9 +129,10 @@ def main():
         theirs_median = statistics.median(python)
         print(f"unchanged sync, median of {syncs}: Planwacht {ours_median:.2f} ms, "
               f"python3-caldav {theirs_median:.2f} ms, ratio {ours_median / theirs_median:.2f}")
-        print(f"  Planwacht quartiles {statistics.quantiles(planwacht, n=4)[0]:.2f}-"
-              f"{statistics.quantiles(planwacht, n=4)[2]:.2f} ms, python3-caldav "
-              f"{statistics.quantiles(python, n=4)[0]:.2f}-{statistics.quantiles(python, n=4)[2]:.2f} ms")
+        ours_quartiles = statistics.quantiles(planwacht, n=4)
+        theirs_quartiles = statistics.quantiles(python, n=4)
+        print(f"  quartiles: Planwacht {ours_quartiles[0]:.2f}-{ours_quartiles[2]:.2f} ms, "
+              f"python3-caldav {theirs_quartiles[0]:.2f}-{theirs_quartiles[2]:.2f} ms")
         print(f"requests per unchanged sync: Planwacht {sum(requests) / syncs:g} (its own count), "
               f"server log: Planwacht {reports['planwacht'] / syncs:g}, "
               f"python3-caldav {reports['python3-caldav'] / syncs:g} REPORT")

@@ -116,7 +116,9 @@ def request(base, method, path, body=b"", headers=None, context=None):
 MKCALENDAR = """<?xml version="1.0" encoding="utf-8"?>
 <C:mkcalendar xmlns:D="DAV:" xmlns:C="urn:ietf:params:xml:ns:caldav">
   <D:set><D:prop><D:displayname>{name}</D:displayname>
-    <C:supported-calendar-component-set><C:comp name="{component}"/></C:supported-calendar-component-set>
+    <C:supported-calendar-component-set>
+      <C:comp name="{component}"/>
+    </C:supported-calendar-component-set>
   </D:prop></D:set>
 </C:mkcalendar>"""
 
