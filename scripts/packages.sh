@@ -2,6 +2,8 @@
 # missing ones. Sourced by run.sh and test.sh.
 
 PACKAGES_BUILD="cmake make g++ pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev qt6-translations-l10n libqt6svg6 librsvg2-bin libical-dev libxcb1-dev"
+# The calendar sync keeps its password in the desktop's keyring through QtKeychain.
+PACKAGES_BUILD="$PACKAGES_BUILD qtkeychain-qt6-dev"
 # A virtual display with a window manager whose dock is also the system tray, and fonts for it.
 PACKAGES_DISPLAY="xvfb xauth jwm fonts-dejavu-core imagemagick x11-utils"
 PACKAGES_TEST="libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-apps faketime python3 clang libclang-rt-dev libglib2.0-bin desktop-file-utils weston xwayland khal python3-icalendar"
@@ -11,6 +13,9 @@ PACKAGES_TEST="$PACKAGES_TEST pulseaudio pulseaudio-utils sox"
 # Reading the windows as a screen reader does: a session bus of the test's own (dbus-daemon),
 # the accessibility bus's launcher, and AT-SPI for Debian's python.
 PACKAGES_TEST="$PACKAGES_TEST dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0"
+# The calendar sync's tests: private calendar servers (Radicale, Xandikos) with a certificate
+# made at test time, python3-caldav as the phone, and gnome-keyring on a private session bus.
+PACKAGES_TEST="$PACKAGES_TEST radicale xandikos python3-caldav openssl gnome-keyring"
 # Building and checking the Debian package (the package step of test.sh).
 PACKAGES_PACKAGE="dpkg-dev file lintian appstream"
 

@@ -70,10 +70,17 @@ public:
 
     static QString lockPath(const QString &path);
 
+    // The lock only if nobody holds it now: null at once when another program, or another
+    // holder in this one, has it. Held for as long as its holder keeps it, however long (a sync
+    // takes minutes, not the milliseconds of a save). Throws as the constructor does when the
+    // lock file cannot be made.
+    static std::unique_ptr<FileLock> tryTake(const QString &path);
+
     static constexpr int WaitMs = 3000;
 
 private:
     struct Held;
+    explicit FileLock(std::unique_ptr<Held> held);
     std::unique_ptr<Held> m_held;
 };
 

@@ -35,30 +35,51 @@ bool isStillThere(int handle, const QByteArray &path)
            held.st_ino == named.st_ino && held.st_dev == named.st_dev;
 }
 
+// Opens and locks the lock file of `path`; -1 when someone else still holds it once `deadline`
+// has passed.
+int lockHandle(const QByteArray &lockFile, const QString &path, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        const int handle = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (handle < 0)
+            throw PlatformError::cannotCreateFile(path);
+        if (::flock(handle, LOCK_EX | LOCK_NB) == 0) {
+            if (isStillThere(handle, lockFile))
+                return handle;
+            ::close(handle);
+            continue; // a new lock file takes its place: try that one at once
+        }
+        ::close(handle);
+        if (deadline.hasExpired())
+            return -1;
+        QThread::msleep(PollMs);
+    }
+}
+
 } // namespace
 
 FileLock::FileLock(const QString &path)
     : m_held(std::make_unique<Held>())
 {
     m_held->path = QFile::encodeName(lockPath(path));
-    const QDeadlineTimer deadline(WaitMs);
-    for (;;) {
-        const int handle = ::open(m_held->path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (handle < 0)
-            throw PlatformError::cannotCreateFile(path);
-        if (::flock(handle, LOCK_EX | LOCK_NB) == 0) {
-            if (isStillThere(handle, m_held->path)) {
-                m_held->handle = handle;
-                return;
-            }
-            ::close(handle);
-            continue; // a new lock file takes its place: try that one at once
-        }
-        ::close(handle);
-        if (deadline.hasExpired())
-            throw PlatformError::cannotCreateFile(path);
-        QThread::msleep(PollMs);
-    }
+    m_held->handle = lockHandle(m_held->path, path, QDeadlineTimer(WaitMs));
+    if (m_held->handle < 0)
+        throw PlatformError::cannotCreateFile(path);
+}
+
+FileLock::FileLock(std::unique_ptr<Held> held)
+    : m_held(std::move(held))
+{
+}
+
+std::unique_ptr<FileLock> FileLock::tryTake(const QString &path)
+{
+    auto held = std::make_unique<Held>();
+    held->path = QFile::encodeName(lockPath(path));
+    held->handle = lockHandle(held->path, path, QDeadlineTimer(0));
+    if (held->handle < 0)
+        return nullptr;
+    return std::unique_ptr<FileLock>(new FileLock(std::move(held)));
 }
 
 FileLock::~FileLock()

@@ -28,6 +28,23 @@ FileLock::FileLock(const QString &path)
         throw PlatformError::cannotCreateFile(path);
 }
 
+FileLock::FileLock(std::unique_ptr<Held> held)
+    : m_held(std::move(held))
+{
+}
+
+std::unique_ptr<FileLock> FileLock::tryTake(const QString &path)
+{
+    auto held = std::make_unique<Held>(lockPath(path));
+    // Taken over only when its program is gone, never for its age: a sync runs for minutes.
+    held->lock.setStaleLockTime(0);
+    if (held->lock.tryLock(0))
+        return std::unique_ptr<FileLock>(new FileLock(std::move(held)));
+    if (held->lock.error() == QLockFile::LockFailedError)
+        return nullptr;
+    throw PlatformError::cannotCreateFile(path);
+}
+
 FileLock::~FileLock() = default;
 
 } // namespace Core

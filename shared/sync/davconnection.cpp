@@ -1,0 +1,276 @@
+// One request at a time to the calendar server, with the rules that keep the password and the
+// data safe: verified TLS, plain http only on this computer, redirects followed by hand and only
+// on the same server, a time limit and a size limit per answer.
+#include "davconnection.h"
+
+#include "davaddress.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslError>
+#include <QTimer>
+
+namespace Core::Sync {
+
+namespace {
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+QString certificateReason(const QSslError &error)
+{
+    switch (error.error()) {
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::UnableToVerifyFirstCertificate:
+    case QSslError::CertificateUntrusted:
+    case QSslError::CertificateRejected:
+        return QStringLiteral("het certificaat is niet uitgegeven door een instantie die deze "
+                              "computer vertrouwt");
+    case QSslError::HostNameMismatch:
+        return QStringLiteral("het certificaat hoort bij een andere servernaam");
+    case QSslError::CertificateExpired:
+        return QStringLiteral("het certificaat is verlopen");
+    case QSslError::CertificateNotYetValid:
+        return QStringLiteral("het certificaat is nog niet geldig");
+    case QSslError::CertificateRevoked:
+        return QStringLiteral("het certificaat is ingetrokken");
+    default:
+        return QStringLiteral("het certificaat is ongeldig (%1)").arg(error.errorString());
+    }
+}
+
+QString networkReason(QNetworkReply::NetworkError error, const QString &detail)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("de server weigert de verbinding");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("de server verbrak de verbinding");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("de servernaam is onbekend");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("het netwerk is niet beschikbaar");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return QStringLiteral("de proxyserver is niet bereikbaar");
+    default:
+        return QStringLiteral("netwerkfout (%1)").arg(detail);
+    }
+}
+
+QList<QSslCertificate> readCertificates(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024)
+        return {};
+    const QByteArray bytes = file.readAll();
+    QList<QSslCertificate> certificates = QSslCertificate::fromData(bytes, QSsl::Pem);
+    if (certificates.isEmpty())
+        certificates = QSslCertificate::fromData(bytes, QSsl::Der);
+    return certificates;
+}
+
+} // namespace
+
+DavConnection::DavConnection(const QUrl &server, const QString &user, const QString &password,
+                             const QString &caFile)
+    : m_server(server)
+    , m_ssl(QSslConfiguration::defaultConfiguration())
+    , m_manager(std::make_unique<QNetworkAccessManager>())
+{
+    if (!user.isEmpty())
+        m_authorization = "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();
+    if (!caFile.isEmpty()) {
+        const QList<QSslCertificate> certificates = readCertificates(caFile);
+        if (certificates.isEmpty())
+            m_caProblem = QStringLiteral("Het certificaatbestand '%1' bevat geen leesbaar "
+                                         "certificaat.")
+                              .arg(caFile);
+        // Added to the system's authorities, never in their place: the chosen file trusts one
+        // more server, it does not stop trusting the others.
+        m_ssl.addCaCertificates(certificates);
+    }
+    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_manager->setAutoDeleteReplies(false);
+}
+
+DavConnection::~DavConnection() = default;
+
+HttpAnswer DavConnection::failure(Status status, const QString &reason) const
+{
+    HttpAnswer answer;
+    answer.failure = status;
+    answer.reason = reason;
+    return answer;
+}
+
+HttpAnswer DavConnection::send(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                               const HttpHeaders &headers)
+{
+    const QString server = DavAddress::serverName(m_server);
+    const QString refused = DavAddress::refusal(m_server);
+    if (!refused.isEmpty())
+        return failure(Status::RefusedAddress, refused);
+    if (!m_caProblem.isEmpty())
+        return failure(Status::Certificate, m_caProblem);
+    QUrl current = url;
+    for (int redirects = 0;; ++redirects) {
+        // Every address that is asked, the first too, lies on the configured server: the
+        // password is sent up front and must go nowhere else.
+        if (!DavAddress::sameOrigin(current, m_server) || !DavAddress::refusal(current).isEmpty())
+            return failure(Status::RefusedAddress,
+                           QStringLiteral("De synchronisatie vraagt alleen de server %1 om "
+                                          "gegevens, niet %2.")
+                               .arg(server, DavAddress::serverName(current)));
+        HttpAnswer answer = sendOnce(method, current, body, headers);
+        if (!answer.answered() || !isRedirect(answer.status))
+            return answer;
+        const QUrl next = current.resolved(answer.location);
+        if (redirects == MaxRedirects || answer.location.isEmpty() || !next.isValid())
+            return failure(Status::BadAnswer,
+                           QStringLiteral("Het antwoord van de server %1 is onbruikbaar: te veel "
+                                          "of onleesbare doorverwijzingen.")
+                               .arg(server));
+        if (current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https"))
+            return failure(Status::RefusedAddress,
+                           QStringLiteral("De server %1 verwijst door naar een adres zonder "
+                                          "versleuteling; de synchronisatie gaat daar niet heen.")
+                               .arg(server));
+        if (!DavAddress::sameOrigin(next, m_server))
+            return failure(Status::RefusedAddress,
+                           QStringLiteral("De server %1 verwijst door naar een andere server "
+                                          "(%2). Vertrouw je die, geef dan dat adres zelf op.")
+                               .arg(server, DavAddress::serverName(next)));
+        current = next;
+    }
+}
+
+HttpAnswer DavConnection::sendOnce(const QByteArray &method, const QUrl &url,
+                                   const QByteArray &body, const HttpHeaders &headers)
+{
+    const QString server = DavAddress::serverName(m_server);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    // No credentials kept or asked for by Qt itself, no cookies, no cache: each request carries
+    // exactly what this class gives it.
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Planwacht"));
+    if (url.scheme() == QLatin1String("https"))
+        request.setSslConfiguration(m_ssl);
+    if (!m_authorization.isEmpty() && DavAddress::sameOrigin(url, m_server))
+        request.setRawHeader("Authorization", m_authorization);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+
+    ++m_requestCount;
+    std::unique_ptr<QNetworkReply> reply(m_manager->sendCustomRequest(request, method, body));
+
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    Status stoppedFor = Status::Ok;
+    QByteArray received;
+    QList<QSslError> sslErrors;
+    auto stop = [&](Status why) {
+        if (stoppedFor == Status::Ok)
+            stoppedFor = why;
+        reply->abort();
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+        bool known = false;
+        const qint64 announced =
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced > m_maxAnswerBytes)
+            stop(Status::TooLarge);
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+        // Read as it arrives, so the limit holds while reading, not once all is in memory.
+        received += reply->read(m_maxAnswerBytes + 1 - received.size());
+        if (received.size() > m_maxAnswerBytes)
+            stop(Status::TooLarge);
+    });
+    QObject::connect(reply.get(), &QNetworkReply::sslErrors, &loop,
+                     [&](const QList<QSslError> &errors) { sslErrors += errors; });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] { stop(Status::Timeout); });
+    timer.start(m_timeoutMs);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    timer.stop();
+    if (stoppedFor == Status::Ok && reply->bytesAvailable() > 0) {
+        received += reply->read(m_maxAnswerBytes + 1 - received.size());
+        if (received.size() > m_maxAnswerBytes)
+            stoppedFor = Status::TooLarge;
+    }
+    reply->disconnect(&loop);
+
+    switch (stoppedFor) {
+    case Status::TooLarge:
+        return failure(Status::TooLarge,
+                       QStringLiteral("Het antwoord van de server %1 is groter dan %2 MB; de "
+                                      "synchronisatie leest het niet.")
+                           .arg(server)
+                           .arg(double(m_maxAnswerBytes) / (1024 * 1024), 0, 'g', 3));
+    case Status::Timeout:
+        return failure(Status::Timeout,
+                       QStringLiteral("De server %1 gaf binnen %2 seconden geen antwoord.")
+                           .arg(server)
+                           .arg(double(m_timeoutMs) / 1000, 0, 'g', 3));
+    default:
+        break;
+    }
+    if (reply->error() == QNetworkReply::SslHandshakeFailedError || !sslErrors.isEmpty()) {
+        QStringList reasons;
+        for (const QSslError &error : std::as_const(sslErrors)) {
+            const QString reason = certificateReason(error);
+            if (!reasons.contains(reason))
+                reasons.append(reason);
+        }
+        if (reasons.isEmpty())
+            reasons.append(QStringLiteral("de beveiligde verbinding kwam niet tot stand"));
+        return failure(Status::Certificate,
+                       QStringLiteral("De verbinding met %1 is gestopt: %2. Vertrouw je deze "
+                                      "server, kies dan zijn certificaat bij de instellingen van "
+                                      "de synchronisatie.")
+                           .arg(server, reasons.join(QStringLiteral("; "))));
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status <= 0) {
+        if (reply->error() == QNetworkReply::TimeoutError)
+            return failure(Status::Timeout,
+                           QStringLiteral("De server %1 gaf geen antwoord.").arg(server));
+        return failure(Status::Network,
+                       QStringLiteral("De server %1 is niet bereikbaar: %2.")
+                           .arg(server, networkReason(reply->error(), reply->errorString())));
+    }
+    HttpAnswer answer;
+    answer.status = status;
+    answer.body = received;
+    answer.etag = reply->rawHeader("ETag").trimmed();
+    answer.url = url;
+    if (isRedirect(status))
+        answer.location =
+            QUrl::fromEncoded(reply->rawHeader("Location").trimmed(), QUrl::TolerantMode);
+    return answer;
+}
+
+} // namespace Core::Sync

@@ -1,0 +1,305 @@
+// What keeps the password and the program safe from a server or an address: the certificate
+// check, the addresses the sync refuses, redirects, answers too slow or too large, broken ones.
+#include "caldavclient.h"
+#include "testserver.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Core::Sync;
+
+namespace {
+
+const QString Password = QStringLiteral("Geheim-Wachtwoord-7");
+
+std::unique_ptr<CalDavClient> clientFor(const QUrl &url, const QString &caFile = {},
+                                        const QString &password = Password)
+{
+    return std::make_unique<CalDavClient>(
+        CalDavClient::Account{url, QStringLiteral("anna"), password, caFile});
+}
+
+QUrl at(const TestServer &server, const QString &path)
+{
+    QUrl url = server.url();
+    url.setPath(path);
+    return url;
+}
+
+DavCalendar calendarAt(const QString &path)
+{
+    return {path, QStringLiteral("Werk"), true, {}, {}};
+}
+
+// The requests the fake server received: "listener method path auth", auth being "basic" when
+// the Authorization header was there.
+QStringList requestsTo(const TestServer &server)
+{
+    QFile log(server.value(QStringLiteral("log")));
+    EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+    QStringList requests;
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        const QJsonObject request = QJsonDocument::fromJson(line).object();
+        if (request.isEmpty())
+            continue;
+        const QString auth = request.value(QStringLiteral("authorization")).toString();
+        requests.append(
+            request.value(QStringLiteral("listener")).toString() + QLatin1Char(' ') +
+            request.value(QStringLiteral("method")).toString() + QLatin1Char(' ') +
+            request.value(QStringLiteral("path")).toString() +
+            (auth.startsWith(QLatin1String("Basic ")) ? QStringLiteral(" basic") : QString()));
+    }
+    return requests;
+}
+
+TEST(Certificates, AnUntrustedServerStopsTheSyncUntilItsCertificateIsChosen)
+{
+    TestServer server(QStringLiteral("radicale-tls"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    const DavCalendar werk = calendarAt(server.value(QStringLiteral("calendar")));
+
+    const auto untrusted = clientFor(server.url());
+    const CollectionState refused = untrusted->state(werk);
+    EXPECT_EQ(refused.status, Status::Certificate);
+    EXPECT_TRUE(refused.message.contains(QLatin1String("niet uitgegeven door een instantie")))
+        << refused.message.toStdString();
+    EXPECT_TRUE(refused.message.contains(QLatin1String("127.0.0.1")))
+        << refused.message.toStdString();
+    // The handshake failed before any request: the server logged none.
+    QFile log(server.value(QStringLiteral("log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(log.readAll().contains("PROPFIND"));
+
+    const auto trusted =
+        clientFor(server.url(), server.value(QStringLiteral("ca")), QStringLiteral("annapw"));
+    const CollectionState state = trusted->state(werk);
+    EXPECT_TRUE(state.ok()) << state.message.toStdString();
+}
+
+TEST(Certificates, ACertificateForAnotherNameIsRefusedEvenWhenChosen)
+{
+    TestServer server(QStringLiteral("radicale-tls-nosan"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    const QString nosan = server.value(QStringLiteral("dir")) + QStringLiteral("/nosan.pem");
+    const CollectionState state =
+        clientFor(server.url(), nosan)->state(calendarAt(server.value(QStringLiteral("calendar"))));
+    EXPECT_EQ(state.status, Status::Certificate);
+    EXPECT_TRUE(state.message.contains(QLatin1String("andere servernaam")))
+        << state.message.toStdString();
+}
+
+TEST(Certificates, AChosenFileWithoutACertificateSendsNothing)
+{
+    QTemporaryDir dir;
+    const QString notACertificate = dir.filePath(QStringLiteral("server.pem"));
+    QFile file(notACertificate);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("-----BEGIN CERTIFICATE-----\nnonsense\n-----END CERTIFICATE-----\n");
+    file.close();
+    for (const QString &path : {notACertificate, dir.filePath(QStringLiteral("missing.pem"))}) {
+        const auto dav = clientFor(QUrl(QStringLiteral("https://127.0.0.1:1/")), path);
+        const Discovery found = dav->discover();
+        EXPECT_EQ(found.status, Status::Certificate);
+        EXPECT_TRUE(found.message.contains(path)) << found.message.toStdString();
+        EXPECT_EQ(dav->connection().requestCount(), 0);
+    }
+}
+
+struct RefusedAddress
+{
+    const char *address;
+    const char *messagePart;
+};
+
+TEST(Addresses, TheSyncSendsNothingToAnAddressItRefuses)
+{
+    const RefusedAddress cases[] = {
+        {"https://anna:Geheim-Wachtwoord-7@127.0.0.1:1/", "gebruikersnaam of wachtwoord"},
+        {"https://anna@127.0.0.1:1/", "gebruikersnaam of wachtwoord"},
+        {"http://192.0.2.1/anna/werk/", "alleen met een server op deze computer"},
+        {"ftp://127.0.0.1/", "geen https-adres"},
+        {"127.0.0.1", "geen geldig adres"},
+    };
+    for (const RefusedAddress &c : cases) {
+        const auto dav = clientFor(QUrl(QString::fromLatin1(c.address)));
+        for (const Outcome &outcome :
+             {Outcome(dav->discover()), Outcome(dav->state(calendarAt(QStringLiteral("/x/")))),
+              dav->remove(calendarAt(QStringLiteral("/x/")), QStringLiteral("/x/a.ics"),
+                          QStringLiteral("\"e\""))}) {
+            EXPECT_EQ(outcome.status, Status::RefusedAddress) << c.address;
+            EXPECT_TRUE(outcome.message.contains(QLatin1String(c.messagePart)))
+                << c.address << ": " << outcome.message.toStdString();
+            EXPECT_FALSE(outcome.message.contains(Password)) << c.address;
+        }
+        EXPECT_EQ(dav->connection().requestCount(), 0) << c.address;
+    }
+}
+
+TEST(Redirects, CredentialsGoOnlyToTheConfiguredServer)
+{
+    TestServer server(QStringLiteral("fake"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    const auto dav = clientFor(at(server, QStringLiteral("/to-other/")));
+    const Discovery found = dav->discover();
+    EXPECT_EQ(found.status, Status::RefusedAddress);
+    EXPECT_TRUE(found.message.contains(QLatin1String("andere server")))
+        << found.message.toStdString();
+    EXPECT_TRUE(found.message.contains(server.value(QStringLiteral("other")).mid(7).chopped(1)))
+        << found.message.toStdString();
+    // Basic authentication went up front to the configured server, and nothing at all to the
+    // other one.
+    EXPECT_EQ(requestsTo(server), QStringList({"main PROPFIND /to-other/ basic"}));
+}
+
+TEST(Redirects, FromHttpsToHttpIsRefused)
+{
+    TestServer server(QStringLiteral("fake-tls"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    const auto dav =
+        clientFor(at(server, QStringLiteral("/to-http/")), server.value(QStringLiteral("ca")));
+    const Discovery found = dav->discover();
+    EXPECT_EQ(found.status, Status::RefusedAddress);
+    EXPECT_TRUE(found.message.contains(QLatin1String("zonder versleuteling")))
+        << found.message.toStdString();
+    EXPECT_EQ(requestsTo(server), QStringList({"main PROPFIND /to-http/ basic"}));
+}
+
+TEST(Redirects, ALoopEndsAfterAFewRounds)
+{
+    TestServer server(QStringLiteral("fake"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    const auto dav = clientFor(server.url());
+    const CollectionState state = dav->state(calendarAt(QStringLiteral("/loop/")));
+    EXPECT_EQ(state.status, Status::BadAnswer);
+    EXPECT_TRUE(state.message.contains(QLatin1String("doorverwijzingen")))
+        << state.message.toStdString();
+    EXPECT_EQ(dav->connection().requestCount(), 1 + DavConnection::MaxRedirects);
+}
+
+TEST(Answers, AnEndlessAnswerStopsAtTheSizeLimitWhileItIsRead)
+{
+    TestServer server(QStringLiteral("fake"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    // The default limit of 20 MB; read to the end first, this answer would never end.
+    for (const char *path : {"/endless/", "/announced/"}) {
+        const auto dav = clientFor(server.url());
+        const SyncReport report = dav->syncCollection(calendarAt(QLatin1String(path)), {});
+        EXPECT_EQ(report.status, Status::TooLarge) << path;
+        EXPECT_TRUE(report.message.contains(QLatin1String("groter dan 20 MB")))
+            << report.message.toStdString();
+    }
+}
+
+TEST(Answers, ASlowServerTimesOut)
+{
+    TestServer server(QStringLiteral("fake"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    const auto dav = clientFor(server.url());
+    dav->connection().setTimeout(300);
+    const CollectionState state = dav->state(calendarAt(QStringLiteral("/slow/")));
+    EXPECT_EQ(state.status, Status::Timeout);
+    EXPECT_TRUE(state.message.contains(QLatin1String("0,3 seconden")) ||
+                state.message.contains(QLatin1String("0.3 seconden")))
+        << state.message.toStdString();
+}
+
+TEST(Answers, BrokenXmlIsABadAnswerWithItsReason)
+{
+    TestServer server(QStringLiteral("fake"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    const auto dav = clientFor(server.url());
+    const DavCalendar broken = calendarAt(QStringLiteral("/bad-xml/"));
+    for (const Outcome &outcome :
+         {Outcome(dav->state(broken)), Outcome(dav->syncCollection(broken, {})),
+          Outcome(dav->etags(broken)), Outcome(dav->multiget(broken, {QStringLiteral("/x")}))}) {
+        EXPECT_EQ(outcome.status, Status::BadAnswer);
+        EXPECT_TRUE(outcome.message.contains(QLatin1String("geen leesbare XML")))
+            << outcome.message.toStdString();
+    }
+}
+
+TEST(Answers, NoServerListeningIsANetworkFailure)
+{
+    QUrl url;
+    {
+        TestServer server(QStringLiteral("fake"));
+        ASSERT_EQ(server.error().toStdString(), "");
+        url = server.url();
+    }
+    const Discovery found = clientFor(url)->discover();
+    EXPECT_EQ(found.status, Status::Network);
+    EXPECT_TRUE(found.message.contains(QLatin1String("weigert de verbinding")))
+        << found.message.toStdString();
+}
+
+// ---- Answers real servers seldom give, which the client must still read right
+
+TEST(Answers, AWriteWithoutAStrongEtagAsksTheServerForIt)
+{
+    TestServer server(QStringLiteral("fake"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    const auto dav = clientFor(server.url());
+    for (const char *href : {"/no-etag/a.ics", "/no-etag/weak.ics"}) {
+        const WriteResult written =
+            dav->putNew(calendarAt(QStringLiteral("/no-etag/")), QLatin1String(href), "x");
+        EXPECT_TRUE(written.ok()) << written.message.toStdString();
+        EXPECT_EQ(written.etag.toStdString(), "\"asked\"") << href;
+    }
+    EXPECT_EQ(
+        requestsTo(server),
+        QStringList({"main PUT /no-etag/a.ics basic", "main PROPFIND /no-etag/a.ics basic",
+                     "main PUT /no-etag/weak.ics basic", "main PROPFIND /no-etag/weak.ics basic"}));
+}
+
+TEST(Answers, ASyncReportInPartsIsAskedForUntilItIsWhole)
+{
+    TestServer server(QStringLiteral("fake"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    const auto dav = clientFor(server.url());
+    const SyncReport report = dav->syncCollection(calendarAt(QStringLiteral("/paged/")), {});
+    ASSERT_TRUE(report.ok()) << report.message.toStdString();
+    // b.ics changed in the first part and went in the second.
+    ASSERT_EQ(report.changed.size(), 2);
+    EXPECT_EQ(report.changed[0].href.toStdString(), "/paged/a.ics");
+    EXPECT_EQ(report.changed[1].href.toStdString(), "/paged/c.ics");
+    EXPECT_EQ(report.changed[1].etag.toStdString(), "\"c1\"");
+    EXPECT_EQ(report.removed, QStringList({QStringLiteral("/paged/b.ics")}));
+    EXPECT_EQ(report.syncToken.toStdString(), "page-2");
+    EXPECT_EQ(dav->connection().requestCount(), 2);
+}
+
+TEST(Answers, EventsTooLargeTogetherAreFetchedInSmallerParts)
+{
+    TestServer server(QStringLiteral("fake"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    const auto dav = clientFor(server.url());
+    dav->connection().setMaxAnswerBytes(1000000); // two events at most
+    const QStringList hrefs = {"/big-events/1.ics", "/big-events/2.ics", "/big-events/3.ics",
+                               "/big-events/4.ics", "/big-events/5.ics"};
+    const EventList events = dav->multiget(calendarAt(QStringLiteral("/big-events/")), hrefs);
+    ASSERT_TRUE(events.ok()) << events.message.toStdString();
+    QStringList fetched;
+    for (const DavEvent &event : events.events) {
+        fetched.append(event.href);
+        EXPECT_EQ(event.data.size(), 400038); // XML reads each CR LF as LF
+    }
+    EXPECT_EQ(fetched, hrefs);
+    EXPECT_TRUE(events.skipped.isEmpty()) << events.skipped.join(' ').toStdString();
+
+    // One event larger than the limit is left out with its name; the others come.
+    dav->connection().setMaxAnswerBytes(300000);
+    const EventList tooLarge = dav->multiget(calendarAt(QStringLiteral("/big-events/")),
+                                             {QStringLiteral("/big-events/1.ics")});
+    EXPECT_TRUE(tooLarge.ok());
+    EXPECT_TRUE(tooLarge.events.isEmpty());
+    ASSERT_EQ(tooLarge.skipped.size(), 1);
+    EXPECT_TRUE(tooLarge.skipped.first().contains(QLatin1String("1.ics")));
+}
+
+} // namespace
