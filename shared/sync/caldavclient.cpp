@@ -457,9 +457,8 @@ EventFetch CalDavClient::get(const DavCalendar &calendar, const QString &href)
     return result;
 }
 
-WriteResult CalDavClient::put(const DavCalendar &calendar, const QString &href,
-                              const QByteArray &data, const HttpHeaders &condition,
-                              const Subject &about)
+WriteResult CalDavClient::put(const QString &href, const QByteArray &data,
+                              const HttpHeaders &condition, const Subject &about)
 {
     WriteResult result;
     HttpHeaders headers = condition;
@@ -504,8 +503,7 @@ WriteResult CalDavClient::put(const DavCalendar &calendar, const QString &href,
 WriteResult CalDavClient::putNew(const DavCalendar &calendar, const QString &href,
                                  const QByteArray &data)
 {
-    return put(calendar, href, data, {{"If-None-Match", "*"}},
-               subject(calendar.name(), href, true));
+    return put(href, data, {{"If-None-Match", "*"}}, subject(calendar.name(), href, true));
 }
 
 WriteResult CalDavClient::putUpdate(const DavCalendar &calendar, const QString &href,
@@ -518,7 +516,7 @@ WriteResult CalDavClient::putUpdate(const DavCalendar &calendar, const QString &
         static_cast<Outcome &>(refused) = statusOutcome(412, about);
         return refused;
     }
-    return put(calendar, href, data, {{"If-Match", etag.toUtf8()}}, about);
+    return put(href, data, {{"If-Match", etag.toUtf8()}}, about);
 }
 
 Outcome CalDavClient::remove(const DavCalendar &calendar, const QString &href, const QString &etag)

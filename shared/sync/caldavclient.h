@@ -156,8 +156,8 @@ private:
                     bool creating = false) const;
     Outcome outcomeOf(const HttpAnswer &answer, const Subject &about) const;
     Query propfind(const QUrl &url, int depth, const QByteArray &body, const Subject &about);
-    WriteResult put(const DavCalendar &calendar, const QString &href, const QByteArray &data,
-                    const HttpHeaders &condition, const Subject &about);
+    WriteResult put(const QString &href, const QByteArray &data, const HttpHeaders &condition,
+                    const Subject &about);
     EventList multigetPart(const DavCalendar &calendar, const QStringList &hrefs);
     QUrl urlOf(const QString &href) const;
 

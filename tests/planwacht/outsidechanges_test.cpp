@@ -42,7 +42,7 @@ TEST_F(LoadingOutsideChanges, AnotherProgramsWriteIsLoadedByItself)
 
 TEST_F(LoadingOutsideChanges, NotWhileADialogIsOpen)
 {
-    TPlanwachtForm &form = start();
+    start();
     bool loadedDuringDialog = true;
     QTimer::singleShot(0, [&] {
         write(Verjaardagen, {"07-03", "Anna"});
@@ -59,7 +59,7 @@ TEST_F(LoadingOutsideChanges, NotWhileADialogIsOpen)
 TEST_F(LoadingOutsideChanges, OwnChangesAreMadeOnWhatTheOtherProgramWrote)
 {
     write(Afspraken, Header + afspraak("Eigen", "0", "08-03-2004", "09:30", "09:00"));
-    TPlanwachtForm &form = start();
+    start();
     // The watcher is not waited for: the write itself must see the change.
     write(Afspraken,
           Header + afspraak("Eigen", "0", "08-03-2004", "09:30", "09:00") + afspraak("Van buiten", "0", "09-03-2004", "09:30", "09:00"));
@@ -74,7 +74,7 @@ TEST_F(LoadingOutsideChanges, OwnChangesAreMadeOnWhatTheOtherProgramWrote)
 TEST_F(LoadingOutsideChanges, AChangeToARecordThatIsGoneWritesNothingAndSaysSo)
 {
     write(Afspraken, Header + afspraak("Eigen", "0", "08-03-2004", "09:30", "09:00") + afspraak("Tweede", "0", "09-03-2004", "09:30", "09:00"));
-    TPlanwachtForm &form = start();
+    start();
     const QStringList there = Header + afspraak("Tweede", "0", "09-03-2004", "09:30", "09:00");
     write(Afspraken, there);
 

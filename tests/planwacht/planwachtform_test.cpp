@@ -95,7 +95,7 @@ TEST_F(PlanwachtStart, UnreadableFileIsReportedAndStartUpGoesOn)
 {
     write(Verjaardagen, {"07-03", "Anna"});
     QDir(dir.path()).mkdir(Herhaald); // a folder where the file should be
-    TPlanwachtForm &form = start();
+    start();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().startsWith("Cannot open file ")) << errors.first().toStdString();
     EXPECT_TRUE(book().herhaald().isEmpty());
@@ -215,7 +215,7 @@ TEST_F(PlanwachtWindow, ReloadPicksUpOutsideChangesButDoesNotMove)
 
 TEST_F(PlanwachtWindow, MenusHoldTheirItemsInOrderWithShortcuts)
 {
-    TPlanwachtForm &form = start();
+    start();
     EXPECT_EQ(items(child<QMenu>("PopupMenu1")),
               QStringList({"&Planwacht... Ctrl+I", "Planwacht &manual F1", "-",
                            "&Afspraak invoeren Ctrl+N", "&Lijst met afspraken bewerken Ctrl+L", "-",

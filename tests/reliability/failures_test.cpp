@@ -80,7 +80,7 @@ TEST_F(Failures, AFullDiskKeepsTheOldFileWholeAndTheChangeForLater)
     if (!smallDisk())
         GTEST_SKIP() << "a small disk of its own needs root and permission to mount";
     schrijf("Planwacht.dat", Header + afspraak("Eerste", "0", "08-03-2004", "09:30", "09:00"));
-    TPlanwachtForm &pw = startPlanwacht();
+    startPlanwacht();
     const QByteArray before = bytes("Planwacht.dat");
     fillDisk();
 
@@ -125,7 +125,7 @@ TEST_F(Failures, AFullDiskLosesNoAlarm)
 TEST_F(Failures, AFileThatCannotBeReadBeforeASaveIsLeftAloneAndReported)
 {
     schrijf("Planwacht.dat", Header + afspraak("Eerste", "0", "08-03-2004", "09:30", "09:00"));
-    TPlanwachtForm &pw = startPlanwacht();
+    startPlanwacht();
     // Another program put something unreadable in its place.
     QFile::remove(QDir(map).filePath("Planwacht.dat"));
     ASSERT_TRUE(QDir(map).mkdir("Planwacht.dat"));

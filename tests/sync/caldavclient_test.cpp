@@ -95,8 +95,9 @@ TEST_P(BothServers, DiscoveryFindsTheCalendarFromTheServerThePrincipalOrTheCalen
         hrefs.append(found.href);
         // Only the calendar of events can hold Planwacht's appointments.
         EXPECT_EQ(found.holdsEvents, found.href == calendar.href) << found.href.toStdString();
-        if (found.href == calendar.href)
+        if (found.href == calendar.href) {
             EXPECT_FALSE(found.syncToken.isEmpty());
+        }
     }
     EXPECT_TRUE(hrefs.contains(calendar.href)) << hrefs.join(' ').toStdString();
     // The server's address alone leads to the principal through the well-known address.

@@ -116,7 +116,7 @@ public:
     // The list dialog of Planwacht's appointments, filled.
     TAlleAfsprakenForm &afsprakenListDialog(const QString &text)
     {
-        TPlanwachtForm &f = planwacht(text);
+        planwacht(text);
         TAlleAfsprakenForm &list = *programInstance->AlleAfsprakenForm;
         list.fillWith(Core::fillAfspraken(programInstance->book.afspraken()));
         list.show();
