@@ -63,7 +63,15 @@ void OpenDocumentIn(QWidget *parent, const QString &folder, const QString &relat
                                               u"' niet vinden!");
         return;
     }
-    ShellOpen(path);
+    // Without a browser or another program for the page the desktop opens nothing and says so
+    // only on the terminal: the user gets the path, to open it by hand.
+    if (!ShellOpen(path))
+        Ui::Messages::information(parent, u"Er is geen programma gevonden dat '" +
+                                              QFileInfo(path).fileName() +
+                                              u"' kan openen. Open het zelf, bijvoorbeeld in je "
+                                              u"webbrowser; dit is waar het staat (Ctrl+C "
+                                              u"kopieert het):\r\r" +
+                                              QDir::toNativeSeparators(path));
 }
 
 void StartProgramIn(QWidget *parent, const QString &folder, const QString &name,

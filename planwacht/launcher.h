@@ -32,7 +32,8 @@ bool StartProgram(const QString &program, const QStringList &parameters,
 class QWidget;
 
 // Opens the document `relativeName` of `folder` (the program folder) through ShellOpen. When no
-// such file exists it says so, "Kan bestand '<full path>' niet vinden!", and opens nothing.
+// such file exists it says so, "Kan bestand '<full path>' niet vinden!", and opens nothing; when
+// the desktop has no program to open it with, it says that and gives the full path.
 void OpenDocumentIn(QWidget *parent, const QString &folder, const QString &relativeName);
 
 // Starts the program `name` of `folder` (the program folder) in `workingFolder`. A missing

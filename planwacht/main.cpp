@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "display.h"
 #include "scriptcommands.h"
+#include "singleinstance.h"
 
 #include <cstdio>
 
@@ -23,7 +24,16 @@ int main(int argc, char *argv[])
     // Hiding the window to the tray must not end the program; "Afsluiten" does.
     app.setQuitOnLastWindowClosed(false);
 
-    PlanwachtProgram program(PlanwachtEnvironment::ofThisComputer(app.arguments().mid(1)));
+    const PlanwachtEnvironment environment =
+        PlanwachtEnvironment::ofThisComputer(app.arguments().mid(1));
+    // A Planwacht already running on this folder shows its window instead.
+    SingleInstance instance(environment.dataMap);
+    if (!instance.claim())
+        return 0;
+
+    PlanwachtProgram program(environment);
+    QObject::connect(&instance, &SingleInstance::showRequested, &program.PlanwachtForm,
+                     &TPlanwachtForm::Laatvensterweerzien_MnuClick);
     program.start();
     return app.exec();
 }

@@ -22,6 +22,8 @@ void plainBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
     QMessageBox box(icon, Application::title(), Messages::toDisplayText(text), QMessageBox::Ok,
                     parent);
     box.setTextFormat(Qt::PlainText);
+    // A path or an address in a message can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     Messages::fitTitle(box);
     // Ctrl+C copies the box's title and text, as message boxes do on the desktop the programs
     // come from, so a message can be passed on whole.

@@ -67,6 +67,24 @@ TEST_F(InfoTest, TheManualOpensWhenPresentAndIsNamedWhenMissing)
     EXPECT_TRUE(launcher.started.isEmpty());
 }
 
+// Without a browser the desktop opens nothing; the user is told so and gets the path to copy.
+TEST_F(InfoTest, APageNoProgramCanOpenIsNamedWithItsPath)
+{
+    startApart();
+    launcher.opens = false;
+    place("Help/manual.htm");
+    place(TInfoBox::planwachtPage());
+    form->Planwachtmanual_MnuClick();
+    form->PlanwachtInfo1_MnuClick();
+    programInstance->InfoBox->PlanwachtAdresClick();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.at(0), "Er is geen programma gevonden dat 'manual.htm' kan openen. Open het "
+                              "zelf, bijvoorbeeld in je webbrowser; dit is waar het staat (Ctrl+C "
+                              "kopieert het):\r\r" +
+                                  in("Help/manual.htm"));
+    EXPECT_TRUE(messages.at(1).endsWith("\r\r" + in(TInfoBox::planwachtPage())));
+}
+
 TEST_F(InfoTest, PlanwachtBackupStartsInTheDataFolderOrIsReportedMissing)
 {
     startApart();

@@ -36,6 +36,7 @@ struct RecordingLauncher : Launcher
     QList<Start> started;
     QStringList opened;
     bool starts = true; // false: the program fails to start
+    bool opens = true;  // false: the desktop has no program to open a document with
     bool startProgram(const QString &program, const QStringList &arguments,
                       const QString &workingFolder) override
     {
@@ -45,7 +46,7 @@ struct RecordingLauncher : Launcher
     bool openDocument(const QString &path) override
     {
         opened.append(path);
-        return true;
+        return opens;
     }
 };
 
