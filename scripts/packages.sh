@@ -11,6 +11,9 @@ PACKAGES_TEST="$PACKAGES_TEST pulseaudio pulseaudio-utils sox"
 # Reading the windows as a screen reader does: a session bus of the test's own (dbus-daemon),
 # the accessibility bus's launcher, and AT-SPI for Debian's python.
 PACKAGES_TEST="$PACKAGES_TEST dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0"
+# The clock's tests: the rules of Europe/Amsterdam's summer time (tzdata); a private system bus
+# (dbus-daemon) with a stand-in login manager under Debian's python (python3-gi), as above.
+PACKAGES_TEST="$PACKAGES_TEST tzdata"
 # Building and checking the Debian package (the package step of test.sh).
 PACKAGES_PACKAGE="dpkg-dev file lintian appstream"
 
