@@ -11,7 +11,6 @@
 namespace Core {
 
 class Clock;
-class SleepWatch;
 
 class MinuteClock : public QObject
 {

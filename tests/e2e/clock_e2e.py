@@ -50,8 +50,8 @@ class ClockTest(unittest.TestCase):
         # No system bus unless a test brings its own: Planwacht works without one.
         self.no_bus = {"DBUS_SYSTEM_BUS_ADDRESS": f"unix:path={self.desk.root_dir / 'no-bus'}"}
 
-    def start(self, env):
-        program = self.desk.start("Planwacht", env=env)
+    def start(self, environment):
+        program = self.desk.start("Planwacht", env=environment)
         # The first check runs as the window comes up.
         self.desk.wait_for_window(name="Planwacht", pid=program.pid,
                                   accept=lambda w: w.geometry().width > 100)
