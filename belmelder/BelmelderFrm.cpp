@@ -252,20 +252,23 @@ void TBelmelderForm::Sluiten_BtnClick()
     close();
 }
 
-// The selected entry comes back as an appointment in "Planwacht.dat", which a running Planwacht
-// picks up by itself; only once that is written does the entry leave the list.
+// The selected entry's alarm comes back from "Planwacht.dat", which a running Planwacht picks up
+// by itself; only once that is written does the entry leave the list.
 void TBelmelderForm::Sluimer_BtnClick()
 {
     const int k = AfsprakenList->currentRow();
     if (k < 0 || k >= AfsprakenList->count())
         return;
-    const QStringList record = Core::Sluimer::afspraak(Core::recordLines(AlarmData, Alarm, k),
-                                                       m_clock->now(), m_sluimer->minutes());
-    const Core::Check written = Core::Sluimer::addRecord(m_programFolder, record);
-    if (!written.ok) {
-        Ui::Messages::warning(this, written.message);
+    const Core::Sluimer::Snoozed snoozed =
+        Core::Sluimer::snooze(m_programFolder, Core::recordLines(AlarmData, Alarm, k),
+                              m_clock->now(), m_sluimer->minutes());
+    if (!snoozed.done) {
+        Ui::Messages::warning(this, snoozed.message);
         return;
     }
+    // The appointment was gone from the file: the user learns it came back as a new one.
+    if (!snoozed.message.isEmpty())
+        Ui::Messages::information(this, snoozed.message);
     removeEntry(k);
 }
 

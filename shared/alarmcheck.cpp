@@ -5,19 +5,14 @@
 #include "records.h"
 #include "textforms.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Core {
 
 namespace {
 
-bool sameTijd(const QString &tijd, const QString &nowTijd, std::optional<int> nowMinute)
-{
-    if (tijd == nowTijd)
-        return true;
-    const std::optional<int> minute = TimeLine(tijd).minuteOfDay();
-    return minute && minute == nowMinute;
-}
+constexpr int MinutesPerDay = 24 * 60;
 
 bool sameDagMaand(const QString &dagMaand, const QString &nowDatum)
 {
@@ -49,6 +44,118 @@ Now Now::at(const QDateTime &moment)
             moment};
 }
 
+Now Now::at(WallMinute minute)
+{
+    const QDate date = minute.date();
+    return {datumText(date),
+            tijdText(QTime::fromMSecsSinceStartOfDay(minute.minuteOfDay() * 60000)),
+            weekdayNumber(date)};
+}
+
+WallMinute WallMinute::at(QDate date, int minuteOfDay)
+{
+    if (!date.isValid() || date.toJulianDay() < 0 || minuteOfDay < 0 ||
+        minuteOfDay >= MinutesPerDay)
+        return {};
+    return {date.toJulianDay() * MinutesPerDay + minuteOfDay};
+}
+
+WallMinute WallMinute::of(const Now &now)
+{
+    const std::optional<QDate> date = DateLine(now.datum).date();
+    const std::optional<QTime> time = TimeLine(now.tijd).time();
+    if (!date || !time)
+        return {};
+    return at(*date, time->hour() * 60 + time->minute());
+}
+
+WallMinute WallMinute::fromText(const QString &text)
+{
+    // Read as date and time apart, in no time zone, so that even 02:30 on the day summer time
+    // starts is read as written.
+    if (text.size() != 16 || text.at(10) != u'T')
+        return {};
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm"));
+    if (!time.isValid())
+        return {};
+    return at(date, time.hour() * 60 + time.minute());
+}
+
+QString WallMinute::toText() const
+{
+    if (!isValid())
+        return {};
+    const int minute = minuteOfDay();
+    return date().toString(QStringLiteral("yyyy-MM-dd")) +
+           QString::asprintf("T%02d:%02d", minute / 60, minute % 60);
+}
+
+QDate WallMinute::date() const
+{
+    return isValid() ? QDate::fromJulianDay(count / MinutesPerDay) : QDate();
+}
+
+int WallMinute::minuteOfDay() const
+{
+    return isValid() ? int(count % MinutesPerDay) : -1;
+}
+
+QList<int> herhaaldDue(const QStringList &herhaaldData, WallMinute previous, const Now &now)
+{
+    const RecordLayout h = Layouts::Herhaald;
+    const int records = h.completeRecordCount(herhaaldData.size());
+    QList<int> due;
+    const WallMinute last = WallMinute::of(now);
+    if (!last.isValid()) {
+        // Clock texts that name no minute (never the clock's own): only an alarm time written
+        // exactly as the time text can be meant.
+        for (int r = 0; r < records; ++r) {
+            if (herhaaldData.at(h.line(r, HerhRecord::AlarmTijd)) == now.tijd &&
+                soortAppliesOn(herhaaldData.at(h.line(r, HerhRecord::Soort)), now.weekday))
+                due.append(r);
+        }
+        return due;
+    }
+    // The minutes this check looks at: first ... last.
+    qint64 first = last.count;
+    if (previous.isValid() && previous.count <= last.count + CatchUpMinutes)
+        first = std::max(previous.count + 1, last.count - CatchUpMinutes);
+    if (first > last.count)
+        return due;
+    const qint64 firstDay = first / MinutesPerDay;
+    const qint64 lastDay = last.count / MinutesPerDay;
+    for (int r = 0; r < records; ++r) {
+        // By value: " 9:30" is 09:30, and "09:75" (a file edited by hand) 10:15.
+        const std::optional<int> minute =
+            TimeLine(herhaaldData.at(h.line(r, HerhRecord::AlarmTijd))).minuteOfDay();
+        if (!minute || *minute >= MinutesPerDay)
+            continue;
+        const QString &soort = herhaaldData.at(h.line(r, HerhRecord::Soort));
+        // The span is at most CatchUpMinutes long, so it holds at most one occurrence.
+        for (qint64 day = firstDay; day <= lastDay; ++day) {
+            const qint64 occurrence = day * MinutesPerDay + *minute;
+            if (occurrence < first || occurrence > last.count)
+                continue;
+            const int weekday =
+                day == lastDay ? now.weekday : weekdayNumber(QDate::fromJulianDay(day));
+            if (soortAppliesOn(soort, weekday))
+                due.append(r);
+            break;
+        }
+    }
+    return due;
+}
+
+WallMinute coveredAfter(WallMinute covered, WallMinute now)
+{
+    if (!now.isValid())
+        return covered;
+    if (covered.isValid() && covered > now && covered.count - now.count <= CatchUpMinutes)
+        return covered;
+    return now;
+}
+
 bool IsGeweest(const QString &datum, const QString &alarmTijd, const QString &nowDatum,
                const QString &nowTijd)
 {
@@ -58,7 +165,7 @@ bool IsGeweest(const QString &datum, const QString &alarmTijd, const QString &no
 
 AlarmCheck ControleerAfspraken(const QStringList &afsprakenData, const QStringList &herhaaldData,
                                const QStringList &verjaardagenData, const Now &now,
-                               bool feestdagenMelden)
+                               bool feestdagenMelden, WallMinute previous)
 {
     AlarmCheck result;
     QStringList &list = result.alarmList;
@@ -80,15 +187,11 @@ AlarmCheck ControleerAfspraken(const QStringList &afsprakenData, const QStringLi
     }
 
     const RecordLayout h = Layouts::Herhaald;
-    const std::optional<int> nowMinute = TimeLine(now.tijd).minuteOfDay();
-    for (int r = 0; r < h.completeRecordCount(herhaaldData.size()); ++r) {
-        const QString &alarmTijd = herhaaldData.at(h.line(r, HerhRecord::AlarmTijd));
-        if (!sameTijd(alarmTijd, now.tijd, nowMinute))
-            continue;
-        if (soortAppliesOn(herhaaldData.at(h.line(r, HerhRecord::Soort)), now.weekday)) {
-            addRecord(list, NotApplicable, alarmTijd, herhaaldData.at(h.line(r, HerhRecord::Tijd)),
-                      herhaaldData.at(h.line(r, HerhRecord::Beschrijving)));
-        }
+    result.herhaald = herhaaldDue(herhaaldData, previous, now);
+    for (int r : std::as_const(result.herhaald)) {
+        addRecord(list, NotApplicable, herhaaldData.at(h.line(r, HerhRecord::AlarmTijd)),
+                  herhaaldData.at(h.line(r, HerhRecord::Tijd)),
+                  herhaaldData.at(h.line(r, HerhRecord::Beschrijving)));
     }
 
     const RecordLayout a = Layouts::Afspraken;

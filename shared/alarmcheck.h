@@ -8,6 +8,8 @@
 
 namespace Core {
 
+struct WallMinute;
+
 // The minute a check looks at, as the clock labels show it.
 struct Now
 {
@@ -18,7 +20,37 @@ struct Now
 
     // The minute of a reading of the wall clock.
     static Now at(const QDateTime &moment);
+    // The labels' texts for a minute of the wall clock (no reading: no moment).
+    static Now at(WallMinute minute);
 };
+
+// A minute as the local wall clock shows it: a date and a minute of that day, in no time zone.
+// Counted this way the hour that summer time skips is passed over like any jump of the clock
+// forward, and the hour it repeats is a step back, as the user sees the clock move.
+struct WallMinute
+{
+    qint64 count = -1; // minutes since the start of Julian day 0; below 0 for none
+
+    static WallMinute at(QDate date, int minuteOfDay);
+    // The minute the date and time texts of `now` name; none when they do not hold one.
+    static WallMinute of(const Now &now);
+    // The form the settings file keeps, "2027-03-28T02:30", and back; none for another text.
+    static WallMinute fromText(const QString &text);
+    QString toText() const;
+
+    bool isValid() const { return count >= 0; }
+    QDate date() const;
+    int minuteOfDay() const;
+
+    bool operator==(WallMinute other) const { return count == other.count; }
+    bool operator!=(WallMinute other) const { return count != other.count; }
+    bool operator<(WallMinute other) const { return count < other.count; }
+    bool operator>(WallMinute other) const { return count > other.count; }
+};
+
+// A recurring alarm passed over (the computer asleep or off, the clock moved forward) is given
+// at the first check after it, unless it is more late than this.
+inline constexpr int CatchUpMinutes = 12 * 60;
 
 struct AlarmCheck
 {
@@ -28,6 +60,8 @@ struct AlarmCheck
     // The one-off appointment records found due, in file order; they are marked reported once
     // the hand-off file is safely written.
     QList<int> gemeld;
+    // The recurring appointment records found due, in file order.
+    QList<int> herhaald;
 };
 
 // True when the moment (date, alarm time) lies at or before the current minute. Dates and times
@@ -36,11 +70,26 @@ struct AlarmCheck
 bool IsGeweest(const QString &datum, const QString &alarmTijd, const QString &nowDatum,
                const QString &nowTijd);
 
+// The recurring appointments whose alarm minute came since `previous`, the latest minute an
+// earlier check looked at, up to and with `now`: each occurrence on its own date, on a day its
+// kind gives an alarm (the weekday of today is `now.weekday`), at most CatchUpMinutes late.
+// Without a previous check only `now` itself counts; so it does when `previous` lies more than
+// CatchUpMinutes after `now` (a clock set back that far was wrong before, not now). A `previous`
+// at or after `now` by less gives nothing: those minutes were looked at already. Record numbers
+// in file order; only complete records.
+QList<int> herhaaldDue(const QStringList &herhaaldData, WallMinute previous, const Now &now);
+
+// The latest minute the checks have looked at once a check at `now` is done: `now`, unless the
+// clock went back by at most CatchUpMinutes, when the minutes from `now` to `covered` were looked
+// at already and stay so.
+WallMinute coveredAfter(WallMinute covered, WallMinute now);
+
 // One alarm check over the three lists; changes nothing. With `feestdagenMelden` today's
-// holidays and birthdays are reported too. Only complete records are examined.
+// holidays and birthdays are reported too. Recurring appointments are those herhaaldDue() gives
+// for `previous`. Only complete records are examined.
 AlarmCheck ControleerAfspraken(const QStringList &afsprakenData, const QStringList &herhaaldData,
                                const QStringList &verjaardagenData, const Now &now,
-                               bool feestdagenMelden);
+                               bool feestdagenMelden, WallMinute previous = {});
 
 // The warnings while the alarm program `name` is missing: at each check, and when something
 // was due.

@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "handoff.h"
 #include "programfolder.h"
+#include "settings.h"
 #include "sorting.h"
 
 #include <QFileInfo>
@@ -45,10 +46,19 @@ AppointmentBook::AppointmentBook(QObject *parent)
             Q_EMIT possiblyChangedOnDisk();
         });
     }
+    // A recurring appointment added or changed may fall in minutes the kept one does not cover.
+    connect(this, &AppointmentBook::changed, this, [this](List list) {
+        if (list == Herhaald && m_coveredRead) {
+            m_herhaaldChanged = true;
+            keepCovered();
+        }
+    });
 }
 
 void AppointmentBook::setFolder(const QString &folder)
 {
+    m_folder = folder;
+    m_coveredRead = false;
     m_files[Afspraken].setPath(ProgramFolder::pathIn(folder, DataFiles::Afspraken));
     m_files[Herhaald].setPath(ProgramFolder::pathIn(folder, DataFiles::Herhaald));
     m_files[Verjaardagen].setPath(ProgramFolder::pathIn(folder, DataFiles::Verjaardagen));
@@ -174,14 +184,42 @@ bool AppointmentBook::reloadOutsideChanges()
 AlarmCheck AppointmentBook::check(const Now &now)
 {
     const bool newDay = now.datum != m_checkedDay;
-    if (newDay) {
+    if (newDay)
         m_checkedDay = now.datum;
-        m_minutesSeen.clear();
+    if (!m_coveredRead) {
+        m_coveredRead = true;
+        m_covered = m_kept = m_folder.isEmpty() ? WallMinute() : Settings::lastCheck(m_folder);
     }
-    const bool minuteSeen = m_minutesSeen.contains(now.tijd);
-    m_minutesSeen.insert(now.tijd);
-    return ControleerAfspraken(afspraken(), minuteSeen ? QStringList() : herhaald(), verjaardagen(),
-                               now, newDay);
+    AlarmCheck due =
+        ControleerAfspraken(afspraken(), herhaald(), verjaardagen(), now, newDay, m_covered);
+    m_lastChecked = WallMinute::of(now);
+    m_beforeCheck = m_covered;
+    m_covered = coveredAfter(m_covered, m_lastChecked);
+    // A recurring alarm is kept as given only once the hand-off file holds it.
+    if (due.herhaald.isEmpty())
+        keepCovered();
+    return due;
+}
+
+// The minute is written only when a later start would otherwise give a recurring alarm twice or
+// pass one over, not at every check: while no recurring alarm falls between the kept minute and
+// the one looked at last, a start goes on from the kept one just as well.
+void AppointmentBook::keepCovered()
+{
+    if (m_folder.isEmpty() || !m_covered.isValid() || m_covered == m_kept)
+        return;
+    bool needed = m_herhaaldChanged;
+    if (!m_kept.isValid())
+        needed = needed || layout(Herhaald).completeRecordCount(herhaald().size()) > 0;
+    else
+        needed = needed || m_kept > m_covered ||
+                 !herhaaldDue(herhaald(), m_kept, Now::at(m_covered)).isEmpty();
+    // A settings file that cannot be written is tried again at the next change; a later start
+    // then goes on from the minute it holds.
+    if (needed && Settings::setLastCheck(m_folder, m_covered)) {
+        m_kept = m_covered;
+        m_herhaaldChanged = false;
+    }
 }
 
 void AppointmentBook::handOff(const AlarmCheck &check, const QString &handOffPath)
@@ -191,8 +229,13 @@ void AppointmentBook::handOff(const AlarmCheck &check, const QString &handOffPat
         HandOff::add(handOffPath, check.alarmList);
     } catch (...) {
         m_checkedDay.clear();
+        // The check's minutes count as not looked at, so its recurring alarms come again.
+        m_covered = m_beforeCheck.isValid() || !m_lastChecked.isValid()
+                        ? m_beforeCheck
+                        : WallMinute{m_lastChecked.count - 1};
         throw;
     }
+    keepCovered();
     if (due.isEmpty())
         return;
     QList<RecordChange> marks;

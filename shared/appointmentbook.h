@@ -8,7 +8,6 @@
 
 #include <QFileSystemWatcher>
 #include <QObject>
-#include <QSet>
 
 namespace Core {
 
@@ -74,14 +73,17 @@ public:
     // a list changed.
     bool reloadOutsideChanges();
 
-    // The alarm check at the minute `now`, with this run's bookkeeping: holidays and birthdays at
-    // the first check of each day, a recurring appointment once in its minute (also when a
-    // minute is checked again or comes twice, as when summer time ends). Changes nothing.
+    // The alarm check at the minute `now`, with this run's bookkeeping: holidays and birthdays
+    // at the first check of each day; a recurring appointment whose minute came since the
+    // latest minute looked at before (also by an earlier run of Planwacht, as the settings file
+    // keeps it), once, at most CatchUpMinutes late; never again for a minute checked again or
+    // come twice (summer time ending, a clock set back). Changes no list.
     AlarmCheck check(const Now &now);
     // Adds the check's entries to the hand-off file and only then marks its appointments
     // reported, each that is still in the file: a merge with another program's write keeps every
     // mark it can. Throws PlatformError when the hand-off file cannot be written: nothing is
-    // marked, and the day's holidays and birthdays come again at the next check.
+    // marked, and the day's holidays and birthdays and the check's recurring appointments come
+    // again at the next check.
     void handOff(const AlarmCheck &check, const QString &handOffPath);
 
 Q_SIGNALS:
@@ -95,10 +97,20 @@ private:
     WriteResult write(List list, const QList<RecordChange> &changes, bool arrange);
     void followFiles();
 
+    void keepCovered();
+
     RecordFile m_files[3];
     QFileSystemWatcher m_watcher;
-    QString m_checkedDay;         // the day of the last check
-    QSet<QString> m_minutesSeen;  // minutes of that day whose recurring appointments were seen
+    QString m_folder;
+    QString m_checkedDay; // the day of the last check
+    // The latest minute the checks looked at, from the settings file at the run's first check;
+    // what it was before the last check (for a hand-off that fails), and what the file holds.
+    bool m_coveredRead = false;
+    WallMinute m_covered;
+    WallMinute m_beforeCheck;
+    WallMinute m_lastChecked;
+    WallMinute m_kept;
+    bool m_herhaaldChanged = false; // since the minute was kept
 };
 
 } // namespace Core

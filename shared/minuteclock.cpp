@@ -1,8 +1,10 @@
-// Planwacht's minute clock: it reads the wall clock at second 1 of every new minute and says which
-// minute it is; the clock labels and the alarm check follow it.
+// Planwacht's minute clock: it reads the wall clock at second 1 of every new minute, and at once
+// when the computer wakes from sleep, and says which minute it is; the clock labels and the alarm
+// check follow it.
 #include "minuteclock.h"
 
 #include "clock.h"
+#include "sleepwatch.h"
 
 namespace Core {
 
@@ -14,6 +16,10 @@ MinuteClock::MinuteClock(const Clock &clock, QObject *parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &MinuteClock::tick);
+    connect(new SleepWatch(this), &SleepWatch::woken, this, [this] {
+        if (isRunning())
+            tick();
+    });
 }
 
 void MinuteClock::start()

@@ -1,5 +1,6 @@
-// Planwacht's minute clock: it reads the wall clock at second 1 of every new minute and says which
-// minute it is; the clock labels and the alarm check follow it.
+// Planwacht's minute clock: it reads the wall clock at second 1 of every new minute, and at once
+// when the computer wakes from sleep, and says which minute it is; the clock labels and the alarm
+// check follow it.
 #pragma once
 
 #include "alarmcheck.h"
@@ -15,11 +16,15 @@ class MinuteClock : public QObject
 {
     Q_OBJECT
 public:
+    // Listens for the computer waking through the platform's SleepWatch.
     explicit MinuteClock(const Clock &clock, QObject *parent = nullptr);
 
     // Reads the clock, aims the first tick and says the minute it read (the first check).
     void start();
-    // One tick: the clock is read, the next tick aimed and the minute said. The timer calls it.
+    // One tick: the clock is read, the next tick aimed and the minute said. The timer calls it,
+    // and so does waking: the timer counts only time the computer was awake, so without this
+    // the first check after a sleep could come up to a minute late. Where nothing tells of
+    // waking, the first tick after it sees the clock's jump, and the check makes up for it.
     void tick();
 
     // The minute of the last reading.

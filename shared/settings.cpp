@@ -11,6 +11,8 @@ namespace Core::Settings {
 namespace {
 
 const QString SoundKey = QStringLiteral("Alarm/Sound");
+// On the wall clock, without a time zone, as the check counts its minutes.
+const QString LastCheckKey = QStringLiteral("Alarm/LastCheck");
 
 } // namespace
 
@@ -37,6 +39,20 @@ Check setSoundOnAlarm(const QString &dataFolder, bool on)
     return {false, u"De instelling \"Geluid bij alarm\" kon niet worden bewaard: het bestand " +
                        QDir::toNativeSeparators(filePath(dataFolder)) +
                        u" kan niet worden geschreven. Controleer of je in die map mag schrijven."};
+}
+
+WallMinute lastCheck(const QString &dataFolder)
+{
+    const QSettings settings(filePath(dataFolder), QSettings::IniFormat);
+    return WallMinute::fromText(settings.value(LastCheckKey).toString().trimmed());
+}
+
+bool setLastCheck(const QString &dataFolder, WallMinute minute)
+{
+    QSettings settings(filePath(dataFolder), QSettings::IniFormat);
+    settings.setValue(LastCheckKey, minute.toText());
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 } // namespace Core::Settings

@@ -1,6 +1,7 @@
 // The programs' own settings: a small INI file beside the data files, never in them.
 #pragma once
 
+#include "alarmcheck.h"
 #include "inputchecks.h"
 
 #include <QString>
@@ -17,5 +18,11 @@ QString filePath(const QString &dataFolder);
 bool soundOnAlarm(const QString &dataFolder);
 // Stores the choice. A file that cannot be written stays as it was, and the message says so.
 Check setSoundOnAlarm(const QString &dataFolder, bool on);
+
+// The latest minute Planwacht's alarm check looked at, so that the next start gives the
+// recurring alarms passed over while it was not running. None when nothing (readable) is kept.
+WallMinute lastCheck(const QString &dataFolder);
+// Keeps it; false when the file cannot be written (it stays as it was).
+bool setLastCheck(const QString &dataFolder, WallMinute minute);
 
 } // namespace Core::Settings

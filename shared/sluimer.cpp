@@ -1,5 +1,5 @@
-// Putting an alarm off: the one-off appointment a snoozed entry of the alarm window comes back
-// as, and its way into the appointments file.
+// Putting an alarm off: a one-off appointment's own alarm moved, or a one-off appointment the
+// snoozed entry of the alarm window comes back as, in the appointments file.
 #include "sluimer.h"
 
 #include "datetimeline.h"
@@ -13,16 +13,30 @@
 
 #include <QDir>
 
+#include <optional>
+
 namespace Core::Sluimer {
 
 namespace {
 
-// HH:MM, or H:MM with a blank for the first hour digit as the editors store it.
-bool isTijd(const QString &line)
+// Minutes as they pass: across a change of summer time the alarm still comes after them.
+QDateTime snoozedUntil(const QDateTime &now, int minutes)
 {
-    if (line.size() != 5 || line.at(2) != u':')
-        return false;
-    return TimeLine(line).time().has_value();
+    return now.addSecs(qint64(minutes) * 60);
+}
+
+// The one-off appointment's record with its alarm moved to `then`, when the entry is a one-off
+// appointment's (a holiday's or birthday's date has no year, a recurring appointment's is
+// "n.v.t.") and `then` falls on its date.
+std::optional<QStringList> moved(const QStringList &entry, const QDateTime &then)
+{
+    if (entry.size() != Layouts::Alarm.stride)
+        return std::nullopt;
+    const std::optional<QDate> date = DateLine(entry.at(AlarmRecord::Datum)).date();
+    if (!date || *date != then.date() || !TimeLine(entry.at(AlarmRecord::AlarmTijd)).time())
+        return std::nullopt;
+    return afspraakLines(entry.at(AlarmRecord::Datum), tijdText(then.time()),
+                         entry.at(AlarmRecord::Tijd), entry.at(AlarmRecord::Beschrijving));
 }
 
 QString message(const QString &path, bool unreadable)
@@ -38,6 +52,16 @@ QString message(const QString &path, bool unreadable)
            u"nog eens. Het alarm blijft in de lijst staan.";
 }
 
+QString goneMessage(const QStringList &record)
+{
+    // One multi-argument arg() fills every place at once, so a '%' in a description stays.
+    return QStringLiteral("De afspraak \"%1\" staat niet meer in het afsprakenbestand: een ander "
+                          "programma heeft haar intussen gewijzigd of verwijderd. Het uitgestelde "
+                          "alarm is toegevoegd als nieuwe afspraak op %2 om %3.")
+        .arg(record.at(AfspraakRecord::Beschrijving), record.at(AfspraakRecord::Datum),
+             record.at(AfspraakRecord::AlarmTijd));
+}
+
 } // namespace
 
 const QList<int> &minuteChoices()
@@ -48,15 +72,14 @@ const QList<int> &minuteChoices()
 
 QStringList afspraak(const QStringList &entry, const QDateTime &now, int minutes)
 {
-    // Minutes as they pass: across a change of summer time the alarm still comes after them.
-    const QDateTime then = now.addSecs(qint64(minutes) * 60);
+    const QDateTime then = snoozedUntil(now, minutes);
     const QString alarmTijd = tijdText(then.time());
-    const QString tijd = entry.value(AlarmRecord::Tijd);
-    return afspraakLines(datumText(then.date()), alarmTijd, isTijd(tijd) ? tijd : alarmTijd,
+    return afspraakLines(datumText(then.date()), alarmTijd, alarmTijd,
                          entry.value(AlarmRecord::Beschrijving));
 }
 
-Check addRecord(const QString &dataFolder, const QStringList &record)
+Snoozed snooze(const QString &dataFolder, const QStringList &entry, const QDateTime &now,
+               int minutes)
 {
     const QString path = ProgramFolder::pathIn(dataFolder, DataFiles::Afspraken);
     const QStringList position = positionLines(DesignPosition);
@@ -65,16 +88,25 @@ Check addRecord(const QString &dataFolder, const QStringList &record)
     // A damaged file without its position lines gets the designed ones, every record line
     // keeping its place after them.
     file.setHeaderDefaults(position);
+    bool gone = false;
     try {
         file.createIfMissing(position);
         // What is read here only tells apply() where this program stands: under the lock it
-        // reads the file again if another program wrote it since, and adds the record to that.
+        // reads the file again if another program wrote it since, and finds the record there.
         file.load();
+        if (const std::optional<QStringList> record = moved(entry, snoozedUntil(now, minutes))) {
+            // The record as Planwacht gave it: its flag is no part of its identity.
+            const RecordRef given{entry + QStringList{Gemeld}};
+            gone = file.apply({RecordChange::replace(given, *record)}, SorteerOpTijd).gone > 0;
+            if (!gone)
+                return {true, *record, {}};
+        }
+        const QStringList record = afspraak(entry, now, minutes);
         file.apply({RecordChange::add(record)}, SorteerOpTijd);
+        return {true, record, gone ? goneMessage(record) : QString()};
     } catch (const PlatformError &error) {
-        return {false, message(path, error.kind() == PlatformError::Kind::CannotOpenFile)};
+        return {false, {}, message(path, error.kind() == PlatformError::Kind::CannotOpenFile)};
     }
-    return {};
 }
 
 } // namespace Core::Sluimer

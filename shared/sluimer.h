@@ -1,8 +1,6 @@
-// Putting an alarm off: the one-off appointment a snoozed entry of the alarm window comes back
-// as, and its way into the appointments file.
+// Putting an alarm off: a one-off appointment's own alarm moved, or a one-off appointment the
+// snoozed entry of the alarm window comes back as, in the appointments file.
 #pragma once
-
-#include "inputchecks.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,16 +13,30 @@ const QList<int> &minuteChoices();
 inline constexpr int DefaultMinutes = 10;
 
 // The appointment that gives the alarm of hand-off entry `entry` (date, alarm time, time,
-// description) again `minutes` after `now`: the date and alarm time of that moment, the entry's
-// own time, its description, not yet reported. An entry without a time of its own ("n.v.t." for
-// a holiday or a birthday, or a line a damaged file holds) gets the new alarm time as its time,
-// so the appointment is always one Planwacht can list, sort and give.
+// description) again `minutes` after `now`, as a record of its own: the date and alarm time of
+// that moment, that time as its time too (so the list shows it when it comes), the entry's
+// description, not yet reported.
 QStringList afspraak(const QStringList &entry, const QDateTime &now, int minutes);
 
-// Adds `record` to "Planwacht.dat" in `dataFolder`, through the shared file: under its lock, on
-// what another program may have written meanwhile, in the order Planwacht keeps. A missing file
-// is made as Planwacht's first start makes it. When the file cannot be read or written, nothing
-// is changed and the message says why.
-Check addRecord(const QString &dataFolder, const QStringList &record);
+// What became of a snooze.
+struct Snoozed
+{
+    bool done = false;  // written; otherwise nothing changed
+    QStringList record; // the appointment as the file now holds it
+    QString message;    // why nothing changed, or that the appointment was gone and came back as
+                        // a new one; empty when there is nothing to tell
+};
+
+// Puts the alarm of hand-off entry `entry` off by `minutes` from `now`, in "Planwacht.dat" in
+// `dataFolder`, through the shared file: under its lock, on what another program may have
+// written meanwhile, in the order Planwacht keeps. A one-off appointment's entry whose new alarm
+// falls on the appointment's own date moves that record's alarm: found by identity (the entry's
+// four lines), it gets the new alarm time and "not yet reported", and keeps everything else.
+// Every other entry (across midnight, recurring appointments, birthdays, holidays), and one
+// whose record is gone meanwhile, becomes the record afspraak() gives; a gone one says so. A
+// missing file is made as Planwacht's first start makes it. When the file cannot be read or
+// written, nothing is changed and the message says why.
+Snoozed snooze(const QString &dataFolder, const QStringList &entry, const QDateTime &now,
+               int minutes);
 
 } // namespace Core::Sluimer

@@ -524,12 +524,12 @@ TEST_F(BelmelderSluimerTest, EachEntryPutOffLeavesTheListUntilTheWindowCloses)
     const QStringList second = {"n.v.t.", "09:44", "09:50", "Medicijnen innemen"};
     const QStringList third = {"07-03", "n.v.t.", "n.v.t.", "Verjaardag Marieke"};
 
-    // The recurring entry, by a quarter of an hour: after midnight, with its own time.
+    // The recurring entry, by a quarter of an hour: after midnight, at that time.
     list()->setCurrentRow(1);
     sluimerTijd()->setCurrentIndex(sluimerTijd()->findText("15 minuten"));
     QTest::mouseClick(sluimer(), Qt::LeftButton);
     const QStringList medicine =
-        TestRecords::afspraak("Medicijnen innemen", "0", "08-03-2004", "09:50", "00:10");
+        TestRecords::afspraak("Medicijnen innemen", "0", "08-03-2004", "00:10", "00:10");
     EXPECT_EQ(afspraken(), TestRecords::afsprakenBestand({medicine}));
     EXPECT_EQ(items(), QStringList({"Tandarts", "Verjaardag Marieke"}));
     EXPECT_EQ(form->AlarmData, ThreeEntries.mid(0, 4) + ThreeEntries.mid(8));
@@ -548,11 +548,48 @@ TEST_F(BelmelderSluimerTest, EachEntryPutOffLeavesTheListUntilTheWindowCloses)
     EXPECT_FALSE(form->isVisible()) << "nothing left to show";
     EXPECT_EQ(events.mid(1), QStringList({"load on screen", "play", "stop"}))
         << "the sound ends with the last entry";
-    EXPECT_EQ(
-        afspraken(),
-        TestRecords::afsprakenBestand(
-            {TestRecords::afspraak("Verjaardag Marieke", "0", "08-03-2004", "00:11", "00:11"),
-             medicine, TestRecords::afspraak("Tandarts", "0", "08-03-2004", "10:00", "00:56")}));
+    EXPECT_EQ(afspraken(),
+              TestRecords::afsprakenBestand(
+                  {medicine,
+                   TestRecords::afspraak("Verjaardag Marieke", "0", "08-03-2004", "00:11", "00:11"),
+                   TestRecords::afspraak("Tandarts", "0", "08-03-2004", "00:56", "00:56")}));
+}
+
+// Within its own day a one-off appointment's alarm moves in its own record, which Planwacht
+// marked reported when it gave the alarm: no second record, and it is due again. One that
+// another program removed meanwhile comes back as a new record, and the user is told.
+TEST_F(BelmelderSluimerTest, AOneOffAppointmentKeepsItsRecordOrComesBackWhenItWasGone)
+{
+    clock.moment = QDateTime(QDate(2004, 3, 7), QTime(9, 45, 20));
+    const QStringList given =
+        TestRecords::afspraak("Tandarts", "1", "07-03-2004", "10:00", "09:45");
+    const QStringList other = TestRecords::afspraak("Kapper", "0", "07-03-2004", "11:00", "10:45");
+    Core::LineFile::save(afsprakenPath(), TestRecords::afsprakenBestand({given, other}));
+    openToSnooze();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->alarmSound()->isStarted(); }, 10'000));
+    QTest::mouseClick(sluimer(), Qt::LeftButton);
+    EXPECT_EQ(afspraken(),
+              TestRecords::afsprakenBestand(
+                  {TestRecords::afspraak("Tandarts", "0", "07-03-2004", "10:00", "09:55"), other}));
+    EXPECT_EQ(items(), QStringList({"Medicijnen innemen", "Verjaardag Marieke"}));
+    EXPECT_EQ(events.mid(1), QStringList({"load on screen", "play"})) << "nothing to tell";
+
+    // Gone from the file by the time it is put off again.
+    Core::LineFile::save(afsprakenPath(), TestRecords::afsprakenBestand({other}));
+    writeHandOff({"07-03-2004", "09:55", "10:00", "Tandarts"});
+    events.clear();
+    open().setClock(clock);
+    clock.moment = clock.moment.addSecs(10 * 60);
+    QTest::mouseClick(sluimer(), Qt::LeftButton);
+    const QStringList again =
+        TestRecords::afspraak("Tandarts", "0", "07-03-2004", "10:05", "10:05");
+    EXPECT_EQ(afspraken(), TestRecords::afsprakenBestand({again, other}));
+    EXPECT_EQ(events.filter("message:"),
+              QStringList({"message:De afspraak \"Tandarts\" staat niet meer in het "
+                           "afsprakenbestand: een ander programma heeft haar intussen gewijzigd "
+                           "of verwijderd. Het uitgestelde alarm is toegevoegd als nieuwe "
+                           "afspraak op 07-03-2004 om 10:05."}));
+    EXPECT_FALSE(form->isVisible()) << "the only entry was put off";
 }
 
 TEST_F(BelmelderSluimerTest, AFailedWriteSaysWhyAndKeepsTheEntry)
@@ -606,7 +643,7 @@ TEST_F(BelmelderSluimerTest, ItsKeyWaitsLikeEnterAndEscAndNeverRepeats)
     // Pressed once, from the choice or from the description box, it puts an entry off.
     QTest::keyClick(sluimerTijd(), Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(items(), QStringList({"Medicijnen innemen", "Verjaardag Marieke"}));
-    EXPECT_EQ(afspraken(), TestRecords::afsprakenBestand({TestRecords::afspraak("Tandarts", "0", "08-03-2004", "10:00", "00:10")}));
+    EXPECT_EQ(afspraken(), TestRecords::afsprakenBestand({TestRecords::afspraak("Tandarts", "0", "08-03-2004", "00:10", "00:10")}));
     QTest::keyClick(edit(), Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(items(), QStringList({"Verjaardag Marieke"}));
     EXPECT_TRUE(form->isVisible());

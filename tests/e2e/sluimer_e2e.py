@@ -50,6 +50,45 @@ class SluimerTest(unittest.TestCase):
             found.append((moment.read_text().strip(), self.desk.read_lines(f"handoff-{n}.txt")))
         return found
 
+    def snooze(self, alarm):
+        """Alt+S once the alarm has held the keyboard for its second (a tenth of one here): ten
+        minutes, as offered, put the only entry off, and the window goes."""
+        alarm.focus()
+        time.sleep(0.5)
+        for _ in range(3):  # a key the window took too soon is swallowed: press it again
+            self.desk.key("alt+s")
+            try:
+                alarm.wait_gone(1)
+                break
+            except harness.HarnessError:
+                pass
+        alarm.wait_gone(5)
+
+    def test_an_appointment_snoozed_within_its_day_moves_its_own_alarm(self):
+        self.desk.write_lines(APPOINTMENTS, [
+            "107", "192", "07-03-2004", "09:45", "10:00", "Tandarts", "0",
+            "07-03-2004", "11:00", "11:30", "Kapper", "0"])
+        planwacht = self.desk.start("Planwacht", faketime="2004-03-07 09:44:58", speed=SPEED,
+                                    env={"FAKETIME_DONT_RESET": "1"})
+        alarm = self.desk.wait_for_window(name="Belmelder", timeout=60)
+        wait_until(lambda: self.desk.read_lines(APPOINTMENTS)[6] == "1",
+                   message="the appointment marked reported")
+        self.snooze(alarm)
+        # The same record, due again at 09:55: the list shows it once.
+        moved = ["07-03-2004", "09:55", "10:00", "Tandarts", "0"]
+        self.assertEqual(self.desk.read_lines(APPOINTMENTS),
+                         ["107", "192", *moved, "07-03-2004", "11:00", "11:30", "Kapper", "0"])
+
+        wait_until(lambda: len(self.alarms()) == 2, timeout=120,
+                   message="Planwacht to give the snoozed alarm")
+        moment, entries = self.alarms()[1]
+        self.assertRegex(moment, r"^07-03-2004 09:55:0\d$")
+        self.assertEqual(entries, moved[:4])
+        wait_until(lambda: self.desk.read_lines(APPOINTMENTS)[6] == "1",
+                   message="the moved alarm marked reported")
+        self.assertEqual(len(self.desk.read_lines(APPOINTMENTS)), 12)
+        self.assertTrue(planwacht.running, planwacht.output())
+
     def test_an_alarm_at_2355_snoozed_for_ten_minutes_comes_again_at_0005_once(self):
         self.desk.write_lines(APPOINTMENTS, [
             "107", "192", "07-03-2004", "23:55", "23:58", "Nachttrein halen", "0"])
@@ -63,19 +102,9 @@ class SluimerTest(unittest.TestCase):
         self.assertEqual(alarm.copy("ctrl+c"), "Nachttrein halen")
         self.screenshot("sluimer-eerste-alarm")
 
-        # Alt+S once the alarm has held the keyboard for its second (a tenth of one here): ten
-        # minutes, as offered, put the only entry off, and the window goes.
-        alarm.focus()
-        time.sleep(0.5)
-        for _ in range(3):  # a key the window took too soon is swallowed: press it again
-            self.desk.key("alt+s")
-            try:
-                alarm.wait_gone(1)
-                break
-            except harness.HarnessError:
-                pass
-        alarm.wait_gone(5)
-        snoozed = ["08-03-2004", "00:05", "23:58", "Nachttrein halen", "0"]
+        self.snooze(alarm)
+        # Across midnight: a record of its own, at the new alarm's date and time.
+        snoozed = ["08-03-2004", "00:05", "00:05", "Nachttrein halen", "0"]
         self.assertEqual(self.desk.read_lines(APPOINTMENTS),
                          ["107", "192", "07-03-2004", "23:55", "23:58", "Nachttrein halen", "1"]
                          + snoozed)

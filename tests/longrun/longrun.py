@@ -31,7 +31,7 @@ RECURRING = [  # time, alarm time, kind, description
     ("07:45", "07:30", "0", "Elke dag ontbijt"),
     ("08:30", "08:15", "1", "Werkdag"),
     ("10:00", "09:55", "8", "Zaterdag markt"),
-    ("02:40", "02:30", "9", "Zondagnacht"),  # the first Sunday has no 02:30
+    ("02:40", "02:30", "9", "Zondagnacht"),  # the first Sunday's 02:30 is skipped: at 03:00
 ]
 ONE_OFF = [  # date, alarm time, time, description
     ("28-03-2027", "02:30", "02:45", "In het verdwenen uur"),
@@ -66,6 +66,7 @@ def expected(start, end):
     moment = start.astimezone(dt.timezone.utc).replace(second=0)
     first = True
     last_day = None
+    looked_at = None  # the wall clock's minute at the check before
     while moment <= end.astimezone(dt.timezone.utc):
         local = moment.astimezone(ZONE)
         if first or local.date() != last_day:  # holidays and birthdays at a day's first check
@@ -74,11 +75,15 @@ def expected(start, end):
                 reports.append((HOLIDAYS[dm], local))
             reports += [("Verjaardag " + name, local) for d, name in BIRTHDAYS if d == dm]
         last_day = local.date()
-        hm = local.strftime("%H:%M")
-        for _, alarm, kind, desc in RECURRING:
-            if alarm == hm and weekday(local) in KINDS[kind]:
-                reports.append((desc, local))
         naive = local.replace(tzinfo=None, second=0)
+        # A recurring alarm in its minute, or at the first check after the wall clock passed it
+        # over (the hour skipped when summer time starts).
+        for _, alarm, kind, desc in RECURRING:
+            due = dt.datetime.combine(local.date(), dt.time.fromisoformat(alarm))
+            passed = due == naive if looked_at is None else looked_at < due <= naive
+            if passed and weekday(local) in KINDS[kind]:
+                reports.append((desc, local))
+        looked_at = naive
         for item in list(one_off_left):
             if item[0] <= naive:
                 reports.append((item[1], local))

@@ -176,3 +176,152 @@ TEST(ControleerAfspraken, DamagedRecordsNeitherStopTheCheckNorAreReadPastTheEnd)
     for (const QStringList &shortFile : {QStringList{}, QStringList{"107"}, QStringList{"107", "192"}})
         EXPECT_TRUE(check(shortFile, {}, {}, "07-03-2004", "09:00", Sunday).alarmList.isEmpty());
 }
+
+namespace {
+
+// "dd-MM-yyyy HH:mm" on the wall clock; an empty text for none.
+WallMinute wall(const char *text)
+{
+    const QString t = QString::fromLatin1(text);
+    if (t.isEmpty())
+        return {};
+    const QDate date = QDate::fromString(t.left(10), "dd-MM-yyyy");
+    const QTime time = QTime::fromString(t.mid(11), "HH:mm");
+    EXPECT_TRUE(date.isValid() && time.isValid()) << text;
+    return WallMinute::at(date, time.hour() * 60 + time.minute());
+}
+
+} // namespace
+
+// The rule for recurring appointments between two checks, on the wall clock: what the previous
+// check looked at last, this check's minute, the appointment's alarm time and kind, and whether
+// this check gives it. 5 March 2004 is a Friday; 28 March 2027 (summer time starts: 02:00 becomes
+// 03:00) and 31 October 2027 (it ends: 03:00 becomes 02:00) in Europe/Amsterdam are Sundays.
+TEST(HerhaaldDue, EachAlarmMinutePassedSinceThePreviousCheckOnceAtMostTwelveHoursLate)
+{
+    const struct
+    {
+        const char *what;
+        const char *previous;
+        const char *now;
+        const char *alarm;
+        const char *soort;
+        bool due;
+    } cases[] = {
+        {"the first check of a first start: its own minute", "", "07-03-2004 07:35", "07:35", "0",
+         true},
+        {"the first check of a first start: not one before", "", "07-03-2004 07:35", "07:30", "0",
+         false},
+        {"the next minute", "07-03-2004 07:29", "07-03-2004 07:30", "07:30", "0", true},
+        {"the same minute again (a reload)", "07-03-2004 07:30", "07-03-2004 07:30", "07:30", "0",
+         false},
+        {"a minute past", "07-03-2004 07:30", "07-03-2004 07:31", "07:30", "0", false},
+        {"asleep 07:00 to 09:00", "07-03-2004 07:00", "07-03-2004 09:00", "07:30", "0", true},
+        {"asleep: the minute looked at before", "07-03-2004 07:00", "07-03-2004 09:00", "07:00",
+         "0", false},
+        {"asleep: the minute of waking", "07-03-2004 07:00", "07-03-2004 09:00", "09:00", "0",
+         true},
+        {"asleep: a minute still to come", "07-03-2004 07:00", "07-03-2004 09:00", "09:01", "0",
+         false},
+        {"asleep: on a day its kind skips", "07-03-2004 07:00", "07-03-2004 09:00", "07:30", "1",
+         false},
+        {"a time with a blank for its first hour digit", "07-03-2004 07:00", "07-03-2004 09:00",
+         " 7:30", "0", true},
+        {"the clock moved forward", "07-03-2004 10:00", "07-03-2004 14:30", "12:00", "0", true},
+        {"summer time starts: the skipped 02:30", "28-03-2027 01:59", "28-03-2027 03:00", "02:30",
+         "0", true},
+        {"summer time starts: 03:00 itself", "28-03-2027 01:59", "28-03-2027 03:00", "03:00", "0",
+         true},
+        {"summer time starts: 01:59 was looked at", "28-03-2027 01:59", "28-03-2027 03:00", "01:59",
+         "0", false},
+        {"summer time ends: the second 02:00 comes after 02:59", "31-10-2027 02:59",
+         "31-10-2027 02:00", "02:00", "0", false},
+        {"summer time ends: the second 02:30", "31-10-2027 02:59", "31-10-2027 02:30", "02:30", "0",
+         false},
+        {"summer time ends: 03:00 at last", "31-10-2027 02:59", "31-10-2027 03:00", "03:00", "0",
+         true},
+        {"the clock set back an hour", "07-03-2004 10:00", "07-03-2004 09:45", "09:45", "0", false},
+        {"set back more than 12 hours: the clock was wrong, its own minute counts",
+         "08-03-2004 10:00", "07-03-2004 09:45", "09:45", "0", true},
+        {"set back more than 12 hours: nothing is made up", "08-03-2004 10:00", "07-03-2004 09:45",
+         "09:30", "0", false},
+        {"12 hours late", "06-03-2004 18:00", "07-03-2004 07:35", "19:35", "0", true},
+        {"12 hours and a minute late", "06-03-2004 18:00", "07-03-2004 07:35", "19:34", "0", false},
+        {"off since days: this morning's", "01-03-2004 07:00", "07-03-2004 07:35", "07:30", "0",
+         true},
+        {"off since days: yesterday's is too late", "01-03-2004 07:00", "07-03-2004 07:35", "08:00",
+         "0", false},
+        {"Friday's alarm caught up after midnight", "05-03-2004 23:40", "06-03-2004 00:10", "23:50",
+         "7", true},
+        {"Friday's alarm caught up after midnight: workdays", "05-03-2004 23:40",
+         "06-03-2004 00:10", "23:50", "1", true},
+        {"Friday's minute is no Saturday's", "05-03-2004 23:40", "06-03-2004 00:10", "23:50", "8",
+         false},
+        {"Saturday's in its own minute after that", "06-03-2004 23:49", "06-03-2004 23:50", "23:50",
+         "8", true},
+        {"an alarm time no day has", "07-03-2004 07:00", "07-03-2004 09:00", "25:00", "0", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList h = {"10:00", QString::fromLatin1(c.alarm), QString::fromLatin1(c.soort),
+                               "Medicijnen"};
+        const Now now = Now::at(wall(c.now));
+        EXPECT_EQ(herhaaldDue(h, wall(c.previous), now), c.due ? QList<int>{0} : QList<int>{});
+        const AlarmCheck check = ControleerAfspraken({}, h, {}, now, false, wall(c.previous));
+        EXPECT_EQ(check.alarmList,
+                  c.due ? QStringList({"n.v.t.", c.alarm, "10:00", "Medicijnen"}) : QStringList());
+        EXPECT_EQ(check.herhaald, c.due ? QList<int>{0} : QList<int>{});
+    }
+}
+
+// The minute a check leaves as looked at: this one, unless the clock went back (summer time
+// ending, a clock set back) by at most 12 hours, which leaves the later one.
+TEST(HerhaaldDue, TheMinutesLookedAtNeverGoBackByTwelveHoursOrLess)
+{
+    const struct
+    {
+        const char *covered, *now, *after;
+    } cases[] = {
+        {"", "07-03-2004 07:35", "07-03-2004 07:35"},
+        {"07-03-2004 07:00", "07-03-2004 09:00", "07-03-2004 09:00"},
+        {"31-10-2027 02:59", "31-10-2027 02:00", "31-10-2027 02:59"},
+        {"07-03-2004 19:00", "07-03-2004 07:00", "07-03-2004 19:00"},
+        {"07-03-2004 19:01", "07-03-2004 07:00", "07-03-2004 07:00"},
+        {"08-03-2004 10:00", "07-03-2004 09:45", "07-03-2004 09:45"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(coveredAfter(wall(c.covered), wall(c.now)), wall(c.after))
+            << c.covered << " " << c.now;
+}
+
+// Several records between two checks: each in file order, with the other entries of the check.
+TEST(HerhaaldDue, PassedOverAlarmsComeInFileOrderWithTheCheckOtherEntries)
+{
+    const QStringList h = {"08:00", "07:30", "0", "Medicijnen",    //
+                           "09:00", "08:45", "1", "Werk",          // not on a Sunday
+                           "06:00", "06:30", "0", "Te vroeg",      // looked at before
+                           "12:00", "11:55", "0", "Later vandaag", //
+                           "08:30", "08:15", "9", "Zondagskrant"};
+    const QStringList a = afspraken({{"07-03-2004", "08:00", "08:30", "Tandarts", "0"}});
+    const AlarmCheck c = ControleerAfspraken(
+        a, h, {"07-03", "Anna"}, Now::at(wall("07-03-2004 09:00")), true, wall("07-03-2004 07:00"));
+    EXPECT_EQ(beschrijvingen(c),
+              QStringList({"Verjaardag Anna", "Medicijnen", "Zondagskrant", "Tandarts"}));
+    EXPECT_EQ(c.herhaald, QList<int>({0, 4}));
+}
+
+TEST(WallMinute, KeptAsTextWithoutATimeZone)
+{
+    EXPECT_EQ(wall("28-03-2027 02:30").toText(), "2027-03-28T02:30");
+    EXPECT_EQ(WallMinute::fromText("2027-03-28T02:30"), wall("28-03-2027 02:30"))
+        << "the minute summer time skips is read as written";
+    for (const char *bad : {"", "2027-03-28 02:30", "2027-02-30T10:00", "2027-03-28T24:00",
+                            "gisteren", "2027-03-28T02:30:00"})
+        EXPECT_FALSE(WallMinute::fromText(bad).isValid()) << bad;
+    const Now now = Now::at(wall("06-03-2004 23:50"));
+    EXPECT_EQ(now.datum, "06-03-2004");
+    EXPECT_EQ(now.tijd, "23:50");
+    EXPECT_EQ(now.weekday, Saturday);
+    EXPECT_EQ(WallMinute::of(now), wall("06-03-2004 23:50"));
+    EXPECT_FALSE(WallMinute::of(Now{"kapot", "09:00", 1}).isValid());
+}

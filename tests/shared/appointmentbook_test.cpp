@@ -3,7 +3,11 @@
 #include "appointmentbook.h"
 #include "errors.h"
 #include "linefile.h"
+#include "settings.h"
 #include "testrecords.h"
+
+#include <QFileInfo>
+#include <QTimeZone>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -83,15 +87,15 @@ TEST_F(AppointmentBookTest, MarksOfTheDueAppointmentsThatRemainAreWritten)
 }
 
 // A hand-off that cannot be written loses no alarm: nothing is marked, and the day's holidays
-// come again with the next check.
+// and the check's recurring appointments come again with the next check.
 TEST_F(AppointmentBookTest, AFailedHandOffMarksNothing)
 {
-    open(afsprakenBestand({afspraak("Alfa", "0", "25-12-2004", "09:30", "09:00")}));
+    open(afsprakenBestand({afspraak("Alfa", "0", "25-12-2004", "09:30", "09:00")}), {"09:00", "09:00", "0", "Herhaald"});
     const AlarmCheck check = book.check({"25-12-2004", "09:00", Saturday});
     EXPECT_THROW(book.handOff(check, dir.filePath("geen map/~Afspraken.tmp")), PlatformError);
     EXPECT_EQ(book.afspraken(), afsprakenBestand({afspraak("Alfa", "0", "25-12-2004", "09:30", "09:00")}));
     EXPECT_EQ(beschrijvingen(book.check({"25-12-2004", "09:01", Saturday})),
-              QStringList({"1e Kerstdag", "Alfa"}));
+              QStringList({"1e Kerstdag", "Herhaald", "Alfa"}));
 }
 
 TEST_F(AppointmentBookTest, ChangesPutAppointmentsAndBirthdaysInTheirOrder)
@@ -107,4 +111,154 @@ TEST_F(AppointmentBookTest, ChangesPutAppointmentsAndBirthdaysInTheirOrder)
     book.apply(AppointmentBook::Herhaald, RecordChange::add({"08:00", "07:50", "0", "A"}));
     EXPECT_EQ(book.herhaald(), QStringList({"10:00", "09:50", "0", "B", "08:00", "07:50", "0", "A"}));
     EXPECT_EQ(LineFile::load(dir.filePath("Planwacht_Herhaald.dat")), book.herhaald());
+}
+
+namespace {
+
+// The minute the clock shows at a reading of the wall clock in Amsterdam.
+Now amsterdam(const QDateTime &utc)
+{
+    return Now::at(utc.toTimeZone(QTimeZone("Europe/Amsterdam")));
+}
+
+} // namespace
+
+// Both changes of summer time of 2027, checked minute by minute as the clock shows them: the
+// alarm in the skipped hour comes at 03:00, the one in the repeated hour once, the one after it
+// as ever.
+TEST_F(AppointmentBookTest, EachRecurringAlarmOnceAcrossBothChangesOfSummerTime)
+{
+    if (!QTimeZone("Europe/Amsterdam").isValid())
+        GTEST_SKIP() << "no time zone data";
+    open(afsprakenBestand({}), {"02:30", "02:30", "0", "Half drie", "03:10", "03:10", "0",
+                                "Tien over drie", "02:00", "02:00", "9", "Zondag twee uur"});
+    const struct
+    {
+        const char *name;
+        QDateTime from; // in UTC, an hour before the change
+        QStringList given;
+    } days[] = {
+        {"28 March: 02:00 becomes 03:00",
+         QDateTime(QDate(2027, 3, 28), QTime(0, 0), Qt::UTC),
+         {"03:00 Half drie", "03:00 Zondag twee uur", "03:10 Tien over drie"}},
+        {"31 October: 03:00 becomes 02:00",
+         QDateTime(QDate(2027, 10, 30), QTime(23, 0), Qt::UTC),
+         {"02:00 Zondag twee uur", "02:30 Half drie", "03:10 Tien over drie"}},
+    };
+    for (const auto &day : days) {
+        SCOPED_TRACE(day.name);
+        QStringList given;
+        for (int minute = 0; minute <= 4 * 60; ++minute) {
+            const Now now = amsterdam(day.from.addSecs(minute * 60));
+            const AlarmCheck check = book.check(now);
+            for (const QString &beschrijving : beschrijvingen(check))
+                given << now.tijd + u' ' + beschrijving;
+            if (!check.alarmList.isEmpty())
+                book.handOff(check, handOff());
+        }
+        EXPECT_EQ(given.join(" | ").toStdString(), day.given.join(" | ").toStdString());
+    }
+}
+
+// The computer sleeps with Planwacht running, or the clock is moved forward: what was passed
+// over comes at the first check after it, each occurrence on its own day.
+TEST_F(AppointmentBookTest, PassedOverAlarmsComeAtTheNextCheckEachOnItsOwnDay)
+{
+    open(afsprakenBestand({afspraak("Tandarts", "0", "05-03-2004", "08:30", "08:00")}),
+         {"07:35", "07:30", "0", "Medicijnen", "23:55", "23:50", "7", "Vrijdagavond", "23:55",
+          "23:50", "0", "Elke avond"});
+    EXPECT_TRUE(book.check(Now::at(WallMinute::at(QDate(2004, 3, 5), 7 * 60))).alarmList.isEmpty());
+    // Asleep from 07:00 to 09:00 on Friday.
+    const AlarmCheck woken = book.check(Now::at(WallMinute::at(QDate(2004, 3, 5), 9 * 60)));
+    EXPECT_EQ(beschrijvingen(woken), QStringList({"Medicijnen", "Tandarts"}));
+    book.handOff(woken, handOff());
+    EXPECT_TRUE(
+        book.check(Now::at(WallMinute::at(QDate(2004, 3, 5), 9 * 60 + 1))).alarmList.isEmpty());
+    // Asleep again from Friday 23:40 to Saturday 00:10: Friday's evening alarms are Friday's.
+    EXPECT_TRUE(
+        book.check(Now::at(WallMinute::at(QDate(2004, 3, 5), 23 * 60 + 40))).alarmList.isEmpty());
+    const AlarmCheck midnight = book.check(Now::at(WallMinute::at(QDate(2004, 3, 6), 10)));
+    EXPECT_EQ(beschrijvingen(midnight), QStringList({"Vrijdagavond", "Elke avond"}));
+    book.handOff(midnight, handOff());
+    // ... and block nothing of Saturday's.
+    EXPECT_EQ(beschrijvingen(book.check(Now::at(WallMinute::at(QDate(2004, 3, 6), 7 * 60 + 30)))),
+              QStringList({"Medicijnen"}));
+    EXPECT_EQ(beschrijvingen(book.check(Now::at(WallMinute::at(QDate(2004, 3, 6), 23 * 60 + 50)))),
+              QStringList({"Elke avond"}));
+}
+
+// A clock set back (by hand, or by a time server) gives nothing twice. One set back by more than
+// 12 hours was wrong before: it is put right as at a start, and from then on the alarms come as
+// the clock reaches them, rather than none for as long as it was wrong.
+TEST_F(AppointmentBookTest, AClockSetBackGivesNoAlarmTwice)
+{
+    open(afsprakenBestand({}), {"09:45", "09:45", "0", "Koffie"});
+    auto at = [](int day, int hour, int minute) {
+        return Now::at(WallMinute::at(QDate(2004, 3, day), hour * 60 + minute));
+    };
+    EXPECT_EQ(beschrijvingen(book.check(at(7, 9, 45))), QStringList({"Koffie"}));
+    EXPECT_TRUE(book.check(at(7, 10, 0)).alarmList.isEmpty());
+    EXPECT_TRUE(book.check(at(7, 9, 44)).alarmList.isEmpty());
+    EXPECT_TRUE(book.check(at(7, 9, 45)).alarmList.isEmpty());
+    EXPECT_TRUE(book.check(at(7, 10, 1)).alarmList.isEmpty());
+    // Set a day forward by mistake, then put right.
+    EXPECT_TRUE(book.check(at(8, 9, 0)).alarmList.isEmpty());
+    EXPECT_EQ(beschrijvingen(book.check(at(8, 9, 45))), QStringList({"Koffie"}));
+    EXPECT_TRUE(book.check(at(7, 9, 30)).alarmList.isEmpty());
+    EXPECT_EQ(beschrijvingen(book.check(at(7, 9, 45))), QStringList({"Koffie"}));
+    EXPECT_TRUE(book.check(at(7, 9, 46)).alarmList.isEmpty());
+}
+
+// The latest minute looked at is kept in the settings file, so a later start gives, once, what
+// was passed over while Planwacht did not run: switched on at 07:35, the 07:30 alarm comes.
+TEST_F(AppointmentBookTest, ALaterStartGivesWhatWasPassedOverWhileItDidNotRun)
+{
+    const QStringList herhaald = {"07:35", "07:30", "0", "Medicijnen"};
+    open(afsprakenBestand({}), herhaald);
+    EXPECT_TRUE(book.check({"06-03-2004", "22:15", Saturday}).alarmList.isEmpty());
+    EXPECT_EQ(Settings::lastCheck(dir.path()), WallMinute::at(QDate(2004, 3, 6), 22 * 60 + 15));
+
+    AppointmentBook nextMorning;
+    nextMorning.setFolder(dir.path());
+    nextMorning.load(AppointmentBook::Herhaald);
+    const AlarmCheck first = nextMorning.check({"07-03-2004", "07:35", 1});
+    EXPECT_EQ(beschrijvingen(first), QStringList({"Medicijnen"}));
+    nextMorning.handOff(first, handOff());
+    EXPECT_EQ(Settings::lastCheck(dir.path()), WallMinute::at(QDate(2004, 3, 7), 7 * 60 + 35));
+
+    AppointmentBook again;
+    again.setFolder(dir.path());
+    again.load(AppointmentBook::Herhaald);
+    EXPECT_TRUE(again.check({"07-03-2004", "07:40", 1}).alarmList.isEmpty()) << "once";
+    // Off for more than 12 hours after the alarm's minute: its next one comes as usual.
+    Settings::setLastCheck(dir.path(), WallMinute::at(QDate(2004, 3, 6), 22 * 60));
+    AppointmentBook evening;
+    evening.setFolder(dir.path());
+    evening.load(AppointmentBook::Herhaald);
+    EXPECT_TRUE(evening.check({"07-03-2004", "19:31", 1}).alarmList.isEmpty());
+}
+
+// The settings file is written only when a later start needs it: not at every check, never
+// while there are no recurring appointments at all, and at once when one is added.
+TEST_F(AppointmentBookTest, TheMinuteIsKeptOnlyWhenALaterStartNeedsIt)
+{
+    const QString settings = Settings::filePath(dir.path());
+    open(afsprakenBestand({}));
+    for (int minute = 0; minute < 3; ++minute)
+        book.check({"07-03-2004", QStringLiteral("07:%1").arg(minute, 2, 10, QChar(u'0')), 1});
+    EXPECT_FALSE(QFileInfo::exists(settings)) << "a first start without recurring appointments";
+
+    book.apply(AppointmentBook::Herhaald, RecordChange::add({"07:35", "07:30", "0", "Medicijnen"}));
+    EXPECT_EQ(Settings::lastCheck(dir.path()), WallMinute::at(QDate(2004, 3, 7), 7 * 60 + 2));
+    const QDateTime written = QFileInfo(settings).lastModified();
+    for (int minute = 3; minute < 30; ++minute)
+        book.check({"07-03-2004", QStringLiteral("07:%1").arg(minute), 1});
+    EXPECT_EQ(QFileInfo(settings).lastModified(), written);
+    EXPECT_EQ(Settings::lastCheck(dir.path()), WallMinute::at(QDate(2004, 3, 7), 7 * 60 + 2));
+
+    // The alarm's check keeps its minute once the hand-off file holds the alarm.
+    const AlarmCheck due = book.check({"07-03-2004", "07:30", 1});
+    EXPECT_EQ(Settings::lastCheck(dir.path()), WallMinute::at(QDate(2004, 3, 7), 7 * 60 + 2));
+    book.handOff(due, handOff());
+    EXPECT_EQ(Settings::lastCheck(dir.path()), WallMinute::at(QDate(2004, 3, 7), 7 * 60 + 30));
 }

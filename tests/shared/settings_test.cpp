@@ -81,3 +81,29 @@ TEST(Settings, AFileThatCannotBeWrittenGivesADutchMessageNamingIt)
                   " kan niet worden geschreven. Controleer of je in die map mag schrijven.");
     EXPECT_TRUE(Settings::soundOnAlarm(data.path())) << "what holds is still on";
 }
+
+// The latest minute the alarm check looked at: kept on the wall clock as written, beside the
+// other settings, and none when the file holds nothing that reads as one.
+TEST(Settings, TheLastCheckIsKeptBesideTheOtherSettings)
+{
+    QTemporaryDir data;
+    EXPECT_FALSE(Settings::lastCheck(data.path()).isValid()) << "a first start";
+    ASSERT_TRUE(Settings::setSoundOnAlarm(data.path(), false).ok);
+    const WallMinute skipped = WallMinute::at(QDate(2027, 3, 28), 2 * 60 + 30);
+    EXPECT_TRUE(Settings::setLastCheck(data.path(), skipped));
+    EXPECT_EQ(contents(data.filePath("Planwacht.ini")),
+              "[Alarm]\nLastCheck=2027-03-28T02:30\nSound=false\n");
+    EXPECT_EQ(Settings::lastCheck(data.path()), skipped)
+        << "the minute summer time skips is read as written";
+    EXPECT_FALSE(Settings::soundOnAlarm(data.path()));
+
+    for (const QByteArray &file :
+         {QByteArray("[Alarm]\nLastCheck=gisteren\n"),
+          QByteArray("[Alarm]\nLastCheck=2027-02-30T10:00\n"), QByteArray("\xff\xfe[Al\0arm", 9)}) {
+        writeFile(data.filePath("Planwacht.ini"), file);
+        EXPECT_FALSE(Settings::lastCheck(data.path()).isValid()) << file.toStdString();
+    }
+    ASSERT_TRUE(QFile::remove(data.filePath("Planwacht.ini")));
+    ASSERT_TRUE(QDir(data.path()).mkdir("Planwacht.ini"));
+    EXPECT_FALSE(Settings::setLastCheck(data.path(), skipped));
+}
