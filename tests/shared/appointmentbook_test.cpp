@@ -108,3 +108,50 @@ TEST_F(AppointmentBookTest, ChangesPutAppointmentsAndBirthdaysInTheirOrder)
     EXPECT_EQ(book.herhaald(), QStringList({"10:00", "09:50", "0", "B", "08:00", "07:50", "0", "A"}));
     EXPECT_EQ(LineFile::load(dir.filePath("Planwacht_Herhaald.dat")), book.herhaald());
 }
+
+// Records another program put at the end of the file (the backup tool's "<-") stand in date and
+// time order in memory after the reload, as they do after a start; the reload writes nothing,
+// and the next change writes the file in that order.
+TEST_F(AppointmentBookTest, ReloadedListsStandInTheirOrderAndTheNextChangeWritesIt)
+{
+    const QStringList d16 = afspraak("16", "16-12-2027"), d20 = afspraak("20", "20-12-2027"),
+                      d21 = afspraak("21", "21-12-2027"), d22 = afspraak("22", "22-12-2027");
+    const QString path = dir.filePath("Planwacht.dat");
+    open(afsprakenBestand({d16, d22, d20}), {}, {"31-01", "Jan", "01-01", "Piet"});
+    EXPECT_EQ(book.afspraken(), afsprakenBestand({d16, d20, d22}));
+    EXPECT_EQ(book.verjaardagen(), QStringList({"01-01", "Piet", "31-01", "Jan"}));
+
+    const QStringList restored = afsprakenBestand({d16, d20, d22, d21});
+    LineFile::save(path, restored);
+    const QByteArray onDisk = LineFile::readBytes(path);
+    ASSERT_EQ(book.changedOnDisk(), QList<AppointmentBook::List>{AppointmentBook::Afspraken});
+    QSignalSpy changed(&book, &AppointmentBook::changed);
+    EXPECT_TRUE(book.reloadOutsideChanges());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(book.afspraken(), afsprakenBestand({d16, d20, d21, d22}));
+    EXPECT_EQ(LineFile::readBytes(path), onDisk);
+    EXPECT_TRUE(book.changedOnDisk().isEmpty());
+
+    // The menu's reload alike.
+    book.reload(AppointmentBook::Afspraken);
+    EXPECT_EQ(book.afspraken(), afsprakenBestand({d16, d20, d21, d22}));
+    EXPECT_EQ(LineFile::readBytes(path), onDisk);
+
+    const QStringList d18 = afspraak("18", "18-12-2027");
+    book.apply(AppointmentBook::Afspraken, RecordChange::add(d18));
+    EXPECT_EQ(LineFile::load(path), afsprakenBestand({d16, d18, d20, d21, d22}));
+    EXPECT_EQ(book.afspraken(), LineFile::load(path));
+}
+
+// A mark written on another program's unordered file leaves the list in order all the same.
+TEST_F(AppointmentBookTest, MarksMadeOnAnotherProgramsWriteKeepTheListInOrder)
+{
+    const QStringList due = afspraak("Nu", "07-03-2004"), later = afspraak("Later", "09-03-2004"),
+                      middle = afspraak("Tussen", "08-03-2004");
+    open(afsprakenBestand({due, later}));
+    const AlarmCheck check = book.check({"07-03-2004", "09:00", 1});
+    LineFile::save(dir.filePath("Planwacht.dat"), afsprakenBestand({due, later, middle}));
+    book.handOff(check, handOff());
+    EXPECT_EQ(book.afspraken(),
+              afsprakenBestand({afspraak("Nu", "07-03-2004", "1"), middle, later}));
+}
