@@ -125,8 +125,8 @@ class InstalledPackageTest(unittest.TestCase):
             box = wait_until(lambda: next(iter(dialogs()), None), message="the box that says so")
             said = box.copy("ctrl+c")
             self.assertIn(f"voortaan in je eigen map {data}.", said)
-            self.assertIn(f"De bestanden uit {program_dir} zijn daarheen gekopieerd: Planwacht.dat.",
-                          said)
+            self.assertIn(f"De bestanden uit {program_dir} zijn daarheen gekopieerd: "
+                          "Planwacht.dat.", said)
             self.assertEqual((data / "Planwacht.dat").read_bytes(), record)
             self.assertEqual(old.read_bytes(), record, "the old file stays as it was")
             box.key("Return")
