@@ -111,6 +111,7 @@ class InstalledPackageTest(unittest.TestCase):
         self.addCleanup(old.unlink)
         with Desktop(program_dir) as desk:
             home = desk.root_dir / "root-home"
+            home.mkdir()
             env = {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"),
                    "XDG_DATA_HOME": str(home / ".local/share"),
                    "XDG_CACHE_HOME": str(home / ".cache")}
