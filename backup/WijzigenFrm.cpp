@@ -4,7 +4,9 @@
 #include "backupfile.h"
 #include "codepagevalidator.h"
 #include "dialogparts.h"
+#include "inputchecks.h"
 #include "maskedfield.h"
+#include "messages.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -120,8 +122,17 @@ bool TWijzigenForm::geweestChanged() const
     return Geweest->currentIndex() != m_shownGeweest;
 }
 
+// The checks of Planwacht's appointment editor, with its messages: a value Planwacht would
+// refuse never reaches a file from here either. A part that is no number (an empty field)
+// raises the conversion error, which the central error box shows; the dialog stays open.
 void TWijzigenForm::Ok_BtnClick()
 {
+    const Core::Check check =
+        Core::ControleerAfspraak(Datum->value(), Tijd->value(), AlarmTijd->value());
+    if (!check.ok) {
+        Ui::Messages::information(this, check.message);
+        return;
+    }
     accept();
 }
 

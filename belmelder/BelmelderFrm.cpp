@@ -129,7 +129,12 @@ void TBelmelderForm::FormCreate()
     m_sluimer = new SluimerPanel(this);
     m_sluimer->setKeyGuard([this] { return closeKeysAccepted(); });
     m_sluimer->alignWith(Sluiten_Btn);
-    connect(m_sluimer, &SluimerPanel::snoozeRequested, this, [this] { Sluimer_BtnClick(); });
+    // Enter and Esc belong to the list: after a snooze, also one chosen in the list of minutes,
+    // the keyboard goes back to it. The wait for stray keys is not started again.
+    connect(m_sluimer, &SluimerPanel::snoozeRequested, this, [this] {
+        Sluimer_BtnClick();
+        AfsprakenList->setFocus();
+    });
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(1, 1, 1, 1);

@@ -31,12 +31,16 @@ message(STATUS "Installing: ${root}${bin_dir}/planwacht -> ${target}")
 
 # PlanwachtBackup opens the appointments of the folder it starts in: start it in Planwacht's
 # data folder, chosen by the same rule as Planwacht's (the program folder while it can be
-# written, else the user's data folder).
+# written and lies outside /usr, else the user's data folder).
 sh_quote(quoted_dir "${program_dir}")
 file(WRITE "${root}${bin_dir}/planwachtbackup" "#!/bin/sh
 # Starts PlanwachtBackup in the folder of Planwacht's data files.
 dir=${quoted_dir}
-if [ -w \"$dir\" ]; then
+case \"$dir\" in
+/usr | /usr/*) beside=no ;;
+*) if [ -w \"$dir\" ]; then beside=yes; else beside=no; fi ;;
+esac
+if [ $beside = yes ]; then
     cd \"$dir\"
 else
     data=\"\${XDG_DATA_HOME:-$HOME/.local/share}/Planwacht\"

@@ -172,7 +172,7 @@ AlarmCheck ControleerAfspraken(const QStringList &afsprakenData, const QStringLi
 
     if (feestdagenMelden) {
         const QString dm = now.datum.left(5);
-        for (const Feestdag &day : feestdagen()) {
+        for (const Feestdag &day : feestdagen(DateLine(now.datum).year().value().value_or(0))) {
             if (dm == day.dagMaand)
                 addRecord(list, dm, NotApplicable, NotApplicable, day.name);
         }

@@ -122,13 +122,24 @@ void AppointmentBook::createIfMissing(List list, const QStringList &lines)
 void AppointmentBook::load(List list)
 {
     m_files[list].load();
+    arrangeInMemory(list);
     Q_EMIT changed(list);
 }
 
 void AppointmentBook::reload(List list)
 {
     m_files[list].reload();
+    arrangeInMemory(list);
     Q_EMIT changed(list);
+}
+
+// Another program may write a file in any order (the backup tool adds restored records at its
+// end); the list here keeps its order all the same. The file follows with the next change, so
+// a reload writes nothing.
+void AppointmentBook::arrangeInMemory(List list)
+{
+    if (const RecordFile::Arrange order = orderOf(list))
+        m_files[list].arrange(order);
 }
 
 WriteResult AppointmentBook::apply(List list, const RecordChange &change, bool arrange)
@@ -151,6 +162,9 @@ WriteResult AppointmentBook::write(List list, const QList<RecordChange> &changes
     // The lists on the screen follow what is in memory, also when the write fails.
     const auto announce = qScopeGuard([this, list] { Q_EMIT changed(list); });
     const WriteResult result = m_files[list].apply(changes, arrange ? orderOf(list) : nullptr);
+    // A change that keeps the order (a mark) may have been made on another program's file.
+    if (result.merged && !arrange)
+        arrangeInMemory(list);
     followFiles();
     return result;
 }

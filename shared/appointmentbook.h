@@ -49,7 +49,9 @@ public:
 
     // Writes `lines` as the file when there is none yet.
     void createIfMissing(List list, const QStringList &lines);
-    // Reads a file whole; PlatformError when it cannot be read.
+    // Reads a file whole; PlatformError when it cannot be read. The appointments and the
+    // birthdays are put in their order in memory, as after every reload; the file is left as it
+    // is until the next change.
     void load(List list);
 
     // The one way to change a record: the change is made, the appointments and the birthdays are
@@ -66,7 +68,8 @@ public:
 
     // The files another program changed (or removed) since they were read or written here.
     QList<List> changedOnDisk();
-    // Reads a file again; changes that could not be written yet are kept on top.
+    // Reads a file again, in order as load() does; changes that could not be written yet are
+    // kept on top.
     void reload(List list);
     // Reads again each file another program changed and that can be read now; one that is gone
     // or cannot be read keeps its list as it is (the next save writes it whole again). True when
@@ -95,6 +98,7 @@ Q_SIGNALS:
 
 private:
     WriteResult write(List list, const QList<RecordChange> &changes, bool arrange);
+    void arrangeInMemory(List list);
     void followFiles();
 
     void keepCovered();

@@ -48,6 +48,8 @@ public:
     bool changedOnDisk() { return m_file.changedOnDisk(); }
     // Reads the file again; changes that could not be written yet are made again on top.
     void reload();
+    // Puts the lines in order in memory only; the next write puts the file in that order.
+    void arrange(const Arrange &order) { order(m_lines); }
 
     // Makes the changes, puts the result in order with `arrange` and writes it, all under the
     // file's lock. When another program changed the file since it was read or written here, the

@@ -1,6 +1,8 @@
 // The layouts of the data files: records as fixed runs of lines, and their fixed tables.
 #include "records.h"
 
+#include <QDate>
+
 namespace Core {
 
 QStringList afspraakLines(const QString &datum, const QString &alarmTijd, const QString &tijd,
@@ -75,17 +77,23 @@ bool soortAppliesOn(const QString &code, int weekday)
     }
 }
 
-const QList<Feestdag> &feestdagen()
+QList<Feestdag> feestdagen(int year)
 {
-    static const QList<Feestdag> days = {
+    constexpr int LastKoninginnedag = 2013;
+    Feestdag monarch{QStringLiteral("30-04"), QStringLiteral("Koninginnedag")};
+    if (year > LastKoninginnedag) {
+        const bool sunday = QDate(year, 4, 27).dayOfWeek() == Qt::Sunday;
+        monarch = {sunday ? QStringLiteral("26-04") : QStringLiteral("27-04"),
+                   QStringLiteral("Koningsdag")};
+    }
+    return {
         {QStringLiteral("25-12"), QStringLiteral("1e Kerstdag")},
         {QStringLiteral("26-12"), QStringLiteral("2e Kerstdag")},
         {QStringLiteral("01-01"), QStringLiteral("Nieuwjaarsdag")},
-        {QStringLiteral("30-04"), QStringLiteral("Koninginnedag")},
+        monarch,
         {QStringLiteral("04-05"), QStringLiteral("Dodenherdenking")},
         {QStringLiteral("05-05"), QStringLiteral("Bevrijdingsdag")},
     };
-    return days;
 }
 
 } // namespace Core

@@ -89,7 +89,9 @@ struct Feestdag
     QString dagMaand;
     QString name;
 };
-// The fixed public holidays, in the order they are reported.
-const QList<Feestdag> &feestdagen();
+// The public holidays of `year`, in the order they are reported. The king's or queen's day
+// moves with the monarch: Koninginnedag on 30 April up to 2013, Koningsdag on 27 April from
+// 2014 (26 April when the 27th is a Sunday).
+QList<Feestdag> feestdagen(int year);
 
 } // namespace Core

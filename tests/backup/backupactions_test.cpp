@@ -281,7 +281,7 @@ TEST_F(Actions, EditingWritesAllFiveLinesBack)
     withOpenDialog(
         [&](QWidget *dialog) {
             Fields fields(dialog);
-            fields.datum->setValue(QStringLiteral("31-02-2001"));
+            fields.datum->setValue(QStringLiteral("28-02-2001"));
             fields.tijd->setValue(QStringLiteral(" 9:05"));
             fields.alarmTijd->setValue(QStringLiteral("08:50"));
             fields.beschrijving->setText(QStringLiteral("Kapper"));
@@ -290,10 +290,10 @@ TEST_F(Actions, EditingWritesAllFiveLinesBack)
         },
         [&] { form->Wijzigen2_BtnClick(); });
     EXPECT_EQ(backupBytes(), bytes(QStringList{Header} + afspraak("P") +
-                                   afspraak("Kapper", "0", "31-02-2001", " 9:05", "08:50")));
+                                   afspraak("Kapper", "0", "28-02-2001", " 9:05", "08:50")));
     EXPECT_EQ(items(backupList()), (QStringList{"P", "Kapper"}));
     EXPECT_EQ(backupList()->currentRow(), 1);
-    EXPECT_EQ(infoBar("2"), (QStringList{"31-02-2001", "08:50", " 9:05", "Nee"}));
+    EXPECT_EQ(infoBar("2"), (QStringList{"28-02-2001", "08:50", " 9:05", "Nee"}));
 }
 
 TEST_F(Actions, EditingCancelledChangesNothing)

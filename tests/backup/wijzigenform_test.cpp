@@ -3,6 +3,7 @@
 
 #include "WijzigenFrm.h"
 #include "maskedfield.h"
+#include "messages.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,9 +16,18 @@ class Change : public testing::Test
 protected:
     void SetUp() override
     {
+        Ui::Application::setTitle(QStringLiteral("PlanwachtBackup"));
         Ui::Application::setErrorReporter([this](const QString &text) { errors.append(text); });
+        Ui::Messages::setHook([this](const Ui::MessageRequest &request) -> QVariant {
+            messages.append(request.title + ": " + request.text);
+            return {};
+        });
     }
-    void TearDown() override { Ui::Application::setErrorReporter({}); }
+    void TearDown() override
+    {
+        Ui::Application::setErrorReporter({});
+        Ui::Messages::setHook({});
+    }
 
     // Shows the dialog as exec() would, but leaves the test in charge.
     void show(const QStringList &record)
@@ -35,6 +45,7 @@ protected:
 
     TWijzigenForm dialog;
     QStringList errors;
+    QStringList messages;
 };
 
 TEST_F(Change, FieldsFollowTheirOrderFromTheDate)
@@ -62,9 +73,65 @@ TEST_F(Change, HalfTypedDateKeepsTheFocusButEnterTakesItAsItStands)
     EXPECT_EQ(errors, QStringList{QStringLiteral(
                           "Invalid input value.  Use escape key to abandon changes.")});
 
+    // Enter takes the date as it stands, and the check refuses it as Planwacht's editor does.
+    errors.clear();
+    dialog.setResult(-1);
     QTest::keyClick(datum, Qt::Key_Return);
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), -1);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("'20 1' is not a valid integer value.")});
     EXPECT_EQ(dialog.record().at(0), QStringLiteral("24-12-20 1"));
+}
+
+// OK applies the checks of Planwacht's appointment editor with its messages and in its order
+// (time, alarm time, date): the dialog stays open with the values as typed.
+TEST_F(Change, OkRefusesWhatPlanwachtsEditorRefuses)
+{
+    const QString dagen = "De datum klopt niet: er is een te hoog aantal dagen aangegeven.";
+    const struct
+    {
+        QStringList record; // as loaded: a file may hold anything
+        QString message, error;
+    } cases[] = {
+        {afspraak("A", "0", "30-02-2027"), dagen, {}},
+        {afspraak("A", "0", "29-02-2027"), dagen, {}},
+        {afspraak("A", "0", "00-00-0000"),
+         "De datum klopt niet: er is een te hoog aantal maanden aangegeven.",
+         {}},
+        {afspraak("A", "0", "24-12-2027", "25:61"),
+         "De tijd klopt niet: er is een te hoog aantal uren aangegeven.",
+         {}},
+        {afspraak("A", "0", "30-02-2027", "20:00", "19:61"),
+         "De alarmtijd klopt niet: er is een te hoog aantal minuten aangegeven.",
+         {}},
+        {afspraak("A", "0", ""), {}, "'  ' is not a valid integer value."},
+        {afspraak("A", "0", "24-12-2027", ""), {}, "'  ' is not a valid integer value."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.record.join(' ').toStdString());
+        messages.clear();
+        errors.clear();
+        show(c.record);
+        dialog.setResult(-1);
+        QTest::keyClick(field<QWidget>("Beschrijving"), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), -1);
+        EXPECT_EQ(messages, c.message.isEmpty() ? QStringList()
+                                                : QStringList{"PlanwachtBackup: " + c.message});
+        EXPECT_EQ(errors, c.error.isEmpty() ? QStringList() : QStringList{c.error});
+        dialog.reject();
+    }
+
+    // What Planwacht takes, this takes: an hour of one digit, and 29 February of a leap year.
+    messages.clear();
+    errors.clear();
+    show(afspraak("B", "1", "29-02-2028", " 9:30", " 9:15"));
+    QTest::keyClick(field<QWidget>("Datum"), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.record(), afspraak("B", "1", "29-02-2028", " 9:30", " 9:15"));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(Change, EnterAcceptsAndEscapeCancelsInEveryField)

@@ -649,4 +649,30 @@ TEST_F(BelmelderSluimerTest, ItsKeyWaitsLikeEnterAndEscAndNeverRepeats)
     EXPECT_TRUE(form->isVisible());
 }
 
+// The manual's steps by keyboard: Alt+T, an arrow key, Alt+S. Then Enter or Esc closes the
+// window at once, as the keyboard is back in the list and the wait counted from when the window
+// got the keyboard, not from the last key.
+TEST_F(BelmelderSluimerTest, AfterASnoozeByKeysEnterAndEscCloseFromTheList)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        writeHandOff(ThreeEntries);
+        QFile::remove(afsprakenPath());
+        openToSnooze(50);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form->closeKeysAccepted(); }, 10'000));
+        const auto press = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+        };
+        press(Qt::Key_T, Qt::AltModifier);
+        press(Qt::Key_Down);
+        press(Qt::Key_S, Qt::AltModifier);
+        ASSERT_EQ(items(), QStringList({"Medicijnen innemen", "Verjaardag Marieke"}));
+        EXPECT_EQ(QApplication::focusWidget(), list());
+        EXPECT_TRUE(form->closeKeysAccepted());
+        press(key);
+        EXPECT_FALSE(form->isVisible());
+    }
+}
+
 } // namespace

@@ -182,6 +182,43 @@ class DesktopTest(unittest.TestCase):
         self.assertEqual(os.readlink(f"/proc/{backup.pid}/cwd"), str(data))
         self.assertTrue(program.running)
 
+    def test_run_sh_runs_planwacht_outside_the_build_tree_and_takes_its_data_along_once(self):
+        source = Path(__file__).resolve().parents[2]
+        bin_dir = harness.bin_dir().resolve()
+        if bin_dir != (source / "build" / "bin").resolve():
+            self.skipTest(f"run.sh builds in {source / 'build'}, these programs are in {bin_dir}")
+        data_files = ("Planwacht.dat", "Planwacht_Herhaald.dat", "Planwacht_Verjaardagen.dat")
+        if any((bin_dir / name).exists() for name in data_files):
+            self.skipTest(f"{bin_dir} holds data files of its own")
+        # What an earlier run.sh left in the build folder.
+        old = bin_dir / "Planwacht.dat"
+        record = ["107", "192", "24-12-2027", "19:30", "20:00", "Kerstdiner", "0"]
+        old.write_bytes("".join(line + "\r\n" for line in record).encode("cp1252"))
+        self.addCleanup(old.unlink)
+        run_dir = self.desk.home / "Planwacht"
+
+        def run_sh():
+            program = self.desk.start_command(["bash", str(source / "run.sh")], name="run.sh",
+                                              cwd=source)
+            self.main_window(program)
+            return program
+
+        program = run_sh()
+        self.assertTrue((run_dir / "Planwacht").is_file())
+        self.assertEqual(os.readlink(f"/proc/{program.pid}/exe"), str(run_dir / "Planwacht"))
+        self.assertEqual((run_dir / "Planwacht.dat").read_bytes(), old.read_bytes())
+        self.assertIn("Those in build/bin were copied there (Planwacht.dat)", program.output())
+        wait_until(lambda: all((run_dir / name).is_file() for name in data_files),
+                   message=f"the data files in {run_dir}")
+        self.assertEqual([name for name in data_files if (bin_dir / name).exists()],
+                         ["Planwacht.dat"], "nothing new in the build folder")
+        program.stop()
+
+        # Said once: the next run finds the data in their place.
+        again = run_sh()
+        self.assertNotIn("copied", again.output())
+        self.assertTrue(again.running, again.output())
+
     def test_autostart_dialog_writes_the_entry_of_the_chosen_way(self):
         program, window = self.start_planwacht()
         frame = window.frame_geometry()

@@ -14,6 +14,7 @@ import os
 import shutil
 import struct
 import sys
+import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
@@ -94,6 +95,56 @@ class InstalledPackageTest(unittest.TestCase):
             if folder:
                 desk.screenshot(Path(folder) / "installed-planwacht.png")
             self.assertTrue(program.running, program.output())
+
+    def test_as_root_the_data_go_to_roots_own_folder_and_old_ones_come_along_once(self):
+        # An earlier version kept the data of whoever could write the program folder (root)
+        # beside the installed programs, where apt-get purge leaves them behind. Now they live in
+        # the user's own folder; those found in the old place come along once, and stay there.
+        program_dir = self.installed("/usr/lib/planwacht")
+        if ROOT != Path("/") or os.geteuid() != 0:
+            self.skipTest("needs the package installed for real, as root")
+        old = program_dir / "Planwacht.dat"
+        if old.exists():
+            self.skipTest(f"{old} exists: this machine's own, not the test's")
+        record = b"107\r\n192\r\n24-12-2027\r\n19:30\r\n20:00\r\nKerstdiner\r\n0\r\n"
+        old.write_bytes(record)
+        self.addCleanup(old.unlink)
+        with Desktop(program_dir) as desk:
+            home = desk.root_dir / "root-home"
+            home.mkdir()
+            env = {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"),
+                   "XDG_DATA_HOME": str(home / ".local/share"),
+                   "XDG_CACHE_HOME": str(home / ".cache")}
+            data = home / ".local/share/Planwacht"
+
+            def dialogs():
+                return [w for w in desk.windows(name="Planwacht")
+                        if "_NET_WM_WINDOW_TYPE_DIALOG" in w.property("_NET_WM_WINDOW_TYPE")]
+
+            command = [str(self.installed("/usr/bin/planwacht"))]
+            program = desk.start_command(command, name="planwacht", env=env, cwd=home)
+            box = wait_until(lambda: next(iter(dialogs()), None), message="the box that says so")
+            said = box.copy("ctrl+c")
+            self.assertIn(f"voortaan in je eigen map {data}.", said)
+            self.assertIn(f"De bestanden uit {program_dir} zijn daarheen gekopieerd: "
+                          "Planwacht.dat.", said)
+            self.assertEqual((data / "Planwacht.dat").read_bytes(), record)
+            self.assertEqual(old.read_bytes(), record, "the old file stays as it was")
+            box.key("Return")
+            wait_until(lambda: (data / "Planwacht_Herhaald.dat").is_file(),
+                       message=f"the other data files in {data}")
+            self.assertEqual(sorted(p.name for p in program_dir.glob("Planwacht*.dat")),
+                             ["Planwacht.dat"], "nothing new beside the programs")
+            program.stop()
+
+            # Said once: the next start finds the data in their place and says nothing.
+            again = desk.start_command(command, name="planwacht", env=env, cwd=home)
+            wait_until(lambda: next((w for w in desk.windows(name="Planwacht", pid=again.pid)
+                                     if w.geometry().width > 100), None),
+                       message="Planwacht's window")
+            time.sleep(2)
+            self.assertEqual(dialogs(), [])
+            self.assertTrue(again.running, again.output())
 
 
 if __name__ == "__main__":

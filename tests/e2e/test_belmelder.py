@@ -89,6 +89,18 @@ class BelmelderTest(unittest.TestCase):
         self.assertFalse(window.is_viewable())
         self.assertTrue(logo.running)
 
+    def test_after_the_manuals_snooze_keys_enter_closes_at_once(self):
+        # Alt+T, an arrow key and Alt+S, as the manual has it, once the alarm has held the
+        # keyboard for its second; then Enter, right after those keys, ends it.
+        program, window = self.start_alarm(ENTRIES)
+        window.focus()
+        time.sleep(1.5)
+        window.key("alt+t", "Down", "alt+s", "Return")
+        self.assertEqual(program.wait(5), 0, program.output())
+        put_off = self.desk.read_lines("Planwacht.dat")
+        self.assertEqual(put_off[2:3] + put_off[5:], ["07-03-2004", "Tandarts", "0"],
+                         "the first entry put off by a quarter of an hour")
+
     def test_without_a_file_it_says_geen_afspraken_and_ends_after_enter(self):
         program = self.desk.start("Belmelder")
         # The box's text cannot be read from outside here; the widget tests check it.

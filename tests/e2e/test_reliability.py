@@ -4,6 +4,7 @@ always a whole version, the one before the save or the one after, never a mix or
 Run: python3 test_reliability.py --bin BUILD/bin [KillTest.test_name]
 """
 
+import datetime as dt
 import os
 import random
 import signal
@@ -19,6 +20,8 @@ DUE = 600  # records 0..DUE-1 come due one a minute from 09:00; the others lie f
 
 
 def original():
+    """A file in date and time order, as Planwacht writes it: a save keeps every record where
+    it is."""
     lines = ["107", "192"]
     for i in range(RECORDS):
         if i < DUE:
@@ -26,8 +29,8 @@ def original():
             lines += ["07-03-2004", f"{hour:02d}:{minute:02d}", f"{hour:02d}:{minute:02d}",
                       f"Afspraak {i} ({'€' if i % 7 == 0 else 'é'})", "0"]
         else:
-            lines += [f"{1 + i % 28:02d}-{1 + i % 12:02d}-2031", "10:00", "10:30",
-                      f"Later {i}", "0"]
+            day = dt.date(2031, 1, 1) + dt.timedelta(days=(i - DUE) // 100)
+            lines += [day.strftime("%d-%m-%Y"), "10:00", "10:30", f"Later {i}", "0"]
     return lines
 
 

@@ -25,8 +25,18 @@ from harness import Desktop, wait_until  # noqa: E402
 ZONE = ZoneInfo("Europe/Amsterdam")
 START = dt.datetime(2027, 3, 27, 23, 59, 30, tzinfo=ZONE)  # summer time starts 28-03 at 02:00
 
-HOLIDAYS = {"25-12": "1e Kerstdag", "26-12": "2e Kerstdag", "01-01": "Nieuwjaarsdag",
-            "30-04": "Koninginnedag", "04-05": "Dodenherdenking", "05-05": "Bevrijdingsdag"}
+
+def holidays(year):
+    """The holidays of a year by DD-MM; the monarch's day moved in 2014."""
+    days = {"25-12": "1e Kerstdag", "26-12": "2e Kerstdag", "01-01": "Nieuwjaarsdag",
+            "04-05": "Dodenherdenking", "05-05": "Bevrijdingsdag"}
+    if year <= 2013:
+        days["30-04"] = "Koninginnedag"
+    else:  # on the 26th when the 27th is a Sunday
+        days["26-04" if dt.date(year, 4, 27).isoweekday() == 7 else "27-04"] = "Koningsdag"
+    return days
+
+
 RECURRING = [  # time, alarm time, kind, description
     ("07:45", "07:30", "0", "Elke dag ontbijt"),
     ("08:30", "08:15", "1", "Werkdag"),
@@ -71,8 +81,8 @@ def expected(start, end):
         local = moment.astimezone(ZONE)
         if first or local.date() != last_day:  # holidays and birthdays at a day's first check
             dm = local.strftime("%d-%m")
-            if dm in HOLIDAYS:
-                reports.append((HOLIDAYS[dm], local))
+            if dm in holidays(local.year):
+                reports.append((holidays(local.year)[dm], local))
             reports += [("Verjaardag " + name, local) for d, name in BIRTHDAYS if d == dm]
         last_day = local.date()
         naive = local.replace(tzinfo=None, second=0)

@@ -178,8 +178,8 @@ TEST_F(AfspraakInvoeren, OkStoresTheFieldsAsTyped)
          afspraak("Kapper", "0", "15-06-2004", "10:00", " 9:30")},
         {{"16062004", "0000", "2359", ""},
          afspraak("Geen gegevens", "0", "16-06-2004", "00:00", "23:59")},
-        {{"29022023", "1200", "1100", "  spaties  "},
-         afspraak("  spaties  ", "0", "29-02-2023", "12:00", "11:00")},
+        {{"29022024", "1200", "1100", "  spaties  "},
+         afspraak("  spaties  ", "0", "29-02-2024", "12:00", "11:00")},
     };
     TPlanwachtForm &f = begin();
     for (const auto &c : cases) {

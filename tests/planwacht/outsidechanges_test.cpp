@@ -101,8 +101,8 @@ TEST_F(LoadingOutsideChanges, AlarmMarksLandInWhatTheOtherProgramWrote)
     form.Minuten_TimerTimer(); // loads the outside change first, then reports "Erbij"
     EXPECT_EQ(read(Alarm).last(), "Erbij");
     const QStringList after = read(Afspraken);
-    EXPECT_EQ(beschrijvingen(after), QStringList({"Nu", "Later", "Erbij"}));
-    EXPECT_EQ(QStringList({after.at(6), after.at(11), after.at(16)}), QStringList({"1", "0", "1"}));
+    EXPECT_EQ(beschrijvingen(after), QStringList({"Nu", "Erbij", "Later"}));
+    EXPECT_EQ(QStringList({after.at(6), after.at(11), after.at(16)}), QStringList({"1", "1", "0"}));
 }
 
 TEST_F(LoadingOutsideChanges, ARecurringAppointmentIsDueOnceInItsMinute)

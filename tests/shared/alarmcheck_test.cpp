@@ -1,6 +1,8 @@
 // The alarm check: what is due at a minute, in which order, and what it leaves to the caller.
 #include "alarmcheck.h"
 
+#include <QDate>
+
 #include <gtest/gtest.h>
 
 using namespace Core;
@@ -129,6 +131,36 @@ TEST(ControleerAfspraken, HolidaysAndBirthdaysOnlyWhenAsked)
     EXPECT_TRUE(check({}, {}, v, "25-12-2004", "08:00", Saturday, false).alarmList.isEmpty());
     EXPECT_EQ(check({}, {}, {}, "05-05-2005", "08:00", 5, true).alarmList,
               QStringList({"05-05", "n.v.t.", "n.v.t.", "Bevrijdingsdag"}));
+}
+
+// The monarch's day is reported on the day of that year: Koninginnedag up to 2013, Koningsdag
+// since, a day early when its day is a Sunday.
+TEST(ControleerAfspraken, KingsDayOnTheDayOfItsYear)
+{
+    const struct
+    {
+        QString datum, expected;
+    } cases[] = {
+        {"30-04-2013", "Koninginnedag"},
+        {"27-04-2013", ""},
+        {"30-04-2027", ""},
+        {"27-04-2027", "Koningsdag"},
+        {"26-04-2014", "Koningsdag"},
+        {"30-04-2014", ""}, // the first: the 27th a Sunday
+        {"26-04-2025", "Koningsdag"},
+        {"27-04-2025", ""}, // the 27th is a Sunday
+        {"26-04-2027", ""},
+    };
+    for (const auto &c : cases) {
+        const QDate day = QDate::fromString(c.datum, "dd-MM-yyyy");
+        const AlarmCheck due = check({}, {}, {}, c.datum, "08:00", day.dayOfWeek() % 7 + 1, true);
+        EXPECT_EQ(beschrijvingen(due),
+                  c.expected.isEmpty() ? QStringList() : QStringList{c.expected})
+            << c.datum.toStdString();
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(due.alarmList.value(0), c.datum.left(5));
+        }
+    }
 }
 
 TEST(ControleerAfspraken, BirthdayStoredWithABlankIsReportedOnItsDay)

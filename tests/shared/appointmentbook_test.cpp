@@ -261,4 +261,50 @@ TEST_F(AppointmentBookTest, TheMinuteIsKeptOnlyWhenALaterStartNeedsIt)
     EXPECT_EQ(Settings::lastCheck(dir.path()), WallMinute::at(QDate(2004, 3, 7), 7 * 60 + 2));
     book.handOff(due, handOff());
     EXPECT_EQ(Settings::lastCheck(dir.path()), WallMinute::at(QDate(2004, 3, 7), 7 * 60 + 30));
+
+// Records another program put at the end of the file (the backup tool's "<-") stand in date and
+// time order in memory after the reload, as they do after a start; the reload writes nothing,
+// and the next change writes the file in that order.
+TEST_F(AppointmentBookTest, ReloadedListsStandInTheirOrderAndTheNextChangeWritesIt)
+{
+    const QStringList d16 = afspraak("16", "0", "16-12-2027", "09:30", "09:00"), d20 = afspraak("20", "0", "20-12-2027", "09:30", "09:00"),
+                      d21 = afspraak("21", "0", "21-12-2027", "09:30", "09:00"), d22 = afspraak("22", "0", "22-12-2027", "09:30", "09:00");
+    const QString path = dir.filePath("Planwacht.dat");
+    open(afsprakenBestand({d16, d22, d20}), {}, {"31-01", "Jan", "01-01", "Piet"});
+    EXPECT_EQ(book.afspraken(), afsprakenBestand({d16, d20, d22}));
+    EXPECT_EQ(book.verjaardagen(), QStringList({"01-01", "Piet", "31-01", "Jan"}));
+
+    const QStringList restored = afsprakenBestand({d16, d20, d22, d21});
+    LineFile::save(path, restored);
+    const QByteArray onDisk = LineFile::readBytes(path);
+    ASSERT_EQ(book.changedOnDisk(), QList<AppointmentBook::List>{AppointmentBook::Afspraken});
+    QSignalSpy changed(&book, &AppointmentBook::changed);
+    EXPECT_TRUE(book.reloadOutsideChanges());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(book.afspraken(), afsprakenBestand({d16, d20, d21, d22}));
+    EXPECT_EQ(LineFile::readBytes(path), onDisk);
+    EXPECT_TRUE(book.changedOnDisk().isEmpty());
+
+    // The menu's reload alike.
+    book.reload(AppointmentBook::Afspraken);
+    EXPECT_EQ(book.afspraken(), afsprakenBestand({d16, d20, d21, d22}));
+    EXPECT_EQ(LineFile::readBytes(path), onDisk);
+
+    const QStringList d18 = afspraak("18", "0", "18-12-2027", "09:30", "09:00");
+    book.apply(AppointmentBook::Afspraken, RecordChange::add(d18));
+    EXPECT_EQ(LineFile::load(path), afsprakenBestand({d16, d18, d20, d21, d22}));
+    EXPECT_EQ(book.afspraken(), LineFile::load(path));
+}
+
+// A mark written on another program's unordered file leaves the list in order all the same.
+TEST_F(AppointmentBookTest, MarksMadeOnAnotherProgramsWriteKeepTheListInOrder)
+{
+    const QStringList due = afspraak("Nu", "0", "07-03-2004", "09:30", "09:00"), later = afspraak("Later", "0", "09-03-2004", "09:30", "09:00"),
+                      middle = afspraak("Tussen", "0", "08-03-2004", "09:30", "09:00");
+    open(afsprakenBestand({due, later}));
+    const AlarmCheck check = book.check({"07-03-2004", "09:00", 1});
+    LineFile::save(dir.filePath("Planwacht.dat"), afsprakenBestand({due, later, middle}));
+    book.handOff(check, handOff());
+    EXPECT_EQ(book.afspraken(),
+              afsprakenBestand({afspraak("Nu", "1", "07-03-2004", "09:30", "09:00"), middle, later}));
 }

@@ -92,14 +92,25 @@ TEST(Kinds, WeekdaysOnWhichEachCodeGivesAnAlarm)
     }
 }
 
-TEST(Holidays, TheSixDaysInReportingOrder)
+TEST(Holidays, TheSixDaysOfAYearInReportingOrder)
 {
-    QStringList rows;
-    for (const Feestdag &f : feestdagen())
-        rows << f.dagMaand + " " + f.name;
-    EXPECT_EQ(rows, QStringList({"25-12 1e Kerstdag", "26-12 2e Kerstdag", "01-01 Nieuwjaarsdag",
-                                 "30-04 Koninginnedag", "04-05 Dodenherdenking",
-                                 "05-05 Bevrijdingsdag"}));
+    const auto rows = [](int year) {
+        QStringList rows;
+        for (const Feestdag &f : feestdagen(year))
+            rows << f.dagMaand + " " + f.name;
+        return rows;
+    };
+    const auto withMonarch = [](const QString &day) {
+        return QStringList({"25-12 1e Kerstdag", "26-12 2e Kerstdag", "01-01 Nieuwjaarsdag", day,
+                            "04-05 Dodenherdenking", "05-05 Bevrijdingsdag"});
+    };
+    EXPECT_EQ(rows(2004), withMonarch("30-04 Koninginnedag"));
+    EXPECT_EQ(rows(2013), withMonarch("30-04 Koninginnedag"));
+    EXPECT_EQ(rows(2014), withMonarch("26-04 Koningsdag")); // the first, its 27th a Sunday
+    EXPECT_EQ(rows(2015), withMonarch("27-04 Koningsdag"));
+    EXPECT_EQ(rows(2027), withMonarch("27-04 Koningsdag"));
+    EXPECT_EQ(rows(2025), withMonarch("26-04 Koningsdag")); // 27-04-2025 is a Sunday
+    EXPECT_EQ(rows(2031), withMonarch("26-04 Koningsdag"));
 }
 
 TEST(ClockTexts, DateTimeAndWeekdayInTheFileForms)
