@@ -261,6 +261,7 @@ TEST_F(AppointmentBookTest, TheMinuteIsKeptOnlyWhenALaterStartNeedsIt)
     EXPECT_EQ(Settings::lastCheck(dir.path()), WallMinute::at(QDate(2004, 3, 7), 7 * 60 + 2));
     book.handOff(due, handOff());
     EXPECT_EQ(Settings::lastCheck(dir.path()), WallMinute::at(QDate(2004, 3, 7), 7 * 60 + 30));
+}
 
 // Records another program put at the end of the file (the backup tool's "<-") stand in date and
 // time order in memory after the reload, as they do after a start; the reload writes nothing,
