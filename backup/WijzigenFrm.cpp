@@ -127,13 +127,9 @@ bool TWijzigenForm::geweestChanged() const
 // raises the conversion error, which the central error box shows; the dialog stays open.
 void TWijzigenForm::Ok_BtnClick()
 {
-    const Core::Check check =
-        Core::ControleerAfspraak(Datum->value(), Tijd->value(), AlarmTijd->value());
-    if (!check.ok) {
-        Ui::Messages::information(this, check.message);
-        return;
-    }
-    accept();
+    if (Ui::Messages::passes(
+            this, Core::ControleerAfspraak(Datum->value(), Tijd->value(), AlarmTijd->value())))
+        accept();
 }
 
 void TWijzigenForm::Annuleren_BtnClick()

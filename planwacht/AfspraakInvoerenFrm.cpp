@@ -78,20 +78,16 @@ QStringList TAfspraakInvoerenForm::record() const
                                Beschrijving->text());
 }
 
-// Each failing step leaves the dialog open with the fields as they are. A part that is no number
-// raises the conversion error from the checks, which the central error box shows.
+// Each failing step leaves the dialog open with the fields as they are. The checks refuse an
+// empty or half-typed date or time themselves (a part that is no number raises the conversion
+// error, which the central error box shows); a time with a blank first hour digit is a time.
 void TAfspraakInvoerenForm::Ok_BtnClick()
 {
-    if (Datum->value().contains(u' ') || Tijd->value().contains(u' '))
-        return;
     if (Beschrijving->text().isEmpty())
         Beschrijving->setText(QStringLiteral("Geen gegevens"));
-    if (!Ui::Messages::passes(this, Core::ControleerTijd(Tijd->value(), QStringLiteral("tijd"))) ||
-        !Ui::Messages::passes(this, Core::ControleerTijd(AlarmTijd->value(),
-                                                         QStringLiteral("alarmtijd"))) ||
-        !Ui::Messages::passes(this, Core::ControleerDatum(Datum->value())))
-        return;
-    accept();
+    if (Ui::Messages::passes(
+            this, Core::ControleerAfspraak(Datum->value(), Tijd->value(), AlarmTijd->value())))
+        accept();
 }
 
 // The picker opens on the date typed so far, today's value standing in for each part not typed.

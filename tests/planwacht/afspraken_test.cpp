@@ -116,8 +116,13 @@ TEST_F(AfspraakInvoeren, OkRefusesWithTheSystemsMessagesAndStoresNothing)
         QString message;
         QString error;
     } cases[] = {
-        {{"070320 4", "1000", "0945", "x"}, {}, {}}, // a blank in the date: silently nothing
-        {{"07032004", " 930", "0945", "x"}, {}, {}}, // the time without its first digit
+        // Never nothing: an empty or half-typed date or time meets the checks' conversion.
+        {{"070320 4", "1000", "0945", "x"}, {}, "'20 4' is not a valid integer value."},
+        {{"", "1000", "0945", "x"}, {}, "'  ' is not a valid integer value."},
+        {{"07032004", "", "0945", "x"}, {}, "'  ' is not a valid integer value."},
+        {{"29022027", "1000", "0945", "x"},
+         "De datum klopt niet: er is een te hoog aantal dagen aangegeven.",
+         {}},
         {{"07032004", "2400", "9999", "x"},
          "De tijd klopt niet: er is een te hoog aantal uren aangegeven.",
          {}},
@@ -176,6 +181,9 @@ TEST_F(AfspraakInvoeren, OkStoresTheFieldsAsTyped)
     } cases[] = {
         {{"15062004", "1000", " 930", "Kapper"},
          afspraak("Kapper", "0", "15-06-2004", "10:00", " 9:30")},
+        // The manual's own example: an hour with a blank instead of its first digit.
+        {{"17062004", " 930", "0915", "Bakker"},
+         afspraak("Bakker", "0", "17-06-2004", " 9:30", "09:15")},
         {{"16062004", "0000", "2359", ""},
          afspraak("Geen gegevens", "0", "16-06-2004", "00:00", "23:59")},
         {{"29022024", "1200", "1100", "  spaties  "},
@@ -192,7 +200,7 @@ TEST_F(AfspraakInvoeren, OkStoresTheFieldsAsTyped)
         const QStringList lines = read(Afspraken);
         EXPECT_TRUE(lines.join('|').contains(c.record.join('|'))) << lines.join('|').toStdString();
     }
-    EXPECT_EQ(read(Afspraken).size(), 2 + 3 * 5);
+    EXPECT_EQ(read(Afspraken).size(), 2 + 4 * 5);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -212,7 +220,7 @@ TEST_F(AfspraakInvoeren, EmptyDescriptionIsFilledInBeforeTheChecks)
 }
 
 // Leaving a half-typed date with Tab raises the masked field's error and keeps the focus there;
-// Enter does not move the focus and so only meets OK's silent blank test.
+// Enter does not move the focus and meets OK's checks, which refuse the empty time first.
 TEST_F(AfspraakInvoeren, HalfTypedDateKeepsTheFocusOnTab)
 {
     TPlanwachtForm &f = begin();
@@ -220,8 +228,9 @@ TEST_F(AfspraakInvoeren, HalfTypedDateKeepsTheFocusOnTab)
         auto &d = static_cast<TAfspraakInvoerenForm &>(*w);
         type("0703");
         pressKey(Qt::Key_Return);
-        EXPECT_TRUE(errors.isEmpty());
+        EXPECT_EQ(errors, QStringList{"'  ' is not a valid integer value."});
         EXPECT_TRUE(d.isVisible());
+        errors.clear();
         pressKey(Qt::Key_Tab);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 10000));
         EXPECT_EQ(errors.value(0), "Invalid input value.  Use escape key to abandon changes.");
