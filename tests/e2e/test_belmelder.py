@@ -91,15 +91,20 @@ class BelmelderTest(unittest.TestCase):
 
     def test_after_the_manuals_snooze_keys_enter_closes_at_once(self):
         # Alt+T, an arrow key and Alt+S, as the manual has it, once the alarm has held the
-        # keyboard for its second; then Enter, right after those keys, ends it.
+        # keyboard for its second; then Enter, right after those keys, ends it. The appointment
+        # is in Planwacht's file, marked given, so the snooze moves its own alarm without a word.
+        self.desk.write_lines("Planwacht.dat", ["107", "192", *ENTRIES[:4], "1"])
         program, window = self.start_alarm(ENTRIES)
         window.focus()
         time.sleep(1.5)
         window.key("alt+t", "Down", "alt+s", "Return")
         self.assertEqual(program.wait(5), 0, program.output())
         put_off = self.desk.read_lines("Planwacht.dat")
-        self.assertEqual(put_off[2:3] + put_off[5:], ["07-03-2004", "Tandarts", "0"],
-                         "the first entry put off by a quarter of an hour")
+        # Its alarm put off by a quarter of an hour from the moment of the snooze (09:44:59 or a
+        # second later on the program's clock), in its own record.
+        self.assertEqual(put_off[:3] + put_off[4:], ["107", "192", "07-03-2004", "10:00",
+                                                     "Tandarts", "0"])
+        self.assertIn(put_off[3], ("09:59", "10:00"))
 
     def test_without_a_file_it_says_geen_afspraken_and_ends_after_enter(self):
         program = self.desk.start("Belmelder")
