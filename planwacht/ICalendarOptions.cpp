@@ -58,10 +58,8 @@ void ICalendarOptions::chooseImport()
 // A file that cannot be written reaches the central error box ("Cannot create file ...").
 void ICalendarOptions::exportTo(const QString &path)
 {
-    const AppointmentBook &book = m_form.book();
-    const Ical::ExportResult result =
-        Ical::exportCalendar(book.afspraken(), book.herhaald(), book.verjaardagen(),
-                             m_form.environment().clock->now(), QTimeZone::systemTimeZone());
+    const Ical::ExportResult result = Ical::exportBook(
+        m_form.book(), m_form.environment().clock->now(), QTimeZone::systemTimeZone());
     LineFile::saveBytes(path, result.data);
     Ui::Messages::information(&m_form, Ical::exportMessage(result, path));
 }

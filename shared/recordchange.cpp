@@ -105,6 +105,13 @@ RecordChange RecordChange::add(const QStringList &record)
     return {Add, {}, record};
 }
 
+RecordChange RecordChange::add(const QStringList &record, const CalendarIdentity &calendar)
+{
+    RecordChange change(Add, {}, record);
+    change.m_calendar = calendar;
+    return change;
+}
+
 RecordChange RecordChange::replace(const RecordRef &record, const QStringList &lines)
 {
     return {Replace, record, lines};

@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace Core::Settings {
 
 namespace {
 
 const QString SoundKey = QStringLiteral("Alarm/Sound");
+const QString HorizonKey = QStringLiteral("Import/HorizonMonths");
 
 } // namespace
 
@@ -37,6 +40,16 @@ Check setSoundOnAlarm(const QString &dataFolder, bool on)
     return {false, u"De instelling \"Geluid bij alarm\" kon niet worden bewaard: het bestand " +
                        QDir::toNativeSeparators(filePath(dataFolder)) +
                        u" kan niet worden geschreven. Controleer of je in die map mag schrijven."};
+}
+
+int importHorizonMonths(const QString &dataFolder)
+{
+    const QSettings settings(filePath(dataFolder), QSettings::IniFormat);
+    bool number = false;
+    const int months = settings.value(HorizonKey).toString().trimmed().toInt(&number);
+    if (!number)
+        return DefaultHorizonMonths;
+    return std::clamp(months, 1, MaxHorizonMonths);
 }
 
 } // namespace Core::Settings

@@ -18,4 +18,11 @@ bool soundOnAlarm(const QString &dataFolder);
 // Stores the choice. A file that cannot be written stays as it was, and the message says so.
 Check setSoundOnAlarm(const QString &dataFolder, bool on);
 
+// How many months ahead an iCalendar import takes in the occurrences of a series that Planwacht
+// cannot repeat itself ("[Import] HorizonMonths"): 12 unless the file says otherwise, and
+// always within 1 to MaxHorizonMonths.
+inline constexpr int DefaultHorizonMonths = 12;
+inline constexpr int MaxHorizonMonths = 60;
+int importHorizonMonths(const QString &dataFolder);
+
 } // namespace Core::Settings

@@ -1,0 +1,637 @@
+// The UID file beside the data files: who each record is in other calendars (its event's UID and
+// RECURRENCE-ID, and the state a sync keeps per event), carried along with every change of it.
+#include "uidfile.h"
+
+#include "datetimeline.h"
+#include "errors.h"
+#include "programfolder.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+namespace Core {
+
+namespace {
+
+// The first line names the format; every later line is one entry, as a JSON object. Only the
+// fields below are this program's: any other field of an entry belongs to the sync.
+const QString FormatKey = QStringLiteral("planwacht-uid");
+constexpr int FormatVersion = 1;
+const QString ListKey = QStringLiteral("list");
+const QString RecordKey = QStringLiteral("record");
+const QString PlaceKey = QStringLiteral("place");
+const QString UidKey = QStringLiteral("uid");
+const QString RecurrenceIdKey = QStringLiteral("recurrence-id");
+const QString RemovedKey = QStringLiteral("removed");
+
+const QString ListNames[] = {QStringLiteral("afspraken"), QStringLiteral("herhaald"),
+                             QStringLiteral("verjaardagen")};
+
+std::optional<UidList> listNamed(const QString &name)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (ListNames[i] == name)
+            return UidList(i);
+    }
+    return std::nullopt;
+}
+
+const QString &nameOf(UidList list)
+{
+    return ListNames[int(list)];
+}
+
+// A record's lines without its flag: what names it whatever its flag says.
+QStringList identityOf(const QStringList &recordLines, RecordLayout layout)
+{
+    QStringList identity = recordLines;
+    if (layout.flag >= 0 && layout.flag < identity.size())
+        identity.removeAt(layout.flag);
+    return identity;
+}
+
+QStringList identityAt(const QStringList &lines, RecordLayout layout, int record)
+{
+    return identityOf(recordLines(lines, layout, record), layout);
+}
+
+// The place of record `record` among the records before it that are the same one.
+int placeOf(const QStringList &lines, RecordLayout layout, int record)
+{
+    const QStringList mine = recordLines(lines, layout, record);
+    int place = 0;
+    for (int i = 0; i < record; ++i) {
+        if (sameIdentity(recordLines(lines, layout, i), mine, layout))
+            ++place;
+    }
+    return place;
+}
+
+// JSON text with every character outside printable ASCII escaped: the file is then the same in
+// any code page, and the tracked file reads and writes it as the data files.
+void appendJsonString(QString &out, const QString &text)
+{
+    out += u'"';
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\\') {
+            out += u'\\';
+            out += c;
+        } else if (u < 0x20 || u > 0x7E) {
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    out += u'"';
+}
+
+QString asciiJson(const QByteArray &utf8)
+{
+    QString out;
+    const QString text = QString::fromUtf8(utf8);
+    out.reserve(text.size());
+    // Outside printable ASCII only inside strings: escaping it there keeps the JSON the same.
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7E)
+            out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString entryLine(const UidEntry &entry)
+{
+    QString line;
+    line.reserve(160);
+    line += u"{\"" + ListKey + u"\":";
+    appendJsonString(line, nameOf(entry.list));
+    if (entry.removed) {
+        line += u",\"" + RemovedKey + u"\":true";
+    } else {
+        line += u",\"" + RecordKey + u"\":[";
+        for (qsizetype i = 0; i < entry.record.size(); ++i) {
+            if (i > 0)
+                line += u',';
+            appendJsonString(line, entry.record.at(i));
+        }
+        line += u']';
+        if (entry.place > 0)
+            line += u",\"" + PlaceKey + u"\":" + QString::number(entry.place);
+    }
+    line += u",\"" + UidKey + u"\":";
+    appendJsonString(line, entry.calendar.uid);
+    if (!entry.calendar.recurrenceId.isEmpty()) {
+        line += u",\"" + RecurrenceIdKey + u"\":";
+        appendJsonString(line, entry.calendar.recurrenceId);
+    }
+    if (entry.hasSyncState()) {
+        // The sync's fields as it wrote them, after ours.
+        const QString more =
+            asciiJson(QJsonDocument(entry.syncState).toJson(QJsonDocument::Compact));
+        line += u',' + QStringView(more).sliced(1);
+    } else {
+        line += u'}';
+    }
+    return line;
+}
+
+std::optional<UidEntry> entryOf(const QJsonObject &object)
+{
+    UidEntry entry;
+    const auto list = listNamed(object.value(ListKey).toString());
+    const QJsonValue uid = object.value(UidKey);
+    if (!list || !uid.isString() || uid.toString().isEmpty())
+        return std::nullopt;
+    entry.list = *list;
+    entry.calendar.uid = uid.toString();
+    entry.calendar.recurrenceId = object.value(RecurrenceIdKey).toString();
+    entry.removed = object.value(RemovedKey).toBool();
+    if (!entry.removed) {
+        const QJsonValue record = object.value(RecordKey);
+        const QJsonValue place = object.value(PlaceKey);
+        if (!record.isArray() || (!place.isUndefined() && !place.isDouble()))
+            return std::nullopt;
+        for (const QJsonValue &line : record.toArray()) {
+            if (!line.isString())
+                return std::nullopt;
+            entry.record.append(line.toString());
+        }
+        entry.place = place.toInt(-1);
+        if (entry.record.isEmpty() || entry.place < 0)
+            return std::nullopt;
+    }
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString &name = it.key();
+        if (name != ListKey && name != RecordKey && name != PlaceKey && name != UidKey &&
+            name != RecurrenceIdKey && name != RemovedKey)
+            entry.syncState.insert(name, it.value());
+    }
+    return entry;
+}
+
+// What the UID made from a record's fields is made of, per list: the fields that say what the
+// record is (its alarm time and flag are left out).
+struct FieldsRule
+{
+    QString kind;
+    QList<int> fields;
+    int alarmTijd; // -1: the kind has none
+};
+
+const FieldsRule &fieldsRule(UidList list)
+{
+    static const FieldsRule rules[] = {
+        {QStringLiteral("afspraak"),
+         {AfspraakRecord::Datum, AfspraakRecord::Tijd, AfspraakRecord::Beschrijving},
+         AfspraakRecord::AlarmTijd},
+        {QStringLiteral("herhaald"),
+         {HerhRecord::Tijd, HerhRecord::Soort, HerhRecord::Beschrijving},
+         HerhRecord::AlarmTijd},
+        {QStringLiteral("verjaardag"), {VerjaardagRecord::DagMaand, VerjaardagRecord::Naam}, -1},
+    };
+    return rules[int(list)];
+}
+
+} // namespace
+
+std::optional<UidList> uidListOf(const QString &dataFilePath)
+{
+    const QString name = QFileInfo(dataFilePath).fileName();
+    if (name == DataFiles::Afspraken)
+        return UidList::Afspraken;
+    if (name == DataFiles::Herhaald)
+        return UidList::Herhaald;
+    if (name == DataFiles::Verjaardagen)
+        return UidList::Verjaardagen;
+    return std::nullopt;
+}
+
+RecordLayout layoutOf(UidList list)
+{
+    switch (list) {
+    case UidList::Afspraken:
+        return Layouts::Afspraken;
+    case UidList::Herhaald:
+        return Layouts::Herhaald;
+    case UidList::Verjaardagen:
+        break;
+    }
+    return Layouts::Verjaardagen;
+}
+
+// ---- the table ----
+
+QString UidTable::key(UidList list, const QStringList &identity)
+{
+    return QString::number(int(list)) + u'\n' + identity.join(u'\n');
+}
+
+UidTable UidTable::fromLines(const QStringList &lines)
+{
+    UidTable table;
+    table.m_entries.reserve(lines.size());
+    for (const QString &line : lines) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8());
+        if (document.isObject() && document.object().contains(FormatKey))
+            continue;
+        const auto entry = document.isObject() ? entryOf(document.object()) : std::nullopt;
+        if (!entry) {
+            table.m_kept.append(line);
+            continue;
+        }
+        table.m_entries.append(*entry);
+        table.m_erased.append(false);
+        table.index(int(table.m_entries.size()) - 1);
+    }
+    return table;
+}
+
+QStringList UidTable::toLines() const
+{
+    QStringList lines;
+    lines.reserve(m_entries.size() + m_kept.size() + 1);
+    lines.append(u"{\"" + FormatKey + u"\":" + QString::number(FormatVersion) + u'}');
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (!m_erased.at(i))
+            lines.append(entryLine(m_entries.at(i)));
+    }
+    lines += m_kept;
+    return lines;
+}
+
+QList<UidEntry> UidTable::entries() const
+{
+    QList<UidEntry> list;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (!m_erased.at(i))
+            list.append(m_entries.at(i));
+    }
+    return list;
+}
+
+const UidEntry *UidTable::find(UidList list, const QStringList &identity, int place) const
+{
+    const auto it = m_byRecord.constFind(key(list, identity));
+    if (it == m_byRecord.cend())
+        return nullptr;
+    for (int i : *it) {
+        if (m_entries.at(i).place == place)
+            return &m_entries.at(i);
+    }
+    return nullptr;
+}
+
+QSet<QString> UidTable::calendarKeys() const
+{
+    QSet<QString> keys;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const UidEntry &entry = m_entries.at(i);
+        if (!m_erased.at(i) && !entry.removed)
+            keys.insert(calendarKey(entry.calendar));
+    }
+    return keys;
+}
+
+void UidTable::index(int entry)
+{
+    const UidEntry &e = m_entries.at(entry);
+    if (!e.removed)
+        m_byRecord[key(e.list, e.record)].append(entry);
+    ++m_uids[e.calendar.uid];
+}
+
+void UidTable::unindex(int entry)
+{
+    const UidEntry &e = m_entries.at(entry);
+    if (!e.removed) {
+        auto it = m_byRecord.find(key(e.list, e.record));
+        it->removeOne(entry);
+        if (it->isEmpty())
+            m_byRecord.erase(it);
+    }
+    if (--m_uids[e.calendar.uid] == 0)
+        m_uids.remove(e.calendar.uid);
+}
+
+void UidTable::shift(const QString &key, int from, int by)
+{
+    const auto it = m_byRecord.constFind(key);
+    if (it == m_byRecord.cend())
+        return;
+    for (int i : *it) {
+        if (m_entries.at(i).place >= from) {
+            m_entries[i].place += by;
+            m_changed = true;
+        }
+    }
+}
+
+void UidTable::erase(int entry)
+{
+    unindex(entry);
+    m_erased[entry] = true;
+    m_changed = true;
+}
+
+void UidTable::setRemoved(int entry)
+{
+    unindex(entry);
+    UidEntry &e = m_entries[entry];
+    e.removed = true;
+    e.record.clear();
+    e.place = 0;
+    index(entry);
+    m_changed = true;
+}
+
+void UidTable::add(UidList list, const QStringList &identity, int place,
+                   const CalendarIdentity &calendar)
+{
+    shift(key(list, identity), place, 1);
+    UidEntry entry;
+    entry.list = list;
+    entry.record = identity;
+    entry.place = place;
+    entry.calendar = calendar;
+    m_entries.append(entry);
+    m_erased.append(false);
+    index(int(m_entries.size()) - 1);
+    m_changed = true;
+}
+
+void UidTable::remove(UidList list, const QStringList &identity, int place)
+{
+    const UidEntry *found = find(list, identity, place);
+    if (found) {
+        const int entry = int(found - m_entries.constData());
+        // Nobody needs to hear of a record no other calendar has seen through the sync.
+        if (found->hasSyncState())
+            setRemoved(entry);
+        else
+            erase(entry);
+    }
+    shift(key(list, identity), place + 1, -1);
+}
+
+void UidTable::move(UidList list, const QStringList &from, int fromPlace, const QStringList &to,
+                    int toPlace, const QString &uidIfNone)
+{
+    const UidEntry *found = find(list, from, fromPlace);
+    std::optional<UidEntry> entry;
+    if (found) {
+        entry = *found;
+        erase(int(found - m_entries.constData()));
+    } else if (!uidIfNone.isEmpty()) {
+        entry = UidEntry{list, {}, 0, {uidIfNone, {}}, false, {}};
+    }
+    shift(key(list, from), fromPlace + 1, -1);
+    shift(key(list, to), toPlace, 1);
+    if (!entry)
+        return;
+    entry->record = to;
+    entry->place = toPlace;
+    m_entries.append(*entry);
+    m_erased.append(false);
+    index(int(m_entries.size()) - 1);
+    m_changed = true;
+}
+
+void UidTable::dropStale(UidList list, const QStringList &lines, RecordLayout layout)
+{
+    QHash<QString, int> counts;
+    const int records = layout.recordCount(lines.size());
+    counts.reserve(records);
+    for (int i = 0; i < records; ++i)
+        ++counts[key(list, identityAt(lines, layout, i))];
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const UidEntry &e = m_entries.at(i);
+        if (m_erased.at(i) || e.removed || e.list != list ||
+            e.place < counts.value(key(list, e.record)))
+            continue;
+        if (e.hasSyncState())
+            setRemoved(int(i));
+        else
+            erase(int(i));
+    }
+}
+
+// ---- the file ----
+
+const QString UidFile::FileName = QStringLiteral("Planwacht_Uid.jsonl");
+
+UidFile::UidFile(QString path)
+    : m_file(std::move(path))
+{}
+
+QString UidFile::pathIn(const QString &folder)
+{
+    return ProgramFolder::pathIn(folder, FileName);
+}
+
+QString UidFile::pathBeside(const QString &dataFilePath)
+{
+    return pathIn(QFileInfo(dataFilePath).absolutePath());
+}
+
+UidTable UidFile::read(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    return UidTable::fromLines(TrackedFile(path).load());
+}
+
+UidTable &UidFile::table()
+{
+    const bool exists = QFileInfo::exists(path());
+    if (m_loaded && (m_missing ? !exists : !m_file.changedOnDisk()))
+        return m_table;
+    m_loaded = false;
+    m_missing = !exists;
+    m_table = m_missing ? UidTable() : UidTable::fromLines(m_file.load());
+    m_loaded = true;
+    return m_table;
+}
+
+void UidFile::save()
+{
+    m_file.save(m_table.toLines());
+    m_table.markWritten();
+    m_missing = false;
+}
+
+// ---- the UIDs of the records ----
+
+QString stableUid(const QString &kind, const QStringList &fields, int occurrence)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString &field : fields) {
+        hash.addData(field.toUtf8());
+        hash.addData(QByteArrayView("\n", 1)); // a field holds no line break
+    }
+    QString uid = kind + u'-' + QString::fromLatin1(hash.result().toHex().left(24));
+    if (occurrence > 1)
+        uid += u'-' + QString::number(occurrence);
+    return uid + QStringLiteral("@planwacht");
+}
+
+namespace {
+
+// The identities of the records of one list, or of those that share the fields of record
+// `only`: the one place where a record's UID is decided.
+QList<CalendarIdentity> identities(UidList list, const QStringList &lines, const UidTable &table,
+                                   std::optional<int> only)
+{
+    const RecordLayout layout = layoutOf(list);
+    const FieldsRule &rule = fieldsRule(list);
+    const int records = layout.completeRecordCount(lines.size());
+    auto fieldsOf = [&](int record) {
+        QStringList fields;
+        for (int offset : rule.fields)
+            fields.append(lines.at(layout.line(record, offset)));
+        return fields;
+    };
+    const QStringList onlyFields = only ? fieldsOf(*only) : QStringList();
+
+    QList<CalendarIdentity> result(records);
+    QHash<QStringList, int> places; // records seen per identity
+    QHash<QStringList, int> counts; // fields UIDs given per set of fields
+    QSet<QString> given;            // UIDs given to records so far
+    for (int i = 0; i < records; ++i) {
+        const QStringList fields = fieldsOf(i);
+        if (only && fields != onlyFields)
+            continue;
+        const QStringList identity = identityAt(lines, layout, i);
+        const int place = places[identity]++;
+        if (const UidEntry *entry = table.find(list, identity, place)) {
+            if (!given.contains(entry->calendar.uid)) {
+                result[i] = entry->calendar;
+                given.insert(entry->calendar.uid);
+                continue;
+            }
+        }
+        // Without an alarm time the export leaves the record out, and so it counts for no UID.
+        if (rule.alarmTijd >= 0 && !TimeLine(lines.at(layout.line(i, rule.alarmTijd))).time())
+            continue;
+        int &count = counts[fields];
+        QString uid;
+        do {
+            uid = stableUid(rule.kind, fields, ++count);
+        } while (table.hasUid(uid) || given.contains(uid));
+        result[i].uid = uid;
+        given.insert(uid);
+    }
+    return result;
+}
+
+} // namespace
+
+QList<CalendarIdentity> calendarIdentities(UidList list, const QStringList &lines,
+                                           const UidTable &table)
+{
+    return identities(list, lines, table, std::nullopt);
+}
+
+// ---- changes ----
+
+UidCarrier::UidCarrier(UidTable &table, UidList list)
+    : m_table(table)
+    , m_list(list)
+    , m_layout(layoutOf(list))
+{}
+
+bool UidCarrier::concernsUids(const RecordChange &change)
+{
+    switch (change.kind()) {
+    case RecordChange::Add:
+        return !change.calendarIdentity().isEmpty();
+    case RecordChange::Replace:
+    case RecordChange::Edit:
+    case RecordChange::Remove:
+        return true;
+    case RecordChange::SetFlag:
+    case RecordChange::SetHeader:
+        break;
+    }
+    return false;
+}
+
+int UidCarrier::countOf(const QStringList &lines, const QStringList &identity)
+{
+    if (!m_counted) {
+        m_counts.clear();
+        const int records = m_layout.completeRecordCount(lines.size());
+        m_counts.reserve(records);
+        for (int i = 0; i < records; ++i)
+            ++m_counts[identityAt(lines, m_layout, i).join(u'\n')];
+        m_counted = true;
+    }
+    return m_counts.value(identity.join(u'\n'));
+}
+
+RecordChange::Result UidCarrier::apply(const RecordChange &change, QStringList &lines)
+{
+    switch (change.kind()) {
+    case RecordChange::Add: {
+        if (change.calendarIdentity().isEmpty())
+            break;
+        // A new record goes after the whole ones, so after every record of its identity.
+        const QStringList identity = identityOf(change.lines(), m_layout);
+        const int place = countOf(lines, identity);
+        const RecordChange::Result result = change.apply(lines, m_layout);
+        if (result == RecordChange::Result::Applied) {
+            m_table.add(m_list, identity, place, change.calendarIdentity());
+            ++m_counts[identity.join(u'\n')];
+        }
+        return result;
+    }
+    case RecordChange::Replace:
+    case RecordChange::Edit:
+    case RecordChange::Remove: {
+        m_counted = false;
+        const int record = findRecord(lines, m_layout, change.record());
+        if (record < 0)
+            break;
+        const QStringList before = recordLines(lines, m_layout, record);
+        const bool removing = change.kind() == RecordChange::Remove;
+        if (!removing && sameIdentity(before, change.lines(), m_layout))
+            break;
+        const QStringList from = identityOf(before, m_layout);
+        const int fromPlace = placeOf(lines, m_layout, record);
+        int toPlace = 0;
+        QString uidIfNone;
+        if (!removing) {
+            // Records of one identity keep their order when the list is put in order: the
+            // changed record follows those of its new identity that stand before it.
+            for (int i = 0; i < record; ++i) {
+                if (sameIdentity(recordLines(lines, m_layout, i), change.lines(), m_layout))
+                    ++toPlace;
+            }
+            if (!m_table.find(m_list, from, fromPlace) &&
+                record < m_layout.completeRecordCount(lines.size()))
+                uidIfNone = identities(m_list, lines, m_table, record).at(record).uid;
+        }
+        const RecordChange::Result result = change.apply(lines, m_layout);
+        if (result != RecordChange::Result::Applied)
+            return result;
+        if (removing)
+            m_table.remove(m_list, from, fromPlace);
+        else
+            m_table.move(m_list, from, fromPlace, identityOf(change.lines(), m_layout), toPlace,
+                         uidIfNone);
+        return result;
+    }
+    case RecordChange::SetFlag:
+    case RecordChange::SetHeader:
+        break;
+    }
+    return change.apply(lines, m_layout);
+}
+
+} // namespace Core
