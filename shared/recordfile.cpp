@@ -42,7 +42,9 @@ void RecordFile::setUidFile(std::shared_ptr<UidFile> uids)
 
 bool RecordFile::concernsUids(const QList<RecordChange> &changes) const
 {
-    return m_uids && std::any_of(changes.cbegin(), changes.cend(), UidCarrier::concernsUids);
+    return m_uids && std::any_of(changes.cbegin(), changes.cend(), [this](const RecordChange &c) {
+               return UidCarrier::concernsUids(c, m_layout);
+           });
 }
 
 void RecordFile::completeHeader(QStringList &lines)

@@ -161,7 +161,7 @@ std::optional<UidEntry> entryOf(const QJsonObject &object)
                 return std::nullopt;
             entry.record.append(line.toString());
         }
-        entry.place = place.toInt(-1);
+        entry.place = place.isUndefined() ? 0 : place.toInt(-1);
         if (entry.record.isEmpty() || entry.place < 0)
             return std::nullopt;
     }
@@ -546,13 +546,14 @@ UidCarrier::UidCarrier(UidTable &table, UidList list)
     , m_layout(layoutOf(list))
 {}
 
-bool UidCarrier::concernsUids(const RecordChange &change)
+bool UidCarrier::concernsUids(const RecordChange &change, RecordLayout layout)
 {
     switch (change.kind()) {
     case RecordChange::Add:
         return !change.calendarIdentity().isEmpty();
     case RecordChange::Replace:
     case RecordChange::Edit:
+        return !sameIdentity(change.record().lines, change.lines(), layout);
     case RecordChange::Remove:
         return true;
     case RecordChange::SetFlag:

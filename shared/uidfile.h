@@ -149,9 +149,9 @@ class UidCarrier
 public:
     UidCarrier(UidTable &table, UidList list);
     RecordChange::Result apply(const RecordChange &change, QStringList &lines);
-    // Whether a change may concern an entry (a new flag, or a record added without an identity,
-    // never does).
-    static bool concernsUids(const RecordChange &change);
+    // Whether a change may concern an entry: a new flag, an edit that keeps the record's
+    // identity, or a record added without a calendar identity never does.
+    static bool concernsUids(const RecordChange &change, RecordLayout layout);
 
 private:
     int countOf(const QStringList &lines, const QStringList &identity);
