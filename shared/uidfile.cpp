@@ -502,7 +502,7 @@ QList<CalendarIdentity> identities(UidList list, const QStringList &lines, const
     QList<CalendarIdentity> result(records);
     QHash<QStringList, int> places; // records seen per identity
     QHash<QStringList, int> counts; // fields UIDs given per set of fields
-    QSet<QString> given;            // UIDs given to records so far
+    QSet<QString> given;            // calendar keys given to records so far
     for (int i = 0; i < records; ++i) {
         const QStringList fields = fieldsOf(i);
         if (only && fields != onlyFields)
@@ -510,9 +510,9 @@ QList<CalendarIdentity> identities(UidList list, const QStringList &lines, const
         const QStringList identity = identityAt(lines, layout, i);
         const int place = places[identity]++;
         if (const UidEntry *entry = table.find(list, identity, place)) {
-            if (!given.contains(entry->calendar.uid)) {
+            if (!given.contains(calendarKey(entry->calendar))) {
                 result[i] = entry->calendar;
-                given.insert(entry->calendar.uid);
+                given.insert(calendarKey(entry->calendar));
                 continue;
             }
         }
@@ -523,9 +523,9 @@ QList<CalendarIdentity> identities(UidList list, const QStringList &lines, const
         QString uid;
         do {
             uid = stableUid(rule.kind, fields, ++count);
-        } while (table.hasUid(uid) || given.contains(uid));
+        } while (table.hasUid(uid) || given.contains(calendarKey({uid, {}})));
         result[i].uid = uid;
-        given.insert(uid);
+        given.insert(calendarKey(result[i]));
     }
     return result;
 }
