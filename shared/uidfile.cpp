@@ -410,11 +410,18 @@ void UidTable::dropStale(UidList list, const QStringList &lines, RecordLayout la
     counts.reserve(records);
     for (int i = 0; i < records; ++i)
         ++counts[key(list, identityAt(lines, layout, i))];
+    // A record named twice (a file edited by hand) keeps its first entry.
+    QSet<QString> named;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const UidEntry &e = m_entries.at(i);
-        if (m_erased.at(i) || e.removed || e.list != list ||
-            e.place < counts.value(key(list, e.record)))
+        if (m_erased.at(i) || e.removed || e.list != list)
             continue;
+        const QString record = key(list, e.record);
+        const QString place = record + u'\n' + QString::number(e.place);
+        if (e.place < counts.value(record) && !named.contains(place)) {
+            named.insert(place);
+            continue;
+        }
         if (e.hasSyncState())
             setRemoved(int(i));
         else

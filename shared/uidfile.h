@@ -78,7 +78,8 @@ public:
     void move(UidList list, const QStringList &from, int fromPlace, const QStringList &to,
               int toPlace, const QString &uidIfNone);
     // Entries of `list` whose record is not in `lines` (changed without the lock, as by a text
-    // editor) go; one that carries the sync's state stays as removed.
+    // editor), and all but the first of those that name the same record, go; one that carries
+    // the sync's state stays as removed.
     void dropStale(UidList list, const QStringList &lines, RecordLayout layout);
 
 private:

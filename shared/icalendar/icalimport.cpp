@@ -123,6 +123,7 @@ private:
     QStringList afspraak(const Event &event, int index, const QDateTime &start,
                          const QString &name);
     bool known(const QString &uid, const QString &recurrenceId = {}) const;
+    CalendarIdentity claim(const QString &uid, const QString &recurrenceId = {});
     bool steadyAgainstLocal(const Moment &first);
     std::optional<QStringList> kindRecord(const Event &event, const QDateTime &start, int index,
                                           const QString &name);
@@ -149,6 +150,7 @@ private:
     QSet<QString> m_series;               // UIDs of the file's series (events with a rule or RDATE)
     QSet<QString> m_changed;              // UIDs with changed occurrences in the file
     QSet<std::pair<int, int>> m_adjusted; // each adjustment named once per event
+    QSet<QString> m_claimed;              // calendar identities given in this import
     int m_occurrencesLeft = ImportLimits::OccurrencesPerImport;
     qint64 m_stepsLeft = ImportLimits::StepsPerImport;
 };
@@ -194,6 +196,18 @@ void Importer::adjust(Adjustment adjustment, int event, const QString &name)
 bool Importer::known(const QString &uid, const QString &recurrenceId) const
 {
     return !uid.isEmpty() && m_known.contains(calendarKey({uid, recurrenceId}));
+}
+
+// The identity a new record keeps in the UID file. A file that gives two events one UID (which
+// it should not) has the second one's records come in without one: each identity names one
+// record.
+CalendarIdentity Importer::claim(const QString &uid, const QString &recurrenceId)
+{
+    const CalendarIdentity identity{uid, recurrenceId};
+    if (uid.isEmpty() || m_claimed.contains(calendarKey(identity)))
+        return {};
+    m_claimed.insert(calendarKey(identity));
+    return identity;
 }
 
 std::optional<QDateTime> Importer::toLocal(const Moment &m)
@@ -309,7 +323,7 @@ void Importer::takeOnce(const Event &event, int index, const QDateTime &start)
         return skip(SkipReason::AlreadyPresent, name);
     m_afspraken.insert(id);
     result.afspraken.append(record);
-    result.afsprakenIds.append({event.uid, {}});
+    result.afsprakenIds.append(claim(event.uid));
 }
 
 // Whether times in the zone of `first` keep their distance to local times from now until the
@@ -404,7 +418,7 @@ void Importer::takeSeries(const Event &event, int index, const QDateTime &start)
             return skip(SkipReason::AlreadyPresent, name);
         m_herhaald.insert(id);
         result.herhaald.append(*record);
-        result.herhaaldIds.append({event.uid, {}});
+        result.herhaaldIds.append(claim(event.uid));
         return;
     }
     takeOccurrences(event, index, name);
@@ -451,7 +465,7 @@ void Importer::takeOccurrences(const Event &event, int index, const QString &nam
         }
         m_afspraken.insert(id);
         result.afspraken.append(record);
-        result.afsprakenIds.append({event.uid, ridText});
+        result.afsprakenIds.append(claim(event.uid, ridText));
         --m_occurrencesLeft;
         if (added++ == 0)
             firstDay = start->date();
@@ -524,7 +538,7 @@ void Importer::takeBirthday(const Event &event, int index, const QString &name)
         return skip(SkipReason::AlreadyPresent, name);
     m_verjaardagen.insert(key({dagMaand, naam}));
     result.verjaardagen.append({dagMaand, naam});
-    result.verjaardagenIds.append({event.uid, {}});
+    result.verjaardagenIds.append(claim(event.uid));
 }
 
 void Importer::take(const Event &event, int index)

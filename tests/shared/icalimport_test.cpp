@@ -458,22 +458,33 @@ TEST(IcalImport, TheLimitsOfOneImportAreKeptAndNamed)
 // for occurrences whose date, time or description the user has changed since.
 TEST(IcalImport, ASecondImportOfTheSameFileAddsNothing)
 {
-    const QByteArray file =
-        ics(vevent("DTSTART:20270104T090000\nRRULE:FREQ=WEEKLY;COUNT=5\nSUMMARY:Cursus") + "\n" +
-            vevent("DTSTART:20270106T090000\nSUMMARY:Los") + "\n" +
-            vevent("DTSTART:20270104T070000\nRRULE:FREQ=DAILY\nSUMMARY:Ontbijt") + "\n" +
-            vevent("DTSTART;VALUE=DATE:19800512\nRRULE:FREQ=YEARLY\nSUMMARY:Verjaardag Jan"));
+    // The last two events share a UID, which a file should not do: each comes in, the second
+    // without an entry of its own.
+    const QByteArray file = ics(
+        vevent("DTSTART:20270104T090000\nRRULE:FREQ=WEEKLY;COUNT=5\nSUMMARY:Cursus") + "\n" +
+        vevent("DTSTART:20270106T090000\nSUMMARY:Los") + "\n" +
+        vevent("DTSTART:20270104T070000\nRRULE:FREQ=DAILY\nSUMMARY:Ontbijt") + "\n" +
+        vevent("DTSTART;VALUE=DATE:19800512\nRRULE:FREQ=YEARLY\nSUMMARY:Verjaardag Jan") + "\n" +
+        series("dubbel@test",
+               {"DTSTART:20270108T090000\nSUMMARY:Een", "DTSTART:20270109T090000\nSUMMARY:Twee"}));
     const ImportResult first = importFrom(file, now(), true);
-    ASSERT_EQ(first.afspraken.size(), 6);
+    ASSERT_EQ(first.afspraken.size(), 8);
+    EXPECT_EQ(first.afsprakenIds.at(6).uid, "dubbel@test");
+    EXPECT_TRUE(first.afsprakenIds.at(7).isEmpty());
     QSet<QString> known;
     for (const auto *ids : {&first.afsprakenIds, &first.herhaaldIds, &first.verjaardagenIds}) {
-        for (const Core::CalendarIdentity &id : *ids)
-            known.insert(Core::calendarKey(id));
+        for (const Core::CalendarIdentity &id : *ids) {
+            if (!id.isEmpty())
+                known.insert(Core::calendarKey(id));
+        }
     }
-    EXPECT_EQ(known.size(), 8);
-    const ImportResult again = importFrom(file, now(), true, Header, {}, {}, 12, known);
+    EXPECT_EQ(known.size(), 9);
+    QStringList afspraken = Header;
+    for (const QStringList &record : first.afspraken)
+        afspraken += record;
+    const ImportResult again = importFrom(file, now(), true, afspraken, {}, {}, 12, known);
     EXPECT_EQ(again.added().total(), 0);
-    EXPECT_EQ(again.skipped, (std::map<SkipReason, int>{{SkipReason::AlreadyImported, 4}}));
+    EXPECT_EQ(again.skipped, (std::map<SkipReason, int>{{SkipReason::AlreadyImported, 6}}));
 }
 
 TEST(IcalImport, YearlyAllDayEventsBecomeBirthdaysWhenChosen)
