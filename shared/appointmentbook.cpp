@@ -82,10 +82,11 @@ QStringList AppointmentBook::openFolder(const QString &folder, WindowPosition po
     return failures;
 }
 
-UidTable AppointmentBook::uids() const
+const UidTable &AppointmentBook::uids() const
 {
+    static const UidTable none;
     const auto &file = m_files[Afspraken].uidFile();
-    return file ? UidFile::read(file->path()) : UidTable();
+    return file ? file->table() : none;
 }
 
 void AppointmentBook::followFiles()

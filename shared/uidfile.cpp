@@ -140,37 +140,236 @@ QString entryLine(const UidEntry &entry)
     return line;
 }
 
-std::optional<UidEntry> entryOf(const QJsonObject &object)
+// An entry's line as read: this program's fields, and all others as they are.
+struct LineFields
 {
-    UidEntry entry;
-    const auto list = listNamed(object.value(ListKey).toString());
-    const QJsonValue uid = object.value(UidKey);
-    if (!list || !uid.isString() || uid.toString().isEmpty())
-        return std::nullopt;
-    entry.list = *list;
-    entry.calendar.uid = uid.toString();
-    entry.calendar.recurrenceId = object.value(RecurrenceIdKey).toString();
-    entry.removed = object.value(RemovedKey).toBool();
-    if (!entry.removed) {
-        const QJsonValue record = object.value(RecordKey);
-        const QJsonValue place = object.value(PlaceKey);
-        if (!record.isArray() || (!place.isUndefined() && !place.isDouble()))
-            return std::nullopt;
-        for (const QJsonValue &line : record.toArray()) {
-            if (!line.isString())
-                return std::nullopt;
-            entry.record.append(line.toString());
+    bool header = false;
+    bool wrong = false; // a field of this program holds a value of another kind
+    QString list;
+    QString uid;
+    QString recurrenceId;
+    std::optional<QStringList> record;
+    int place = 0;
+    bool removed = false;
+    QJsonObject more;
+
+    void setText(const QString &name, const QString &text)
+    {
+        if (name == ListKey)
+            list = text;
+        else if (name == UidKey)
+            uid = text;
+        else if (name == RecurrenceIdKey)
+            recurrenceId = text;
+        else if (name == RecordKey || name == PlaceKey || name == RemovedKey)
+            wrong = true;
+        else if (name != FormatKey)
+            more.insert(name, text);
+        header = header || name == FormatKey;
+    }
+
+    void set(const QString &name, const QJsonValue &value)
+    {
+        if (value.isString()) {
+            setText(name, value.toString());
+        } else if (name == RecordKey && value.isArray()) {
+            record.emplace();
+            for (const QJsonValue &line : value.toArray()) {
+                wrong = wrong || !line.isString();
+                record->append(line.toString());
+            }
+        } else if (name == PlaceKey && value.isDouble()) {
+            place = value.toInt(-1);
+        } else if (name == RemovedKey && value.isBool()) {
+            removed = value.toBool();
+        } else if (name == ListKey || name == UidKey || name == RecurrenceIdKey ||
+                   name == RecordKey || name == PlaceKey || name == RemovedKey) {
+            wrong = true;
+        } else if (name == FormatKey) {
+            header = true;
+        } else {
+            more.insert(name, value);
         }
-        entry.place = place.isUndefined() ? 0 : place.toInt(-1);
-        if (entry.record.isEmpty() || entry.place < 0)
+    }
+};
+
+// A line read by hand when it holds only strings, string lists, whole numbers and true or
+// false, as this program writes it: a file of ten thousand entries is read at every export, and
+// the general JSON reader would take most of that time.
+class LineReader
+{
+public:
+    explicit LineReader(QStringView line)
+        : m_at(line.begin())
+        , m_end(line.end())
+    {}
+
+    std::optional<LineFields> fields()
+    {
+        LineFields fields;
+        if (!take(u'{'))
             return std::nullopt;
+        if (take(u'}'))
+            return atEnd() ? std::optional(fields) : std::nullopt;
+        do {
+            QString name;
+            if (!string(name) || !take(u':'))
+                return std::nullopt;
+            // Texts and the record straight into their places: JSON values cost the most.
+            if (m_at != m_end && m_at->unicode() == u'"') {
+                QString text;
+                if (!string(text))
+                    return std::nullopt;
+                fields.setText(name, text);
+                continue;
+            }
+            if (name == RecordKey && m_at != m_end && m_at->unicode() == u'[') {
+                ++m_at;
+                QStringList lines;
+                if (!take(u']')) {
+                    do {
+                        lines.append(QString());
+                        if (!string(lines.back()))
+                            return std::nullopt;
+                    } while (take(u','));
+                    if (!take(u']'))
+                        return std::nullopt;
+                }
+                fields.record = std::move(lines);
+                continue;
+            }
+            const auto value = this->value();
+            if (!value)
+                return std::nullopt;
+            fields.set(name, *value);
+        } while (take(u','));
+        if (!take(u'}') || !atEnd())
+            return std::nullopt;
+        return fields;
     }
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const QString &name = it.key();
-        if (name != ListKey && name != RecordKey && name != PlaceKey && name != UidKey &&
-            name != RecurrenceIdKey && name != RemovedKey)
-            entry.syncState.insert(name, it.value());
+
+private:
+    bool atEnd() const { return m_at == m_end; }
+    bool take(char16_t c)
+    {
+        if (m_at == m_end || m_at->unicode() != c)
+            return false;
+        ++m_at;
+        return true;
     }
+
+    bool string(QString &out)
+    {
+        if (!take(u'"'))
+            return false;
+        const QChar *run = m_at;
+        while (m_at != m_end) {
+            const char16_t c = m_at->unicode();
+            if (c == u'"') {
+                out += QStringView(run, m_at);
+                ++m_at;
+                return true;
+            }
+            if (c < 0x20)
+                return false;
+            if (c != u'\\') {
+                ++m_at;
+                continue;
+            }
+            out += QStringView(run, m_at);
+            if (++m_at == m_end)
+                return false;
+            const char16_t e = (m_at++)->unicode();
+            static const QString simple = QStringLiteral("\"\\/bfnrt");
+            static const QString meant = QStringLiteral("\"\\/\b\f\n\r\t");
+            if (const qsizetype i = simple.indexOf(QChar(e)); i >= 0) {
+                out += meant.at(i);
+            } else if (e == u'u' && m_end - m_at >= 4) {
+                bool ok = false;
+                const int code = QStringView(m_at, 4).toInt(&ok, 16);
+                if (!ok)
+                    return false;
+                out += QChar(char16_t(code));
+                m_at += 4;
+            } else {
+                return false;
+            }
+            run = m_at;
+        }
+        return false;
+    }
+
+    std::optional<QJsonValue> value()
+    {
+        if (m_at == m_end)
+            return std::nullopt;
+        const char16_t c = m_at->unicode();
+        if (c == u'"') {
+            QString text;
+            return string(text) ? std::optional<QJsonValue>(text) : std::nullopt;
+        }
+        if (c == u'[') {
+            ++m_at;
+            QJsonArray array;
+            if (take(u']'))
+                return array;
+            do {
+                QString text;
+                if (!string(text))
+                    return std::nullopt;
+                array.append(text);
+            } while (take(u','));
+            return take(u']') ? std::optional<QJsonValue>(array) : std::nullopt;
+        }
+        for (const auto &[word, meaning] :
+             {std::pair{QStringView(u"true"), true}, std::pair{QStringView(u"false"), false}}) {
+            if (m_end - m_at >= word.size() && QStringView(m_at, word.size()) == word) {
+                m_at += word.size();
+                return QJsonValue(meaning);
+            }
+        }
+        const QChar *start = m_at;
+        while (m_at != m_end && m_at->isDigit())
+            ++m_at;
+        if (m_at == start || m_at - start > 9)
+            return std::nullopt;
+        return QJsonValue(QStringView(start, m_at).toInt());
+    }
+
+    const QChar *m_at;
+    const QChar *m_end;
+};
+
+std::optional<LineFields> lineFields(const QString &line)
+{
+    if (auto fields = LineReader(line).fields())
+        return fields;
+    const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    LineFields fields;
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        fields.set(it.key(), it.value());
+    return fields;
+}
+
+std::optional<UidEntry> entryOf(const LineFields &fields)
+{
+    const auto list = listNamed(fields.list);
+    if (fields.wrong || !list || fields.uid.isEmpty())
+        return std::nullopt;
+    UidEntry entry;
+    entry.list = *list;
+    entry.calendar = {fields.uid, fields.recurrenceId};
+    entry.removed = fields.removed;
+    if (!entry.removed) {
+        if (!fields.record || fields.record->isEmpty() || fields.place < 0)
+            return std::nullopt;
+        entry.record = *fields.record;
+        entry.place = fields.place;
+    }
+    entry.syncState = fields.more;
     return entry;
 }
 
@@ -228,7 +427,29 @@ RecordLayout layoutOf(UidList list)
 
 QString UidTable::key(UidList list, const QStringList &identity)
 {
-    return QString::number(int(list)) + u'\n' + identity.join(u'\n');
+    qsizetype size = 1;
+    for (const QString &line : identity)
+        size += line.size() + 1;
+    QString key;
+    key.reserve(size);
+    key += QChar(u'0' + int(list));
+    for (const QString &line : identity) {
+        key += u'\n';
+        key += line;
+    }
+    return key;
+}
+
+bool UidTable::hasUid(const QString &uid) const
+{
+    if (!m_uids) {
+        m_uids.emplace();
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (!m_erased.at(i))
+                ++(*m_uids)[m_entries.at(i).calendar.uid];
+        }
+    }
+    return m_uids->contains(uid);
 }
 
 UidTable UidTable::fromLines(const QStringList &lines)
@@ -238,10 +459,10 @@ UidTable UidTable::fromLines(const QStringList &lines)
     for (const QString &line : lines) {
         if (line.trimmed().isEmpty())
             continue;
-        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8());
-        if (document.isObject() && document.object().contains(FormatKey))
+        const auto fields = lineFields(line);
+        if (fields && fields->header)
             continue;
-        const auto entry = document.isObject() ? entryOf(document.object()) : std::nullopt;
+        const auto entry = fields ? entryOf(*fields) : std::nullopt;
         if (!entry) {
             table.m_kept.append(line);
             continue;
@@ -276,9 +497,39 @@ QList<UidEntry> UidTable::entries() const
     return list;
 }
 
+QString UidTable::recordKey(UidList list, const QStringList &lines, int record)
+{
+    const RecordLayout layout = layoutOf(list);
+    const qsizetype first = layout.line(record, 0);
+    const qsizetype last = std::min<qsizetype>(first + layout.stride, lines.size());
+    qsizetype size = 1;
+    for (qsizetype k = first; k < last; ++k)
+        size += lines.at(k).size() + 1;
+    QString key;
+    key.reserve(size);
+    key += QChar(u'0' + int(list));
+    for (qsizetype k = first; k < last; ++k) {
+        if (k - first != layout.flag) {
+            key += u'\n';
+            key += lines.at(k);
+        }
+    }
+    return key;
+}
+
+bool UidTable::hasEntries(UidList list) const
+{
+    return m_live[int(list)] > 0;
+}
+
 const UidEntry *UidTable::find(UidList list, const QStringList &identity, int place) const
 {
-    const auto it = m_byRecord.constFind(key(list, identity));
+    return find(key(list, identity), place);
+}
+
+const UidEntry *UidTable::find(const QString &key, int place) const
+{
+    const auto it = m_byRecord.constFind(key);
     if (it == m_byRecord.cend())
         return nullptr;
     for (int i : *it) {
@@ -302,9 +553,12 @@ QSet<QString> UidTable::calendarKeys() const
 void UidTable::index(int entry)
 {
     const UidEntry &e = m_entries.at(entry);
-    if (!e.removed)
+    if (!e.removed) {
         m_byRecord[key(e.list, e.record)].append(entry);
-    ++m_uids[e.calendar.uid];
+        ++m_live[int(e.list)];
+    }
+    if (m_uids)
+        ++(*m_uids)[e.calendar.uid];
 }
 
 void UidTable::unindex(int entry)
@@ -315,9 +569,10 @@ void UidTable::unindex(int entry)
         it->removeOne(entry);
         if (it->isEmpty())
             m_byRecord.erase(it);
+        --m_live[int(e.list)];
     }
-    if (--m_uids[e.calendar.uid] == 0)
-        m_uids.remove(e.calendar.uid);
+    if (m_uids && --(*m_uids)[e.calendar.uid] == 0)
+        m_uids->remove(e.calendar.uid);
 }
 
 void UidTable::shift(const QString &key, int from, int by)
@@ -507,17 +762,21 @@ QList<CalendarIdentity> identities(UidList list, const QStringList &lines, const
     const QStringList onlyFields = only ? fieldsOf(*only) : QStringList();
 
     QList<CalendarIdentity> result(records);
-    QHash<QStringList, int> places; // records seen per identity
+    QHash<QString, int> places;     // records seen per identity
     QHash<QStringList, int> counts; // fields UIDs given per set of fields
-    QSet<QString> given;            // calendar keys given to records so far
+    QSet<QString> given;            // the entries' calendar identities given so far
+    const bool entries = table.hasEntries(list);
+    if (entries && !only)
+        places.reserve(records);
     for (int i = 0; i < records; ++i) {
-        const QStringList fields = fieldsOf(i);
-        if (only && fields != onlyFields)
+        if (only && fieldsOf(i) != onlyFields)
             continue;
-        const QStringList identity = identityAt(lines, layout, i);
-        const int place = places[identity]++;
-        if (const UidEntry *entry = table.find(list, identity, place)) {
-            if (!given.contains(calendarKey(entry->calendar))) {
+        if (entries) {
+            const QString identity = UidTable::recordKey(list, lines, i);
+            const UidEntry *entry = table.find(identity, places[identity]++);
+            // A file edited by hand may name one event twice: the second record gets a UID of
+            // its own.
+            if (entry && !given.contains(calendarKey(entry->calendar))) {
                 result[i] = entry->calendar;
                 given.insert(calendarKey(entry->calendar));
                 continue;
@@ -526,13 +785,13 @@ QList<CalendarIdentity> identities(UidList list, const QStringList &lines, const
         // Without an alarm time the export leaves the record out, and so it counts for no UID.
         if (rule.alarmTijd >= 0 && !TimeLine(lines.at(layout.line(i, rule.alarmTijd))).time())
             continue;
+        // Other fields give another UID, the same fields the next number: only an entry's UID
+        // can be in the way.
+        const QStringList fields = fieldsOf(i);
         int &count = counts[fields];
-        QString uid;
         do {
-            uid = stableUid(rule.kind, fields, ++count);
-        } while (table.hasUid(uid) || given.contains(calendarKey({uid, {}})));
-        result[i].uid = uid;
-        given.insert(calendarKey(result[i]));
+            result[i].uid = stableUid(rule.kind, fields, ++count);
+        } while (table.hasUid(result[i].uid));
     }
     return result;
 }

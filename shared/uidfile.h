@@ -59,8 +59,14 @@ public:
     QList<UidEntry> entries() const;
     // The entry of the record with `identity` (lines without the flag) at `place`.
     const UidEntry *find(UidList list, const QStringList &identity, int place) const;
+    // The same, by the key of record `record` of `lines` (see recordKey): for a pass over a
+    // whole list.
+    const UidEntry *find(const QString &key, int place) const;
+    static QString recordKey(UidList list, const QStringList &lines, int record);
+    // Whether any entry names a record of `list`.
+    bool hasEntries(UidList list) const;
     // Whether any entry, removed ones included, has this UID.
-    bool hasUid(const QString &uid) const { return m_uids.contains(uid); }
+    bool hasUid(const QString &uid) const;
     // The calendar keys (see calendarKey) of the records the entries name (a removed one
     // excluded).
     QSet<QString> calendarKeys() const;
@@ -94,7 +100,10 @@ private:
     QList<UidEntry> m_entries;
     QList<bool> m_erased;
     QHash<QString, QList<int>> m_byRecord; // entries by list and identity
-    QHash<QString, int> m_uids;            // how many entries hold each UID
+    // How many entries hold each UID: counted when first asked (an export that finds every
+    // record's entry never asks).
+    mutable std::optional<QHash<QString, int>> m_uids;
+    int m_live[3] = {0, 0, 0};             // entries that name a record, per list
     QStringList m_kept;                    // lines this program cannot read, as they were
     bool m_changed = false;
 };
@@ -116,8 +125,9 @@ public:
     // export); empty when there is no file. Throws PlatformError when it cannot be read.
     static UidTable read(const QString &path);
 
-    // For a writer holding the file's lock: the table as the file holds it, read again only when
-    // another program wrote it since. Throws PlatformError when it cannot be read.
+    // The table as the file holds it, read again only when another program wrote it since; a
+    // writer changes it while it holds the file's lock. Throws PlatformError when it cannot be
+    // read.
     UidTable &table();
     // Writes the table. Throws PlatformError "Cannot create file ..." when it cannot.
     void save();

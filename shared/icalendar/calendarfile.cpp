@@ -359,6 +359,39 @@ int nesting(const QByteArray &bytes)
     return deepest;
 }
 
+// The bytes with every line longer than a calendar writes it folded: the library reads a long
+// line in time that grows with its square (a 6 MB line takes seconds), a folded one at once.
+// Folding is what the format does to long lines itself; reading takes it out again.
+QByteArray foldLongLines(const QByteArray &bytes)
+{
+    constexpr qsizetype Longest = 4096;
+    constexpr qsizetype Fold = 74;
+    QByteArray folded;
+    qsizetype copied = 0;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        if (end - from > Longest) {
+            if (folded.isEmpty())
+                folded.reserve(bytes.size() + bytes.size() / Fold * 3);
+            folded.append(bytes.constData() + copied, from - copied);
+            for (qsizetype at = from; at < end; at += Fold) {
+                if (at > from)
+                    folded.append("\r\n ");
+                folded.append(bytes.constData() + at, std::min(Fold, end - at));
+            }
+            copied = end;
+        }
+        from = end + 1;
+    }
+    if (copied == 0)
+        return bytes;
+    folded.append(bytes.constData() + copied, bytes.size() - copied);
+    return folded;
+}
+
 // ---- expanding ----
 
 // The library keeps a time's fields as the wall clock shows them; as seconds (as if that clock
@@ -605,6 +638,7 @@ ReadResult read(const QByteArray &bytes)
         result.error = ReadResult::TooDeep;
         return result;
     }
+    data = foldLongLines(data);
     auto library = std::make_shared<LibraryCalendar>();
     library->root.reset(icalparser_parse_string(data.constData()));
     icalcomponent *root = library->root.get();

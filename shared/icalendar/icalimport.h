@@ -30,7 +30,7 @@ namespace ImportLimits {
 inline constexpr int OccurrencesPerEvent = 400;
 inline constexpr int OccurrencesPerImport = 10000;
 inline constexpr int StepsPerRule = 100000;
-inline constexpr qint64 StepsPerImport = 1000000;
+inline constexpr qint64 StepsPerImport = 500000;
 } // namespace ImportLimits
 
 // Why an event was left out.

@@ -568,6 +568,8 @@ TEST(IcalImport, TextsAreMadeFitForOneLineOfTheFiles)
          true},
         {"a replaced character at the cut counts once", QString("x").repeated(249) + "😀😀",
          QString("x").repeated(249) + "?", true, true},
+        {"a line of megabytes, folded before the library reads it, even inside a character",
+         QString("é").repeated(3 * 1024 * 1024), QString("é").repeated(250), false, true},
     };
     for (const TextCase &c : cases) {
         SCOPED_TRACE(c.what);
