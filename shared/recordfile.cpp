@@ -28,6 +28,7 @@ void RecordFile::setPath(const QString &path)
     m_file.setPath(path);
     m_lines.clear();
     m_unwritten.clear();
+    m_staleCheckDue = true;
     m_uidList = uidListOf(path);
     if (m_uidList && layoutOf(*m_uidList).stride != m_layout.stride)
         m_uidList.reset();
@@ -62,6 +63,7 @@ void RecordFile::load()
     completeHeader(lines);
     m_lines = std::move(lines);
     m_unwritten.clear();
+    m_staleCheckDue = true;
 }
 
 void RecordFile::createIfMissing(const QStringList &lines)
@@ -82,6 +84,7 @@ void RecordFile::reload(UidCarrier *uids)
 {
     QStringList lines = m_file.load();
     completeHeader(lines);
+    m_staleCheckDue = true;
     for (const RecordChange &change : std::as_const(m_unwritten)) {
         if (uids)
             uids->apply(change, lines);
@@ -135,7 +138,9 @@ WriteResult RecordFile::apply(const QList<RecordChange> &changes, const Arrange 
     m_unwritten.clear();
     result.written = true;
     if (table && table->isChanged()) {
-        table->dropStale(*m_uidList, m_lines, m_layout);
+        if (m_staleCheckDue)
+            table->dropStale(*m_uidList, m_lines, m_layout);
+        m_staleCheckDue = false;
         try {
             m_uids->save();
         } catch (const PlatformError &) {

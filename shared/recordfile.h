@@ -86,6 +86,9 @@ private:
     QList<RecordChange> m_unwritten;
     std::optional<UidList> m_uidList;
     std::shared_ptr<UidFile> m_uids;
+    // The lines were read from disk since the UID file's entries were last checked against
+    // them: a change made without the lock (a text editor) may have left an entry stale.
+    bool m_staleCheckDue = true;
 };
 
 } // namespace Core

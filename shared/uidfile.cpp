@@ -75,17 +75,29 @@ int placeOf(const QStringList &lines, RecordLayout layout, int record)
 void appendJsonString(QString &out, const QString &text)
 {
     out += u'"';
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
+    const QChar *run = text.constData();
+    const QChar *const end = run + text.size();
+    for (const QChar *c = run; c != end; ++c) {
+        const char16_t u = c->unicode();
+        if (u >= 0x20 && u <= 0x7E && u != u'"' && u != u'\\')
+            continue;
+        out += QStringView(run, c);
         if (u == u'"' || u == u'\\') {
             out += u'\\';
-            out += c;
-        } else if (u < 0x20 || u > 0x7E) {
-            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+            out += *c;
         } else {
-            out += c;
+            static const char hex[] = "0123456789abcdef";
+            const char16_t escaped[] = {u'\\',
+                                        u'u',
+                                        char16_t(hex[u >> 12]),
+                                        char16_t(hex[(u >> 8) & 15]),
+                                        char16_t(hex[(u >> 4) & 15]),
+                                        char16_t(hex[u & 15])};
+            out += QStringView(escaped, 6);
         }
+        run = c + 1;
     }
+    out += QStringView(run, end);
     out += u'"';
 }
 
@@ -106,34 +118,43 @@ QString asciiJson(const QByteArray &utf8)
 
 QString entryLine(const UidEntry &entry)
 {
+    static const QString list = u"{\"" + ListKey + u"\":";
+    static const QString removed = u",\"" + RemovedKey + u"\":true";
+    static const QString record = u",\"" + RecordKey + u"\":[";
+    static const QString place = u",\"" + PlaceKey + u"\":";
+    static const QString uid = u",\"" + UidKey + u"\":";
+    static const QString recurrenceId = u",\"" + RecurrenceIdKey + u"\":";
     QString line;
-    line.reserve(160);
-    line += u"{\"" + ListKey + u"\":";
+    line.reserve(192);
+    line += list;
     appendJsonString(line, nameOf(entry.list));
     if (entry.removed) {
-        line += u",\"" + RemovedKey + u"\":true";
+        line += removed;
     } else {
-        line += u",\"" + RecordKey + u"\":[";
+        line += record;
         for (qsizetype i = 0; i < entry.record.size(); ++i) {
             if (i > 0)
                 line += u',';
             appendJsonString(line, entry.record.at(i));
         }
         line += u']';
-        if (entry.place > 0)
-            line += u",\"" + PlaceKey + u"\":" + QString::number(entry.place);
+        if (entry.place > 0) {
+            line += place;
+            line += QString::number(entry.place);
+        }
     }
-    line += u",\"" + UidKey + u"\":";
+    line += uid;
     appendJsonString(line, entry.calendar.uid);
     if (!entry.calendar.recurrenceId.isEmpty()) {
-        line += u",\"" + RecurrenceIdKey + u"\":";
+        line += recurrenceId;
         appendJsonString(line, entry.calendar.recurrenceId);
     }
     if (entry.hasSyncState()) {
         // The sync's fields as it wrote them, after ours.
         const QString more =
             asciiJson(QJsonDocument(entry.syncState).toJson(QJsonDocument::Compact));
-        line += u',' + QStringView(more).sliced(1);
+        line += u',';
+        line += QStringView(more).sliced(1);
     } else {
         line += u'}';
     }
@@ -467,11 +488,17 @@ UidTable UidTable::fromLines(const QStringList &lines)
             table.m_kept.append(line);
             continue;
         }
-        table.m_entries.append(*entry);
-        table.m_erased.append(false);
-        table.index(int(table.m_entries.size()) - 1);
+        table.append(*entry, line);
     }
     return table;
+}
+
+void UidTable::append(const UidEntry &entry, const QString &line)
+{
+    m_entries.append(entry);
+    m_erased.append(false);
+    m_lines.append(line);
+    index(int(m_entries.size()) - 1);
 }
 
 QStringList UidTable::toLines() const
@@ -480,8 +507,12 @@ QStringList UidTable::toLines() const
     lines.reserve(m_entries.size() + m_kept.size() + 1);
     lines.append(u"{\"" + FormatKey + u"\":" + QString::number(FormatVersion) + u'}');
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (!m_erased.at(i))
-            lines.append(entryLine(m_entries.at(i)));
+        if (m_erased.at(i))
+            continue;
+        // An entry nothing changed is written as it was read or last written.
+        if (m_lines.at(i).isEmpty())
+            m_lines[i] = entryLine(m_entries.at(i));
+        lines.append(m_lines.at(i));
     }
     lines += m_kept;
     return lines;
@@ -583,6 +614,7 @@ void UidTable::shift(const QString &key, int from, int by)
     for (int i : *it) {
         if (m_entries.at(i).place >= from) {
             m_entries[i].place += by;
+            m_lines[i].clear();
             m_changed = true;
         }
     }
@@ -602,6 +634,7 @@ void UidTable::setRemoved(int entry)
     e.removed = true;
     e.record.clear();
     e.place = 0;
+    m_lines[entry].clear();
     index(entry);
     m_changed = true;
 }
@@ -615,9 +648,7 @@ void UidTable::add(UidList list, const QStringList &identity, int place,
     entry.record = identity;
     entry.place = place;
     entry.calendar = calendar;
-    m_entries.append(entry);
-    m_erased.append(false);
-    index(int(m_entries.size()) - 1);
+    append(entry);
     m_changed = true;
 }
 
@@ -652,9 +683,7 @@ void UidTable::move(UidList list, const QStringList &from, int fromPlace, const 
         return;
     entry->record = to;
     entry->place = toPlace;
-    m_entries.append(*entry);
-    m_erased.append(false);
-    index(int(m_entries.size()) - 1);
+    append(*entry);
     m_changed = true;
 }
 
@@ -664,7 +693,7 @@ void UidTable::dropStale(UidList list, const QStringList &lines, RecordLayout la
     const int records = layout.recordCount(lines.size());
     counts.reserve(records);
     for (int i = 0; i < records; ++i)
-        ++counts[key(list, identityAt(lines, layout, i))];
+        ++counts[recordKey(list, lines, i)];
     // A record named twice (a file edited by hand) keeps its first entry.
     QSet<QString> named;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {

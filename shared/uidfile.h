@@ -90,6 +90,7 @@ public:
 
 private:
     static QString key(UidList list, const QStringList &identity);
+    void append(const UidEntry &entry, const QString &line = {});
     void index(int entry);
     void unindex(int entry);
     // Moves the places of the entries of `key` from `from` on by `by`.
@@ -99,6 +100,7 @@ private:
 
     QList<UidEntry> m_entries;
     QList<bool> m_erased;
+    mutable QStringList m_lines; // each entry's line as read or last written; empty once changed
     QHash<QString, QList<int>> m_byRecord; // entries by list and identity
     // How many entries hold each UID: counted when first asked (an export that finds every
     // record's entry never asks).
