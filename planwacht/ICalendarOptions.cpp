@@ -89,5 +89,9 @@ void ICalendarOptions::importFrom(const QString &path)
                 .arg(yearly->second));
     }
     const Ical::ImportResult result = Ical::importInto(m_form.book(), bytes, options);
-    Ui::Messages::information(&m_form, Ical::importMessage(result, path));
+    const QString message = Ical::importMessage(result, path);
+    if (message.count(u'\n') < Ical::LinesShownWhole)
+        Ui::Messages::information(&m_form, message);
+    else // the names behind the details button, where they scroll
+        Ui::Messages::information(&m_form, Ical::importOverview(result, path), message);
 }

@@ -584,9 +584,12 @@ QString dutchNumber(qint64 number)
 }
 
 // One reason of the summary: its count, then the names it has, then how many more.
-void appendNamed(QStringList &lines, const QString &what, int count, const QStringList &names)
+void appendNamed(QStringList &lines, const QString &what, int count, const QStringList &names,
+                 bool named)
 {
     lines << QStringLiteral("- %1: %2").arg(what).arg(count);
+    if (!named)
+        return;
     for (const QString &name : names)
         lines << QStringLiteral("    ") + name;
     if (count > names.size())
@@ -706,7 +709,9 @@ QString unreadableMessage(const QString &path)
         .arg(QDir::toNativeSeparators(path));
 }
 
-QString importMessage(const ImportResult &result, const QString &path)
+namespace {
+
+QString summary(const ImportResult &result, const QString &path, bool named)
 {
     const QString bestand = QDir::toNativeSeparators(path);
     // What the error concerns, cut so that a line of junk cannot flood the message.
@@ -768,18 +773,21 @@ QString importMessage(const ImportResult &result, const QString &path)
                                 "zelf kan volgen: %2")
                      .arg(datumText(result.horizon))
                      .arg(result.series);
-        for (const QString &name : result.seriesNames)
-            lines << QStringLiteral("    ") + name;
-        if (result.series > result.seriesNames.size())
-            lines
-                << QStringLiteral("    en %1 meer").arg(result.series - result.seriesNames.size());
+        if (named) {
+            for (const QString &name : result.seriesNames)
+                lines << QStringLiteral("    ") + name;
+            if (result.series > result.seriesNames.size())
+                lines << QStringLiteral("    en %1 meer")
+                             .arg(result.series - result.seriesNames.size());
+        }
     }
     if (const int n = result.skippedCount()) {
         lines << QStringLiteral("Overgeslagen: %1, namelijk:").arg(n);
         for (const auto &[reason, count] : result.skipped)
             appendNamed(lines, skipReasonText(reason, result.horizon), count,
                         result.skippedNames.count(reason) ? result.skippedNames.at(reason)
-                                                          : QStringList());
+                                                          : QStringList(),
+                        named);
     }
     if (!result.adjusted.empty()) {
         int n = 0;
@@ -788,9 +796,21 @@ QString importMessage(const ImportResult &result, const QString &path)
         lines << QStringLiteral("Aangepast: %1, namelijk:").arg(n);
         for (const auto &[adjustment, count] : result.adjusted)
             appendNamed(lines, adjustmentText(adjustment), count,
-                        result.adjustedNames.at(adjustment));
+                        result.adjustedNames.at(adjustment), named);
     }
     return lines.join(u'\n');
+}
+
+} // namespace
+
+QString importMessage(const ImportResult &result, const QString &path)
+{
+    return summary(result, path, true);
+}
+
+QString importOverview(const ImportResult &result, const QString &path)
+{
+    return summary(result, path, false);
 }
 
 } // namespace Core::Ical

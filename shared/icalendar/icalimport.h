@@ -132,6 +132,11 @@ ImportResult importCalendar(const QByteArray &bytes, const QStringList &afsprake
 // What the user is told: what was added, what was left out and what was changed, grouped by
 // reason and named; or, for a file that cannot be used, why, and that nothing changed.
 QString importMessage(const ImportResult &result, const QString &path);
+// The same with each reason counted but not named: for a box that shows the names behind a
+// button when they would make it taller than the screen.
+QString importOverview(const ImportResult &result, const QString &path);
+// How many lines a message may have for a box to show it whole.
+inline constexpr int LinesShownWhole = 30;
 
 // The message for a file that cannot be read at all.
 QString unreadableMessage(const QString &path);

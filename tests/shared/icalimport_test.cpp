@@ -751,4 +751,18 @@ TEST(IcalImport, TheSummaryNamesWhatWasLeftOutOrChangedByReason)
               "    07-03-2027 " +
                   QString("x").repeated(59) + "…");
     EXPECT_EQ(importMessage(importFrom(ics("")), "a.ics"), "Geïmporteerd uit 'a.ics': niets.");
+    // A box shows it without the names (behind its details button) when a longer one would
+    // make it taller than the screen.
+    EXPECT_EQ(importOverview(result, "/tmp/agenda.ics"),
+              "Geïmporteerd uit '/tmp/agenda.ics': 13 afspraken.\n"
+              "Als losse afspraken tot 15-12-2027, omdat Planwacht hun herhaling niet zelf kan "
+              "volgen: 1\n"
+              "Overgeslagen: 16, namelijk:\n"
+              "- meer dan een jaar geleden afgelopen: 2\n"
+              "- afgezegd: 1\n"
+              "- jaarlijks terugkerende dag (verjaardagen niet gekozen): 1\n"
+              "- herhaling vaker dan eens per dag: 12\n"
+              "Aangepast: 2, namelijk:\n"
+              "- alarm op een eerdere dag, nu om 00:00 op de dag zelf: 1\n"
+              "- beschrijving ingekort tot 250 tekens: 1");
 }
