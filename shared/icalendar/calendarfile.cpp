@@ -731,8 +731,12 @@ Expansion expand(const ReadResult &read, int event, const ExpansionWindow &windo
         t.minute = local.time().minute();
         return t;
     };
-    const icaltimetype from = bound(window.from);
-    const icaltimetype until = bound(window.until);
+    // A zone the library does not know (another desktop's name, which the caller converts) is
+    // compared as if it were local: a day more on each side keeps every occurrence the caller
+    // may want, and the caller picks them by its own conversion.
+    const qint64 margin = !zone && tzid ? 86400 : 0;
+    const icaltimetype from = bound(window.from.addSecs(-margin));
+    const icaltimetype until = bound(window.until.addSecs(margin));
     const qint64 fromKey = wallKey(from);
     const qint64 untilKey = wallKey(until);
 

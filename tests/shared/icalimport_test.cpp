@@ -340,6 +340,10 @@ TEST(IcalImport, SeriesPlanwachtCannotRepeatBecomeOneAppointmentPerOccurrence)
          vevent("DTSTART:20270301T190000\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE\nSUMMARY:Koor"),
          {"01-03-2027 19:00 Koor", "03-03-2027 19:00 Koor", "08-03-2027 19:00 Koor",
           "10-03-2027 19:00 Koor", "15-03-2027 19:00 Koor"}},
+        {"in the other desktop's name for our zone",
+         vevent("DTSTART;TZID=W. Europe Standard Time:20270104T090000\n"
+                "RRULE:FREQ=WEEKLY;COUNT=3\nSUMMARY:Team"),
+         {"04-01-2027 09:00 Team", "11-01-2027 09:00 Team", "18-01-2027 09:00 Team"}},
         {"UTC: an hour later here once summer time starts",
          vevent("DTSTART:20270312T070000Z\nRRULE:FREQ=DAILY;COUNT=3\nSUMMARY:Vroeg"),
          {"12-03-2027 08:00 Vroeg", "13-03-2027 08:00 Vroeg", "14-03-2027 08:00 Vroeg"}},
