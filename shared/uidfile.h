@@ -105,8 +105,8 @@ private:
     // How many entries hold each UID: counted when first asked (an export that finds every
     // record's entry never asks).
     mutable std::optional<QHash<QString, int>> m_uids;
-    int m_live[3] = {0, 0, 0};             // entries that name a record, per list
-    QStringList m_kept;                    // lines this program cannot read, as they were
+    int m_live[3] = {0, 0, 0}; // entries that name a record, per list
+    QStringList m_kept;        // lines this program cannot read, as they were
     bool m_changed = false;
 };
 

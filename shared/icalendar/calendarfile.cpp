@@ -331,10 +331,9 @@ int nesting(const QByteArray &bytes)
     int deepest = 0;
     QByteArray start; // the first characters of the current line, unfolded
     auto endLine = [&] {
-        const QByteArray upper = start.toUpper();
-        if (upper.startsWith("BEGIN:"))
+        if (start.size() >= 6 && qstrnicmp(start.constData(), "BEGIN:", 6) == 0)
             deepest = std::max(deepest, ++depth);
-        else if (upper.startsWith("END:"))
+        else if (start.size() >= 4 && qstrnicmp(start.constData(), "END:", 4) == 0)
             --depth;
         start.clear();
     };

@@ -74,6 +74,15 @@ QString eventName(QDate date, const QString &summary)
     return date.isValid() ? datumText(date) + u' ' + text : text;
 }
 
+// An event as the summary names it: made into text only when it is named.
+struct EventName
+{
+    QDate date;
+    const QString &summary;
+
+    QString text() const { return eventName(date, summary); }
+};
+
 // A RECURRENCE-ID as the UID file keeps it: the moment in UTC where the zone is known, else
 // the wall-clock time or the day as written. The same occurrence gives the same text at every
 // import, whatever zone its file names it in.
@@ -112,7 +121,7 @@ private:
     std::optional<QDateTime> toLocal(const Moment &m);
     QDateTime endOf(const Event &event, const QDateTime &start);
     bool longPastSeries(const Rule &rule, const QDateTime &start);
-    QString text(const QString &from, int event, const QString &name);
+    QString text(const QString &from, int event, const EventName &name);
     struct AlarmTime
     {
         QString tijd;
@@ -121,19 +130,19 @@ private:
     };
     AlarmTime alarmTime(const Event &event, const QDateTime &start, const QDateTime &end);
     QStringList afspraak(const Event &event, int index, const QDateTime &start,
-                         const QString &name);
+                         const EventName &name);
     bool known(const QString &uid, const QString &recurrenceId = {}) const;
     CalendarIdentity claim(const QString &uid, const QString &recurrenceId = {});
     bool steadyAgainstLocal(const Moment &first);
     std::optional<QStringList> kindRecord(const Event &event, const QDateTime &start, int index,
-                                          const QString &name);
+                                          const EventName &name);
     void take(const Event &event, int index);
     void takeOnce(const Event &event, int index, const QDateTime &start);
     void takeSeries(const Event &event, int index, const QDateTime &start);
-    void takeOccurrences(const Event &event, int index, const QString &name);
-    void takeBirthday(const Event &event, int index, const QString &name);
-    void skip(SkipReason reason, const QString &name);
-    void adjust(Adjustment adjustment, int event, const QString &name);
+    void takeOccurrences(const Event &event, int index, const EventName &name);
+    void takeBirthday(const Event &event, int index, const EventName &name);
+    void skip(SkipReason reason, const EventName &name);
+    void adjust(Adjustment adjustment, int event, const EventName &name);
 
     const ImportOptions &m_options;
     const QSet<QString> &m_known;
@@ -178,19 +187,19 @@ void Importer::know(const QStringList &afsprakenData, const QStringList &herhaal
     }
 }
 
-void Importer::skip(SkipReason reason, const QString &name)
+void Importer::skip(SkipReason reason, const EventName &name)
 {
     if (result.skipped[reason]++ < NamesShown)
-        result.skippedNames[reason].append(name);
+        result.skippedNames[reason].append(name.text());
 }
 
-void Importer::adjust(Adjustment adjustment, int event, const QString &name)
+void Importer::adjust(Adjustment adjustment, int event, const EventName &name)
 {
     if (m_adjusted.contains({int(adjustment), event}))
         return;
     m_adjusted.insert({int(adjustment), event});
     if (result.adjusted[adjustment]++ < NamesShown)
-        result.adjustedNames[adjustment].append(name);
+        result.adjustedNames[adjustment].append(name.text());
 }
 
 bool Importer::known(const QString &uid, const QString &recurrenceId) const
@@ -257,7 +266,7 @@ bool Importer::longPastSeries(const Rule &rule, const QDateTime &start)
     return span < double(start.secsTo(m_longAgo));
 }
 
-QString Importer::text(const QString &from, int event, const QString &name)
+QString Importer::text(const QString &from, int event, const EventName &name)
 {
     const FileText fitted = fileText(from);
     if (fitted.cut)
@@ -295,7 +304,7 @@ Importer::AlarmTime Importer::alarmTime(const Event &event, const QDateTime &sta
 
 // The appointment of `event` (or of one occurrence of it) at `start`.
 QStringList Importer::afspraak(const Event &event, int index, const QDateTime &start,
-                               const QString &name)
+                               const EventName &name)
 {
     const AlarmTime alarm = alarmTime(event, start, endOf(event, start));
     if (alarm.moved)
@@ -309,7 +318,7 @@ QStringList Importer::afspraak(const Event &event, int index, const QDateTime &s
 
 void Importer::takeOnce(const Event &event, int index, const QDateTime &start)
 {
-    const QString name = eventName(start.date(), event.summary);
+    const EventName name{start.date(), event.summary};
     if (endOf(event, start) < m_longAgo)
         return skip(SkipReason::LongPast, name);
     if (event.start->kind == Moment::Date)
@@ -353,7 +362,7 @@ bool Importer::steadyAgainstLocal(const Moment &first)
 
 // The recurring appointment of a series that fits one of Planwacht's kinds exactly.
 std::optional<QStringList> Importer::kindRecord(const Event &event, const QDateTime &start,
-                                                int index, const QString &name)
+                                                int index, const EventName &name)
 {
     if (event.rules.size() != 1 || event.hasExtraDates || m_changed.contains(event.uid))
         return std::nullopt;
@@ -402,7 +411,7 @@ std::optional<QStringList> Importer::kindRecord(const Event &event, const QDateT
 
 void Importer::takeSeries(const Event &event, int index, const QDateTime &start)
 {
-    const QString name = eventName(start.date(), event.summary);
+    const EventName name{start.date(), event.summary};
     for (const Rule &rule : event.rules) {
         if ((rule.count > 0 || rule.until) && longPastSeries(rule, start))
             return skip(SkipReason::LongPast, name);
@@ -426,7 +435,7 @@ void Importer::takeSeries(const Event &event, int index, const QDateTime &start)
 
 // A series Planwacht cannot repeat: one appointment for each occurrence from today up to the
 // horizon, each with the series' UID and its own RECURRENCE-ID.
-void Importer::takeOccurrences(const Event &event, int index, const QString &name)
+void Importer::takeOccurrences(const Event &event, int index, const EventName &name)
 {
     if (m_occurrencesLeft == 0 || m_stepsLeft <= 0)
         return skip(SkipReason::ImportLimit, name);
@@ -497,7 +506,7 @@ void Importer::takeOccurrences(const Event &event, int index, const QString &nam
         adjust(Adjustment::StepsCut, index, name);
 }
 
-void Importer::takeBirthday(const Event &event, int index, const QString &name)
+void Importer::takeBirthday(const Event &event, int index, const EventName &name)
 {
     const QDate date = event.start->date;
     if (event.rules.isEmpty())
@@ -544,7 +553,7 @@ void Importer::takeBirthday(const Event &event, int index, const QString &name)
 void Importer::take(const Event &event, int index)
 {
     const auto start = toLocal(*event.start);
-    const QString name = eventName(start ? start->date() : event.start->date, event.summary);
+    const EventName name{start ? start->date() : event.start->date, event.summary};
     if (event.replacesOccurrence) {
         // Part of a series of the file: taken with it.
         if (m_series.contains(event.uid))
