@@ -89,9 +89,6 @@ void ICalendarOptions::importFrom(const QString &path)
                 .arg(yearly->second));
     }
     const Ical::ImportResult result = Ical::importInto(m_form.book(), bytes, options);
-    const QString message = Ical::importMessage(result, path);
-    if (message.count(u'\n') < Ical::LinesShownWhole)
-        Ui::Messages::information(&m_form, message);
-    else // the names behind the details button, where they scroll
-        Ui::Messages::information(&m_form, Ical::importOverview(result, path), message);
+    const Ical::BoxText summary = Ical::importBoxText(result, path);
+    Ui::Messages::information(&m_form, summary.text, summary.details);
 }

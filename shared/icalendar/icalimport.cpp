@@ -822,4 +822,14 @@ QString importOverview(const ImportResult &result, const QString &path)
     return summary(result, path, false);
 }
 
+BoxText importBoxText(const ImportResult &result, const QString &path)
+{
+    // About as many lines as a box on a small screen holds.
+    constexpr int LinesShownWhole = 30;
+    const QString message = importMessage(result, path);
+    if (message.count(u'\n') < LinesShownWhole)
+        return {message, {}};
+    return {importOverview(result, path), message};
+}
+
 } // namespace Core::Ical

@@ -132,11 +132,16 @@ ImportResult importCalendar(const QByteArray &bytes, const QStringList &afsprake
 // What the user is told: what was added, what was left out and what was changed, grouped by
 // reason and named; or, for a file that cannot be used, why, and that nothing changed.
 QString importMessage(const ImportResult &result, const QString &path);
-// The same with each reason counted but not named: for a box that shows the names behind a
-// button when they would make it taller than the screen.
+// The same with each reason counted but not named.
 QString importOverview(const ImportResult &result, const QString &path);
-// How many lines a message may have for a box to show it whole.
-inline constexpr int LinesShownWhole = 30;
+// The message as a box shows it: whole, or, when the names would make the box taller than the
+// screen, the overview with the whole message as the details behind its button.
+struct BoxText
+{
+    QString text;
+    QString details; // empty: none
+};
+BoxText importBoxText(const ImportResult &result, const QString &path);
 
 // The message for a file that cannot be read at all.
 QString unreadableMessage(const QString &path);

@@ -78,6 +78,8 @@ void Messages::information(QWidget *parent, const QString &text)
 
 void Messages::information(QWidget *parent, const QString &text, const QString &details)
 {
+    if (details.isEmpty())
+        return information(parent, text);
     if (g_hook) {
         g_hook({MessageRequest::Information, Application::title(), text + u'\n' + details, {}});
         return;

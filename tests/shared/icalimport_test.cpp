@@ -755,8 +755,18 @@ TEST(IcalImport, TheSummaryNamesWhatWasLeftOutOrChangedByReason)
               "    07-03-2027 " +
                   QString("x").repeated(59) + "…");
     EXPECT_EQ(importMessage(importFrom(ics("")), "a.ics"), "Geïmporteerd uit 'a.ics': niets.");
-    // A box shows it without the names (behind its details button) when a longer one would
-    // make it taller than the screen.
+    // A box shows it whole; one with more reasons would be taller than the screen, and shows
+    // them counted, with the names behind its details button.
+    EXPECT_EQ(importBoxText(result, "x").text, importMessage(result, "x"));
+    EXPECT_TRUE(importBoxText(result, "x").details.isEmpty());
+    QString more = events;
+    for (int i = 1; i <= 12; ++i)
+        more += "\n" + vevent(QStringLiteral("DTSTART;VALUE=DATE:202703%1\nSUMMARY:Vrij %2")
+                                  .arg(i, 2, 10, QLatin1Char('0'))
+                                  .arg(i));
+    const ImportResult longer = importFrom(ics(more));
+    EXPECT_EQ(importBoxText(longer, "x").text, importOverview(longer, "x"));
+    EXPECT_EQ(importBoxText(longer, "x").details, importMessage(longer, "x"));
     EXPECT_EQ(importOverview(result, "/tmp/agenda.ics"),
               "Geïmporteerd uit '/tmp/agenda.ics': 13 afspraken.\n"
               "Als losse afspraken tot 15-12-2027, omdat Planwacht hun herhaling niet zelf kan "
