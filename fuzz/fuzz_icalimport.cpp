@@ -1,11 +1,15 @@
-// The iCalendar import on any bytes: never a crash; a file that cannot be used gives no
-// records, any other gives only whole records in the forms the data files hold, and importing
-// the same file again on what it gave adds nothing.
+// The iCalendar import on any bytes: never a crash, and never more than its limits; a file that
+// cannot be used gives no records, any other gives only whole records in the forms the data
+// files hold, each with its calendar identity, and importing the same file again on what it gave
+// (its records and its UID file's entries) adds nothing.
 #include "datetimeline.h"
 #include "fuzzinput.h"
 #include "icalimport.h"
 #include "linefile.h"
 #include "recordfields.h"
+#include "uidfile.h"
+
+#include <QSet>
 
 namespace {
 
@@ -47,6 +51,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_ASSERT(result.added().total() == 0);
         return 0;
     }
+    FUZZ_ASSERT(result.afsprakenIds.size() == result.afspraken.size() &&
+                result.herhaaldIds.size() == result.herhaald.size() &&
+                result.verjaardagenIds.size() == result.verjaardagen.size());
+    QSet<QString> known;
+    int occurrences = 0;
+    for (const auto *ids : {&result.afsprakenIds, &result.herhaaldIds, &result.verjaardagenIds}) {
+        for (const Core::CalendarIdentity &id : *ids) {
+            if (id.isEmpty())
+                continue;
+            // One record per identity: the UID file can tell each apart.
+            FUZZ_ASSERT(!known.contains(Core::calendarKey(id)));
+            known.insert(Core::calendarKey(id));
+            occurrences += !id.recurrenceId.isEmpty();
+            FUZZ_ASSERT(id.recurrenceId.isEmpty() || ids == &result.afsprakenIds);
+        }
+    }
+    FUZZ_ASSERT(occurrences <= ImportLimits::OccurrencesPerImport);
+    FUZZ_ASSERT(result.series <= result.afspraken.size());
     for (const QStringList &r : result.afspraken) {
         FUZZ_ASSERT(r.size() == 5);
         FUZZ_ASSERT(Core::DateLine(r[0]).date() && Core::TimeLine(r[1]).time() &&
@@ -68,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const ImportResult again = importCalendar(
         file, withRecords(afspraken, result.afspraken), withRecords(herhaald, result.herhaald),
-        withRecords(verjaardagen, result.verjaardagen), options);
+        withRecords(verjaardagen, result.verjaardagen), options, known);
     FUZZ_ASSERT(again.ok() && again.added().total() == 0);
     return 0;
 }

@@ -7,7 +7,7 @@ seconds=${1:-1800}
 CXX=clang++ cmake -S fuzz -B build/fuzz >/dev/null
 cmake --build build/fuzz -j"$(nproc)"
 status=0
-for target in linefile records sorting alarmcheck inputchecks replay icalimport davxml; do
+for target in linefile records sorting alarmcheck inputchecks replay icalimport davxml uidfile; do
     mkdir -p "build/fuzz/corpus/$target"
     echo "== fuzz_$target for ${seconds}s"
     build/fuzz/fuzz_$target -max_total_time="$seconds" -max_len=4096 -timeout=10 \

@@ -64,10 +64,8 @@ void ICalendarOptions::chooseImport()
 // ...").
 void ICalendarOptions::exportTo(const QString &path)
 {
-    const AppointmentBook &book = m_book;
     const Ical::ExportResult result =
-        Ical::exportCalendar(book.afspraken(), book.herhaald(), book.verjaardagen(),
-                             m_clock.now(), QTimeZone::systemTimeZone());
+        Ical::exportBook(m_book, m_clock.now(), QTimeZone::systemTimeZone());
     LineFile::saveBytes(path, result.data);
     Ui::Messages::information(m_window, Ical::exportMessage(result, path));
 }
@@ -97,5 +95,6 @@ void ICalendarOptions::importFrom(const QString &path)
                 .arg(yearly->second));
     }
     const Ical::ImportResult result = Ical::importInto(m_book, bytes, options);
-    Ui::Messages::information(m_window, Ical::importMessage(result, path));
+    const Ical::BoxText summary = Ical::importBoxText(result, path);
+    Ui::Messages::information(m_window, summary.text, summary.details);
 }

@@ -25,21 +25,12 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// A data file as it is, or nothing when it does not exist yet: an export creates no files.
-QStringList loadIfThere(const QString &path)
-{
-    return QFileInfo::exists(path) ? LineFile::load(path) : QStringList();
-}
-
 int exportTo(const QString &target, const QString &folder, const QDateTime &now,
              const QTimeZone &zone, QTextStream &out, QTextStream &err)
 {
     Ical::ExportResult result;
     try {
-        result = Ical::exportCalendar(
-            loadIfThere(ProgramFolder::pathIn(folder, DataFiles::Afspraken)),
-            loadIfThere(ProgramFolder::pathIn(folder, DataFiles::Herhaald)),
-            loadIfThere(ProgramFolder::pathIn(folder, DataFiles::Verjaardagen)), now, zone);
+        result = Ical::exportFolder(folder, now, zone);
     } catch (const PlatformError &error) {
         err << QStringLiteral("De gegevens van Planwacht kunnen niet worden gelezen: %1.")
                    .arg(error.text())

@@ -62,6 +62,10 @@ void AppointmentBook::setFolder(const QString &folder)
     m_files[Afspraken].setPath(ProgramFolder::pathIn(folder, DataFiles::Afspraken));
     m_files[Herhaald].setPath(ProgramFolder::pathIn(folder, DataFiles::Herhaald));
     m_files[Verjaardagen].setPath(ProgramFolder::pathIn(folder, DataFiles::Verjaardagen));
+    // One UID file for the three lists, read again only when another program wrote it.
+    const auto uids = std::make_shared<UidFile>(UidFile::pathIn(folder));
+    for (RecordFile &file : m_files)
+        file.setUidFile(uids);
     if (!m_watcher.directories().isEmpty())
         m_watcher.removePaths(m_watcher.directories());
     m_watcher.addPath(folder);
@@ -86,6 +90,13 @@ QStringList AppointmentBook::openFolder(const QString &folder, WindowPosition po
     for (List list : {Afspraken, Verjaardagen, Herhaald})
         attempt([&] { load(list); });
     return failures;
+}
+
+const UidTable &AppointmentBook::uids() const
+{
+    static const UidTable none;
+    const auto &file = m_files[Afspraken].uidFile();
+    return file ? file->table() : none;
 }
 
 void AppointmentBook::followFiles()

@@ -28,6 +28,9 @@ public:
     const QStringList &afspraken() const { return lines(Afspraken); }
     const QStringList &herhaald() const { return lines(Herhaald); }
     const QStringList &verjaardagen() const { return lines(Verjaardagen); }
+    // The UID file beside the three files, as it is on disk now: read again (without its lock)
+    // only when another program wrote it since. Throws PlatformError when it cannot be read.
+    const UidTable &uids() const;
 
     // The folder made ready as a first start leaves it, and read: a missing file is created (the
     // appointments file with `position` in its two position lines, the others empty), then the

@@ -39,6 +39,11 @@ void completeHeader(QStringList &lines, RecordLayout layout)
 
 } // namespace
 
+bool sameIdentity(const QStringList &a, const QStringList &b, RecordLayout layout)
+{
+    return sameAt(a, 0, a.size(), b, layout);
+}
+
 RecordRef recordRef(const QStringList &lines, RecordLayout layout, int record)
 {
     RecordRef ref;
@@ -98,6 +103,13 @@ RecordChange::RecordChange(Kind kind, RecordRef record, QStringList lines)
 RecordChange RecordChange::add(const QStringList &record)
 {
     return {Add, {}, record};
+}
+
+RecordChange RecordChange::add(const QStringList &record, const CalendarIdentity &calendar)
+{
+    RecordChange change(Add, {}, record);
+    change.m_calendar = calendar;
+    return change;
 }
 
 RecordChange RecordChange::replace(const RecordRef &record, const QStringList &lines)

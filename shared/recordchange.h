@@ -24,6 +24,24 @@ struct RecordRef
     }
 };
 
+// Who a record is in other calendars: the UID of its event there and, for one occurrence of a
+// series, that occurrence's RECURRENCE-ID (empty for a record of its own). Empty for a record
+// nobody gave one.
+struct CalendarIdentity
+{
+    QString uid;
+    QString recurrenceId;
+
+    bool isEmpty() const { return uid.isEmpty(); }
+    bool operator==(const CalendarIdentity &other) const
+    {
+        return uid == other.uid && recurrenceId == other.recurrenceId;
+    }
+};
+
+// Whether two records (whole, or the partial last record of a damaged file) are the same one.
+bool sameIdentity(const QStringList &a, const QStringList &b, RecordLayout layout);
+
 // The reference to record `record` of `lines` (a partial last record included).
 RecordRef recordRef(const QStringList &lines, RecordLayout layout, int record);
 
@@ -55,6 +73,9 @@ public:
     };
 
     static RecordChange add(const QStringList &record);
+    // A record that comes with its identity in another calendar (an import): the UID file keeps
+    // it for the record from now on.
+    static RecordChange add(const QStringList &record, const CalendarIdentity &calendar);
     static RecordChange replace(const RecordRef &record, const QStringList &lines);
     // An edit that does not set the reported flag: a flag another program set meanwhile stays.
     static RecordChange edit(const RecordRef &record, const QStringList &lines);
@@ -71,6 +92,7 @@ public:
     Kind kind() const { return m_kind; }
     const RecordRef &record() const { return m_record; }
     const QStringList &lines() const { return m_lines; }
+    const CalendarIdentity &calendarIdentity() const { return m_calendar; }
 
 private:
     RecordChange(Kind kind, RecordRef record, QStringList lines);
@@ -78,6 +100,7 @@ private:
     Kind m_kind;
     RecordRef m_record;
     QStringList m_lines;
+    CalendarIdentity m_calendar; // of an added record
 };
 
 } // namespace Core

@@ -4,8 +4,10 @@
 
 #include "recordchange.h"
 #include "trackedfile.h"
+#include "uidfile.h"
 
 #include <functional>
+#include <memory>
 
 namespace Core {
 
@@ -29,8 +31,12 @@ public:
     explicit RecordFile(RecordLayout layout);
 
     const QString &path() const { return m_file.path(); }
-    // Another file: its lines are forgotten until it is loaded.
+    // Another file: its lines are forgotten until it is loaded. A data file ("Planwacht.dat" and
+    // its two companions) gets the UID file beside it; any other file (a backup) has none.
     void setPath(const QString &path);
+    // The UID file, for lists of one folder to share (set after the path).
+    const std::shared_ptr<UidFile> &uidFile() const { return m_uids; }
+    void setUidFile(std::shared_ptr<UidFile> uids);
     RecordLayout layout() const { return m_layout; }
     const QStringList &lines() const { return m_lines; }
     // The leading lines a damaged file that lacks them gets in memory when it is read; without
@@ -57,13 +63,21 @@ public:
     // change whose record is gone is left out and counted. With no changes the lines are put in
     // order and written as they are. Throws PlatformError when the file cannot be written (or
     // its lock cannot be had): the lines keep the changes, and the next write makes them again.
+    // In the same locked step the UID file follows the changes (after the data file's lock, and
+    // only when a change concerns a record's UID: a flag or a plain new record leaves it
+    // alone). Throws PlatformError too when the UID file cannot be written after the data file
+    // was: the changes stand, and the UIDs of the records they changed are lost.
     WriteResult apply(const QList<RecordChange> &changes, const Arrange &arrange = {});
 
 private:
     void completeHeader(QStringList &lines);
+    // Reads the file again and makes the changes not yet written on it, carrying their UIDs in
+    // `uids` when given.
+    void reload(UidCarrier *uids);
     // Makes the changes on the lines; returns how many were made, counting the others as gone.
-    int makeChanges(const QList<RecordChange> &changes, const Arrange &arrange,
-                    WriteResult &result);
+    int makeChanges(const QList<RecordChange> &changes, const Arrange &arrange, WriteResult &result,
+                    UidCarrier *uids);
+    bool concernsUids(const QList<RecordChange> &changes) const;
 
     RecordLayout m_layout;
     TrackedFile m_file;
@@ -72,6 +86,11 @@ private:
     bool m_headerWasShort = false;
     // Changes made in memory that are not yet in the file (its last write failed).
     QList<RecordChange> m_unwritten;
+    std::optional<UidList> m_uidList;
+    std::shared_ptr<UidFile> m_uids;
+    // The lines were read from disk since the UID file's entries were last checked against
+    // them: a change made without the lock (a text editor) may have left an entry stale.
+    bool m_staleCheckDue = true;
 };
 
 } // namespace Core

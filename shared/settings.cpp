@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace Core::Settings {
 
 namespace {
@@ -13,6 +15,7 @@ namespace {
 const QString SoundKey = QStringLiteral("Alarm/Sound");
 // On the wall clock, without a time zone, as the check counts its minutes.
 const QString LastCheckKey = QStringLiteral("Alarm/LastCheck");
+const QString HorizonKey = QStringLiteral("Import/HorizonMonths");
 
 } // namespace
 
@@ -53,6 +56,16 @@ bool setLastCheck(const QString &dataFolder, WallMinute minute)
     settings.setValue(LastCheckKey, minute.toText());
     settings.sync();
     return settings.status() == QSettings::NoError;
+}
+
+int importHorizonMonths(const QString &dataFolder)
+{
+    const QSettings settings(filePath(dataFolder), QSettings::IniFormat);
+    bool number = false;
+    const int months = settings.value(HorizonKey).toString().trimmed().toInt(&number);
+    if (!number)
+        return DefaultHorizonMonths;
+    return std::clamp(months, 1, MaxHorizonMonths);
 }
 
 } // namespace Core::Settings

@@ -25,4 +25,11 @@ WallMinute lastCheck(const QString &dataFolder);
 // Keeps it; false when the file cannot be written (it stays as it was).
 bool setLastCheck(const QString &dataFolder, WallMinute minute);
 
+// How many months ahead an iCalendar import takes in the occurrences of a series that Planwacht
+// cannot repeat itself ("[Import] HorizonMonths"): 12 unless the file says otherwise, and
+// always within 1 to MaxHorizonMonths.
+inline constexpr int DefaultHorizonMonths = 12;
+inline constexpr int MaxHorizonMonths = 60;
+int importHorizonMonths(const QString &dataFolder);
+
 } // namespace Core::Settings

@@ -4,7 +4,12 @@
 
 #include <libical/ical.h>
 
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace Core::Ical {
@@ -16,6 +21,18 @@ struct ComponentDeleter
     void operator()(icalcomponent *component) const { icalcomponent_free(component); }
 };
 using ComponentPtr = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+} // namespace
+
+struct LibraryCalendar
+{
+    ComponentPtr root;
+    QList<icalcomponent *> events;      // as Calendar::events
+    QList<icalcomponent *> calendars;   // the VCALENDAR each event lies in
+    QHash<QString, QList<int>> changes; // events with a RECURRENCE-ID, by UID
+};
+
+namespace {
 
 // The library reports some errors by aborting unless told otherwise; every call starts here.
 void prepareLibrary()
@@ -253,10 +270,15 @@ std::optional<ErrorFound> readEvent(icalcomponent *vevent, icalcomponent *calend
         if (!valid)
             return ErrorFound{ReadResult::InvalidValue, QStringLiteral("RRULE"), named};
     }
-    event.hasExtraDates = icalcomponent_get_first_property(vevent, ICAL_RDATE_PROPERTY) ||
-                          icalcomponent_get_first_property(vevent, ICAL_EXDATE_PROPERTY);
-    event.replacesOccurrence =
-        icalcomponent_get_first_property(vevent, ICAL_RECURRENCEID_PROPERTY) != nullptr;
+    event.hasRdates = icalcomponent_get_first_property(vevent, ICAL_RDATE_PROPERTY) != nullptr;
+    event.hasExtraDates =
+        event.hasRdates || icalcomponent_get_first_property(vevent, ICAL_EXDATE_PROPERTY);
+    if (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_RECURRENCEID_PROPERTY)) {
+        event.replacesOccurrence = true;
+        event.recurrenceId = propertyMoment(p, calendar, valid);
+        if (!valid)
+            return ErrorFound{ReadResult::InvalidValue, QStringLiteral("RECURRENCE-ID"), named};
+    }
     if (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_STATUS_PROPERTY))
         event.cancelled = icalproperty_get_status(p) == ICAL_STATUS_CANCELLED;
     if (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_TRANSP_PROPERTY))
@@ -300,6 +322,148 @@ QByteArray lastLine(const QByteArray &bytes)
         end = start - 1;
     }
     return {};
+}
+
+// How deep the file's components are nested: BEGIN and END at the start of a line, as unfolded.
+int nesting(const QByteArray &bytes)
+{
+    int depth = 0;
+    int deepest = 0;
+    QByteArray start; // the first characters of the current line, unfolded
+    auto endLine = [&] {
+        if (start.size() >= 6 && qstrnicmp(start.constData(), "BEGIN:", 6) == 0)
+            deepest = std::max(deepest, ++depth);
+        else if (start.size() >= 4 && qstrnicmp(start.constData(), "END:", 4) == 0)
+            --depth;
+        start.clear();
+    };
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView line(bytes.constData() + from, end - from);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const bool folded = !line.isEmpty() && (line.front() == ' ' || line.front() == '\t');
+        if (folded)
+            line = line.sliced(1);
+        else
+            endLine();
+        if (start.size() < 6)
+            start += line.first(std::min<qsizetype>(line.size(), 6 - start.size()));
+        from = end + 1;
+    }
+    endLine();
+    return deepest;
+}
+
+// The bytes with every line longer than a calendar writes it folded: the library reads a long
+// line in time that grows with its square (a 6 MB line takes seconds), a folded one at once.
+// Folding is what the format does to long lines itself; reading takes it out again.
+QByteArray foldLongLines(const QByteArray &bytes)
+{
+    constexpr qsizetype Longest = 4096;
+    constexpr qsizetype Fold = 74;
+    QByteArray folded;
+    qsizetype copied = 0;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        if (end - from > Longest) {
+            if (folded.isEmpty())
+                folded.reserve(bytes.size() + bytes.size() / Fold * 3);
+            folded.append(bytes.constData() + copied, from - copied);
+            for (qsizetype at = from; at < end; at += Fold) {
+                if (at > from)
+                    folded.append("\r\n ");
+                folded.append(bytes.constData() + at, std::min(Fold, end - at));
+            }
+            copied = end;
+        }
+        from = end + 1;
+    }
+    if (copied == 0)
+        return bytes;
+    folded.append(bytes.constData() + copied, bytes.size() - copied);
+    return folded;
+}
+
+// ---- expanding ----
+
+// The library keeps a time's fields as the wall clock shows them; as seconds (as if that clock
+// ran on UTC) they order and compare the moments of one series.
+qint64 wallKey(icaltimetype t)
+{
+    t.zone = nullptr;
+    if (t.is_date) {
+        t.is_date = 0;
+        t.hour = t.minute = t.second = 0;
+    }
+    return qint64(icaltime_as_timet(t));
+}
+
+qint64 dayKey(const icaltimetype &t)
+{
+    return QDate(t.year, t.month, t.day).toJulianDay();
+}
+
+// Whether a monthly or yearly rule can never give a day: its months (those a monthly interval
+// reaches from the start) lack every day it names. The library would search on for centuries.
+bool neverOccurs(const icalrecurrencetype &r, const icaltimetype &start)
+{
+    if (r.freq != ICAL_MONTHLY_RECURRENCE && r.freq != ICAL_YEARLY_RECURRENCE)
+        return false;
+    static const int longest[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    QList<int> months;
+    for (int i = 0; i < ICAL_BY_MONTH_SIZE && r.by_month[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        months.append(icalrecurrencetype_month_month(r.by_month[i]));
+    if (months.isEmpty())
+        months = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    if (r.freq == ICAL_MONTHLY_RECURRENCE) {
+        QList<int> reached;
+        const int interval = std::max<int>(r.interval, 1);
+        for (int k = 0; k < 12; ++k)
+            reached.append((start.month - 1 + k * interval) % 12 + 1);
+        months.removeIf([&](int month) { return !reached.contains(month); });
+    }
+    if (months.isEmpty())
+        return true;
+    if (r.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX)
+        return false;
+    for (int month : std::as_const(months)) {
+        if (month < 1 || month > 12)
+            continue;
+        for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && r.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX;
+             ++i) {
+            if (std::abs(r.by_month_day[i]) <= longest[month - 1])
+                return false;
+        }
+    }
+    return true;
+}
+
+// A weekly rule with numbered weekdays ("2WE") is not one the library can start late on.
+bool numberedWeekly(const icalrecurrencetype &r)
+{
+    if (r.freq != ICAL_WEEKLY_RECURRENCE)
+        return false;
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && r.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (icalrecurrencetype_day_position(r.by_day[i]) != 0)
+            return true;
+    }
+    return false;
+}
+
+icaltimezone *zoneNamed(const char *tzid, icalcomponent *calendar)
+{
+    if (!tzid)
+        return nullptr;
+    if (icaltimezone *zone = icalcomponent_get_timezone(calendar, tzid))
+        return zone;
+    return icaltimezone_get_builtin_timezone(tzid);
 }
 
 // ---- writing ----
@@ -459,23 +623,35 @@ ReadResult read(const QByteArray &bytes)
         result.error = ReadResult::NotCalendar;
         return result;
     }
+    if (data.size() > MaxFileSize) {
+        result.error = ReadResult::TooLarge;
+        return result;
+    }
     if (lastLine(data).toUpper() != "END:VCALENDAR") {
         result.error = ReadResult::Truncated;
         return result;
     }
-    ComponentPtr root(icalparser_parse_string(data.constData()));
+    // The library reads and frees nested components by recursion: deep enough, that overflows
+    // the stack.
+    if (nesting(data) > MaxNesting) {
+        result.error = ReadResult::TooDeep;
+        return result;
+    }
+    data = foldLongLines(data);
+    auto library = std::make_shared<LibraryCalendar>();
+    library->root.reset(icalparser_parse_string(data.constData()));
+    icalcomponent *root = library->root.get();
     if (!root) {
         result.error = ReadResult::Truncated;
         return result;
     }
 
     QList<icalcomponent *> calendars;
-    if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
-        calendars.append(root.get());
+    if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
+        calendars.append(root);
     } else {
-        for (icalcomponent *c =
-                 icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
-             c; c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
+        for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT);
+             c; c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT))
             calendars.append(c);
     }
     if (calendars.isEmpty()) {
@@ -488,9 +664,10 @@ ReadResult read(const QByteArray &bytes)
         result.property = error.property;
         result.where = error.where;
         result.calendar = {};
+        result.library.reset();
         return result;
     };
-    if (auto error = parseError(root.get(), {}))
+    if (auto error = parseError(root, {}))
         return fail(*error);
     for (icalcomponent *calendar : calendars) {
         if (auto error = parseError(calendar, {}))
@@ -502,7 +679,11 @@ ReadResult read(const QByteArray &bytes)
                 Event event;
                 if (auto error = readEvent(c, calendar, event))
                     return fail(*error);
+                if (event.replacesOccurrence)
+                    library->changes[event.uid].append(int(result.calendar.events.size()));
                 result.calendar.events.append(std::move(event));
+                library->events.append(c);
+                library->calendars.append(calendar);
                 break;
             }
             case ICAL_VTODO_COMPONENT:
@@ -514,6 +695,189 @@ ReadResult read(const QByteArray &bytes)
             }
         }
     }
+    result.library = std::move(library);
+    return result;
+}
+
+Expansion expand(const ReadResult &read, int event, const ExpansionWindow &window,
+                 qint64 &stepsLeft)
+{
+    prepareLibrary();
+    Expansion result;
+    const LibraryCalendar &library = *read.library;
+    icalcomponent *vevent = library.events.at(event);
+    icalcomponent *calendar = library.calendars.at(event);
+    icalproperty *startProperty = icalcomponent_get_first_property(vevent, ICAL_DTSTART_PROPERTY);
+    const icaltimetype start = icalproperty_get_datetime_with_component(startProperty, calendar);
+    const char *tzid = tzidOf(startProperty);
+    auto *zone = const_cast<icaltimezone *>(start.zone);
+
+    // Everything is compared as the wall clock of the series' own zone shows it.
+    auto wall = [zone](icaltimetype t) {
+        if (zone && t.zone && t.zone != zone && !t.is_date)
+            t = icaltime_convert_to_zone(t, zone);
+        return t;
+    };
+    auto bound = [&](const QDateTime &moment) {
+        if (zone)
+            return icaltime_from_timet_with_zone(moment.toSecsSinceEpoch(), 0, zone);
+        const QDateTime local = moment.toTimeZone(window.zone);
+        icaltimetype t = icaltime_null_time();
+        t.year = local.date().year();
+        t.month = local.date().month();
+        t.day = local.date().day();
+        t.hour = local.time().hour();
+        t.minute = local.time().minute();
+        return t;
+    };
+    // A zone the library does not know (another desktop's name, which the caller converts) is
+    // compared as if it were local: a day more on each side keeps every occurrence the caller
+    // may want, and the caller picks them by its own conversion.
+    const qint64 margin = !zone && tzid ? 86400 : 0;
+    const icaltimetype from = bound(window.from.addSecs(-margin));
+    const icaltimetype until = bound(window.until.addSecs(margin));
+    const qint64 fromKey = wallKey(from);
+    const qint64 untilKey = wallKey(until);
+
+    QSet<qint64> exceptTimes;
+    QSet<qint64> exceptDays;
+    for (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_EXDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(vevent, ICAL_EXDATE_PROPERTY)) {
+        const icaltimetype t = icalproperty_get_datetime_with_component(p, calendar);
+        if (icaltime_is_null_time(t))
+            continue;
+        if (t.is_date && !start.is_date)
+            exceptDays.insert(dayKey(t));
+        else
+            exceptTimes.insert(wallKey(wall(t)));
+    }
+
+    // The changed occurrences take the place of those they name, wherever they moved them.
+    QList<std::pair<qint64, Occurrence>> changed;
+    const QString uid = read.calendar.events.at(event).uid;
+    for (int other : library.changes.value(uid)) {
+        const Event &change = read.calendar.events.at(other);
+        icalcomponent *c = library.events.at(other);
+        const icaltimetype rid = icalproperty_get_datetime_with_component(
+            icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY),
+            library.calendars.at(other));
+        if (icaltime_is_null_time(rid) || !change.recurrenceId)
+            continue;
+        if (rid.is_date && !start.is_date)
+            exceptDays.insert(dayKey(rid));
+        else
+            exceptTimes.insert(wallKey(wall(rid)));
+        if (change.cancelled)
+            continue;
+        const icaltimetype own = icalproperty_get_datetime_with_component(
+            icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY),
+            library.calendars.at(other));
+        const qint64 key = wallKey(wall(own));
+        if (key >= fromKey && key <= untilKey)
+            changed.append({key, {*change.start, *change.recurrenceId, other}});
+    }
+    auto excepted = [&](const icaltimetype &t, qint64 key) {
+        return exceptTimes.contains(key) || exceptDays.contains(dayKey(t));
+    };
+
+    std::map<qint64, icaltimetype> found;
+    const qsizetype enough = qsizetype(window.maxOccurrences) + 1;
+    auto take = [&](const icaltimetype &t) {
+        const qint64 key = wallKey(t);
+        if (key >= fromKey && key <= untilKey && !excepted(t, key))
+            found.emplace(key, t);
+    };
+    // The start is the first occurrence, also where the rule would not give it.
+    take(start);
+    for (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY); p;
+         p = icalcomponent_get_next_property(vevent, ICAL_RRULE_PROPERTY)) {
+        icalrecurrencetype rule = icalproperty_get_rrule(p);
+        if (neverOccurs(rule, start))
+            continue;
+        // Stopped at the window's end: past it the library need not look.
+        const icaltimetype end =
+            zone ? icaltime_from_timet_with_zone(window.until.toSecsSinceEpoch(), 0,
+                                                 icaltimezone_get_utc_timezone())
+                 : until;
+        // An end in UTC for a floating start (which the standard does not allow) is read as
+        // the local time it is.
+        if (!zone && icaltime_is_utc(rule.until)) {
+            const QDateTime local = QDateTime::fromSecsSinceEpoch(
+                icaltime_as_timet_with_zone(rule.until, icaltimezone_get_utc_timezone()),
+                window.zone);
+            rule.until = bound(local);
+        }
+        if (icaltime_is_null_time(rule.until) || wallKey(wall(rule.until)) > untilKey)
+            rule.until = end;
+        icalrecur_iterator *it = icalrecur_iterator_new(rule, start);
+        if (!it) {
+            result.unknownRule = true;
+            continue;
+        }
+        // Without a count, the library can start at the window instead of at the first
+        // occurrence, years back.
+        if (rule.count == 0 && !numberedWeekly(rule) && wallKey(start) < fromKey)
+            icalrecur_iterator_set_start(it, from);
+        for (int steps = 0;; ++steps) {
+            if (steps == window.maxStepsPerRule) {
+                result.cutAtSteps = true;
+                break;
+            }
+            if (stepsLeft <= 0) {
+                result.cutAtBudget = true;
+                break;
+            }
+            --stepsLeft;
+            icaltimetype t = icalrecur_iterator_next(it);
+            if (icaltime_is_null_time(t) || wallKey(t) > untilKey)
+                break;
+            t.zone = start.zone;
+            take(t);
+            if (qsizetype(found.size()) + changed.size() >= enough)
+                break;
+        }
+        icalrecur_iterator_free(it);
+    }
+    for (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_RDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(vevent, ICAL_RDATE_PROPERTY)) {
+        if (stepsLeft <= 0) {
+            result.cutAtBudget = true;
+            break;
+        }
+        --stepsLeft;
+        const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
+        icaltimetype t = icaltime_is_null_time(value.time) ? value.period.start : value.time;
+        if (icaltime_is_null_time(t))
+            continue;
+        if (!t.zone && !icaltime_is_utc(t))
+            t.zone = zoneNamed(tzidOf(p), calendar);
+        if (t.is_date && !start.is_date) {
+            t.is_date = 0;
+            t.hour = start.hour;
+            t.minute = start.minute;
+            t.second = start.second;
+            t.zone = start.zone;
+        }
+        t = wall(t);
+        t.zone = start.zone;
+        take(t);
+    }
+
+    QList<std::pair<qint64, Occurrence>> all = changed;
+    for (const auto &[key, t] : found) {
+        const auto moment = toMoment(t, tzid);
+        if (moment)
+            all.append({key, {*moment, *moment, -1}});
+    }
+    std::stable_sort(all.begin(), all.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    if (all.size() > window.maxOccurrences) {
+        all.resize(window.maxOccurrences);
+        result.cutAtOccurrences = true;
+    }
+    result.occurrences.reserve(all.size());
+    for (const auto &[key, occurrence] : all)
+        result.occurrences.append(occurrence);
     return result;
 }
 

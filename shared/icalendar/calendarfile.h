@@ -8,12 +8,19 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <QTimeZone>
+#include <memory>
 #include <optional>
 
 namespace Core::Ical {
 
 // The library writes no date after this year.
 constexpr int LastWritableYear = 3000;
+
+// A file can come from anyone: larger files, and components nested deeper than a calendar's own
+// (VCALENDAR, VEVENT, VALARM), are refused before the library reads them.
+constexpr qsizetype MaxFileSize = 20 * 1024 * 1024;
+constexpr int MaxNesting = 8;
 
 // A DATE or DATE-TIME value as the file writes it.
 struct Moment
@@ -93,7 +100,9 @@ struct Event
     QList<Alarm> alarms;
     // Read only:
     bool hasExtraDates = false;      // RDATE or EXDATE
+    bool hasRdates = false;          // RDATE: occurrences besides those of the rules
     bool replacesOccurrence = false; // RECURRENCE-ID: one changed occurrence of a series
+    std::optional<Moment> recurrenceId;
     bool cancelled = false;          // STATUS:CANCELLED
 };
 
@@ -123,6 +132,9 @@ struct Calendar
     int otherEntries = 0; // read only: to-dos and journal entries
 };
 
+// The library's own form of a file that was read (calendarfile.cpp).
+struct LibraryCalendar;
+
 struct ReadResult
 {
     enum Error {
@@ -132,17 +144,63 @@ struct ReadResult
         Truncated,    // the calendar does not end
         BadLine,      // a line that is no iCalendar line
         InvalidValue, // a date, time, rule, duration or trigger that cannot be read
-        MissingStart  // an event without DTSTART
+        MissingStart, // an event without DTSTART
+        TooLarge,     // more than MaxFileSize bytes
+        TooDeep       // components nested deeper than MaxNesting
     };
     Error error = None;
     // What the error concerns: the property and the event's summary, or the line.
     QString property;
     QString where;
     Calendar calendar;
+    // The file as the library holds it, for expand(); kept only as long as a copy of the result.
+    std::shared_ptr<const LibraryCalendar> library;
 };
 
 // Reads an iCalendar file. A file with an error gives no events.
 ReadResult read(const QByteArray &bytes);
+
+// One occurrence of a series.
+struct Occurrence
+{
+    // When it starts: as the rule (or an RDATE) gives it, or the changed occurrence's own start.
+    Moment start;
+    // Which occurrence of the series it is: its start as the rule gives it (RECURRENCE-ID).
+    Moment recurrenceId;
+    // The event (an index into the calendar's events) that changes this occurrence, with its own
+    // summary, alarms and end; -1 when the series' own event describes it.
+    int changedBy = -1;
+};
+
+// What an expansion may cover and cost. Occurrences are given when they start within
+// [from, until]; a floating time counts as a time in `zone`.
+struct ExpansionWindow
+{
+    QDateTime from;
+    QDateTime until;
+    QTimeZone zone;
+    int maxOccurrences = 400;
+    int maxStepsPerRule = 100000;
+};
+
+struct Expansion
+{
+    // In order of their start; the exceptions (EXDATE) and cancelled occurrences taken out,
+    // changed occurrences in the place of those they change (also when the change moved them
+    // into the window from outside it).
+    QList<Occurrence> occurrences;
+    bool cutAtOccurrences = false; // more than maxOccurrences in the window
+    bool cutAtSteps = false;       // a rule took more than maxStepsPerRule steps
+    bool cutAtBudget = false;      // `stepsLeft` ran out
+    bool unknownRule = false;      // a rule the library cannot follow
+};
+
+// The occurrences of series event `event` of `read` (one with a rule or RDATE, and no
+// RECURRENCE-ID) within the window, as the library expands its rules; the changed occurrences
+// are the events of the file with its UID and a RECURRENCE-ID. Every step of a rule counts
+// against `stepsLeft`, which a whole import shares.
+Expansion expand(const ReadResult &read, int event, const ExpansionWindow &window,
+                 qint64 &stepsLeft);
 
 // Writes one VCALENDAR (UTF-8, lines folded and texts escaped by the library, CR LF line ends).
 // Every event gets `stamp` (UTC) as DTSTAMP.

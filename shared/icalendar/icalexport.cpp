@@ -17,20 +17,6 @@ namespace {
 
 const QString ProductId = QStringLiteral("-//Planwacht//Planwacht//NL");
 
-// UIDs from the records' fields; a second record with the same fields gets the next number.
-class UidMaker
-{
-public:
-    QString uid(const QString &kind, const QStringList &fields)
-    {
-        int &count = m_seen[kind + u'\n' + fields.join(u'\n')];
-        return stableUid(kind, fields, ++count);
-    }
-
-private:
-    QHash<QString, int> m_seen;
-};
-
 QDate firstDayOfKind(QDate from, const QList<int> &weekdays)
 {
     QDate day = from;
@@ -82,11 +68,10 @@ QString countText(const RecordCounts &counts)
 
 ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList &herhaaldData,
                             const QStringList &verjaardagenData, const QDateTime &now,
-                            const QTimeZone &zone)
+                            const QTimeZone &zone, const UidTable &uids)
 {
     ExportResult result;
     Calendar calendar;
-    UidMaker uids;
     const QDate today = now.toTimeZone(zone).date();
     const QString tzid = zoneId(zone);
     int firstYear = today.year();
@@ -95,6 +80,8 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
     const RecordLayout a = Layouts::Afspraken;
     const int afspraken = a.completeRecordCount(afsprakenData.size());
     result.unreadable.afspraken = a.recordCount(afsprakenData.size()) - afspraken;
+    const QList<CalendarIdentity> afsprakenIds =
+        calendarIdentities(UidList::Afspraken, afsprakenData, uids);
     for (int i = 0; i < afspraken; ++i) {
         auto line = [&](int offset) -> const QString & {
             return afsprakenData.at(a.line(i, offset));
@@ -106,11 +93,13 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
             ++result.unreadable.afspraken;
             continue;
         }
+        if (!afsprakenIds.at(i).recurrenceId.isEmpty()) {
+            ++result.occurrences;
+            continue;
+        }
         const QString &beschrijving = line(AfspraakRecord::Beschrijving);
         Event event;
-        event.uid =
-            uids.uid(QStringLiteral("afspraak"),
-                     {line(AfspraakRecord::Datum), line(AfspraakRecord::Tijd), beschrijving});
+        event.uid = afsprakenIds.at(i).uid;
         event.summary = beschrijving;
         event.start = Moment::zoned(*datum, *tijd, tzid);
         Alarm alarm =
@@ -130,6 +119,8 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
     const RecordLayout h = Layouts::Herhaald;
     const int herhaald = h.completeRecordCount(herhaaldData.size());
     result.unreadable.herhaald = h.recordCount(herhaaldData.size()) - herhaald;
+    const QList<CalendarIdentity> herhaaldIds =
+        calendarIdentities(UidList::Herhaald, herhaaldData, uids);
     for (int i = 0; i < herhaald; ++i) {
         auto line = [&](int offset) -> const QString & {
             return herhaaldData.at(h.line(i, offset));
@@ -143,8 +134,7 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
         }
         const QString &beschrijving = line(HerhRecord::Beschrijving);
         Event event;
-        event.uid = uids.uid(QStringLiteral("herhaald"),
-                             {line(HerhRecord::Tijd), line(HerhRecord::Soort), beschrijving});
+        event.uid = herhaaldIds.at(i).uid;
         event.summary = beschrijving;
         event.start = Moment::zoned(firstDayOfKind(today, days), *tijd, tzid);
         Rule rule;
@@ -165,6 +155,8 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
     const RecordLayout v = Layouts::Verjaardagen;
     const int verjaardagen = v.completeRecordCount(verjaardagenData.size());
     result.unreadable.verjaardagen = v.recordCount(verjaardagenData.size()) - verjaardagen;
+    const QList<CalendarIdentity> verjaardagenIds =
+        calendarIdentities(UidList::Verjaardagen, verjaardagenData, uids);
     for (int i = 0; i < verjaardagen; ++i) {
         auto line = [&](int offset) -> const QString & {
             return verjaardagenData.at(v.line(i, offset));
@@ -177,8 +169,7 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
         const QString &name = line(VerjaardagRecord::Naam);
         const auto [day, month] = *dayMonth;
         Event event;
-        event.uid =
-            uids.uid(QStringLiteral("verjaardag"), {line(VerjaardagRecord::DagMaand), name});
+        event.uid = verjaardagenIds.at(i).uid;
         event.summary = QStringLiteral("Verjaardag ") + name;
         Rule rule;
         rule.frequency = Rule::Yearly;
@@ -211,6 +202,12 @@ QString exportMessage(const ExportResult &result, const QString &path)
         message += QStringLiteral("\nNiet geëxporteerd omdat een datum, tijd of soort niet "
                                   "klopt: %1.")
                        .arg(countText(result.unreadable));
+    }
+    if (result.occurrences > 0) {
+        message += QStringLiteral("\nNiet geëxporteerd: %1 die een keer zijn van een herhaalde "
+                                  "afspraak uit een andere agenda; die agenda heeft de herhaling "
+                                  "zelf.")
+                       .arg(countText({result.occurrences, 0, 0}));
     }
     return message;
 }

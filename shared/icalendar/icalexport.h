@@ -2,6 +2,8 @@
 // any other calendar.
 #pragma once
 
+#include "uidfile.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QStringList>
@@ -25,6 +27,9 @@ struct ExportResult
     // Records left out because a date, time, kind or day is no real one (a file edited by
     // hand) or lies after LastWritableYear, a record cut short at the end of a file included.
     RecordCounts unreadable;
+    // Appointments that are occurrences of a series from another calendar: that calendar has
+    // the series itself.
+    int occurrences = 0;
 };
 
 // The three lists as loaded (the appointments with their two position lines) as one VCALENDAR:
@@ -37,11 +42,13 @@ struct ExportResult
 //   29 February falls on the last day of February, so calendars show it in common years too
 //   rather than skipping it (as a plain yearly rule on a 29th does);
 // - holidays are not written: every calendar has its own.
-// UIDs follow from the records, so exporting again updates the events a calendar already has.
-// `now` dates the export.
+// - an occurrence of another calendar's series (its RECURRENCE-ID in the UID file) is left out.
+// Each event's UID is the one `uids` keeps for its record, else the one its fields give (see
+// calendarIdentities), so exporting again, also after an edit, updates the events a calendar
+// already has. `now` dates the export.
 ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList &herhaaldData,
                             const QStringList &verjaardagenData, const QDateTime &now,
-                            const QTimeZone &zone);
+                            const QTimeZone &zone, const UidTable &uids = {});
 
 // What the user is told after the export to `path`.
 QString exportMessage(const ExportResult &result, const QString &path);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 
 namespace Core::Ical {
@@ -61,21 +62,58 @@ QString key(const QStringList &parts)
     return parts.join(u'\n');
 }
 
+// An event's name in the summary: its date and the start of its summary.
+QString eventName(QDate date, const QString &summary)
+{
+    constexpr int Shown = 60;
+    QString text = summary.simplified();
+    if (text.isEmpty())
+        text = QStringLiteral("(zonder beschrijving)");
+    else if (text.size() > Shown)
+        text = text.left(Shown - 1) + u'…';
+    return date.isValid() ? datumText(date) + u' ' + text : text;
+}
+
+// An event as the summary names it: made into text only when it is named.
+struct EventName
+{
+    QDate date;
+    const QString &summary;
+
+    QString text() const { return eventName(date, summary); }
+};
+
+// A RECURRENCE-ID as the UID file keeps it: the moment in UTC where the zone is known, else
+// the wall-clock time or the day as written. The same occurrence gives the same text at every
+// import, whatever zone its file names it in.
+QString recurrenceIdText(const Moment &m, const std::optional<QDateTime> &utc)
+{
+    if (m.kind == Moment::Date)
+        return m.date.toString(QStringLiteral("yyyyMMdd"));
+    if (utc)
+        return utc->toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    return QDateTime(m.date, m.time).toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+}
+
 class Importer
 {
 public:
-    Importer(const ImportOptions &options)
+    Importer(const ImportOptions &options, const QSet<QString> &known)
         : m_options(options)
+        , m_known(known)
         , m_now(options.now.toTimeZone(options.zone))
         , m_longAgo(m_now.addYears(-1))
+        , m_today(m_now.date())
+        , m_horizon(m_today.addMonths(std::max(options.horizonMonths, 1)))
     {
         const QTime t = m_now.time();
         m_currentMinute = QDateTime(m_now.date(), QTime(t.hour(), t.minute()), options.zone);
+        result.horizon = m_horizon;
     }
 
     void know(const QStringList &afsprakenData, const QStringList &herhaaldData,
               const QStringList &verjaardagenData);
-    void take(const Event &event);
+    void takeAll(const ReadResult &read);
 
     ImportResult result;
 
@@ -83,26 +121,47 @@ private:
     std::optional<QDateTime> toLocal(const Moment &m);
     QDateTime endOf(const Event &event, const QDateTime &start);
     bool longPastSeries(const Rule &rule, const QDateTime &start);
-    QString text(const QString &from);
+    QString text(const QString &from, int event, const EventName &name);
     struct AlarmTime
     {
         QString tijd;
         bool acknowledged;
+        std::optional<Adjustment> moved;
     };
     AlarmTime alarmTime(const Event &event, const QDateTime &start, const QDateTime &end);
-    void takeOnce(const Event &event, const QDateTime &start);
-    void takeSeries(const Event &event, const QDateTime &start);
-    void takeBirthday(const Event &event);
-    void skip(SkipReason reason) { ++result.skipped[reason]; }
+    QStringList afspraak(const Event &event, int index, const QDateTime &start,
+                         const EventName &name);
+    bool known(const QString &uid, const QString &recurrenceId = {}) const;
+    CalendarIdentity claim(const QString &uid, const QString &recurrenceId = {});
+    bool steadyAgainstLocal(const Moment &first);
+    std::optional<QStringList> kindRecord(const Event &event, const QDateTime &start, int index,
+                                          const EventName &name);
+    void take(const Event &event, int index);
+    void takeOnce(const Event &event, int index, const QDateTime &start);
+    void takeSeries(const Event &event, int index, const QDateTime &start);
+    void takeOccurrences(const Event &event, int index, const EventName &name);
+    void takeBirthday(const Event &event, int index, const EventName &name);
+    void skip(SkipReason reason, const EventName &name);
+    void adjust(Adjustment adjustment, int event, const EventName &name);
 
     const ImportOptions &m_options;
+    const QSet<QString> &m_known;
+    const ReadResult *m_read = nullptr;
     QDateTime m_now;
     QDateTime m_longAgo;
     QDateTime m_currentMinute;
+    QDate m_today;
+    QDate m_horizon;
     ZoneCache m_zones;
     QSet<QString> m_afspraken;
     QSet<QString> m_herhaald;
     QSet<QString> m_verjaardagen;
+    QSet<QString> m_series;               // UIDs of the file's series (events with a rule or RDATE)
+    QSet<QString> m_changed;              // UIDs with changed occurrences in the file
+    QSet<std::pair<int, int>> m_adjusted; // each adjustment named once per event
+    QSet<QString> m_claimed;              // calendar identities given in this import
+    int m_occurrencesLeft = ImportLimits::OccurrencesPerImport;
+    qint64 m_stepsLeft = ImportLimits::StepsPerImport;
 };
 
 void Importer::know(const QStringList &afsprakenData, const QStringList &herhaaldData,
@@ -126,6 +185,38 @@ void Importer::know(const QStringList &afsprakenData, const QStringList &herhaal
             key({normalDayMonth(verjaardagenData.at(v.line(i, VerjaardagRecord::DagMaand))),
                  verjaardagenData.at(v.line(i, VerjaardagRecord::Naam))}));
     }
+}
+
+void Importer::skip(SkipReason reason, const EventName &name)
+{
+    if (result.skipped[reason]++ < NamesShown)
+        result.skippedNames[reason].append(name.text());
+}
+
+void Importer::adjust(Adjustment adjustment, int event, const EventName &name)
+{
+    if (m_adjusted.contains({int(adjustment), event}))
+        return;
+    m_adjusted.insert({int(adjustment), event});
+    if (result.adjusted[adjustment]++ < NamesShown)
+        result.adjustedNames[adjustment].append(name.text());
+}
+
+bool Importer::known(const QString &uid, const QString &recurrenceId) const
+{
+    return !uid.isEmpty() && m_known.contains(calendarKey({uid, recurrenceId}));
+}
+
+// The identity a new record keeps in the UID file. A file that gives two events one UID (which
+// it should not) has the second one's records come in without one: each identity names one
+// record.
+CalendarIdentity Importer::claim(const QString &uid, const QString &recurrenceId)
+{
+    const CalendarIdentity identity{uid, recurrenceId};
+    if (uid.isEmpty() || m_claimed.contains(calendarKey(identity)))
+        return {};
+    m_claimed.insert(calendarKey(identity));
+    return identity;
 }
 
 std::optional<QDateTime> Importer::toLocal(const Moment &m)
@@ -175,11 +266,13 @@ bool Importer::longPastSeries(const Rule &rule, const QDateTime &start)
     return span < double(start.secsTo(m_longAgo));
 }
 
-QString Importer::text(const QString &from)
+QString Importer::text(const QString &from, int event, const EventName &name)
 {
     const FileText fitted = fileText(from);
-    result.cut += fitted.cut;
-    result.replaced += fitted.replaced;
+    if (fitted.cut)
+        adjust(Adjustment::TextCut, event, name);
+    if (fitted.replaced)
+        adjust(Adjustment::TextReplaced, event, name);
     return fitted.text;
 }
 
@@ -203,62 +296,96 @@ Importer::AlarmTime Importer::alarmTime(const Event &event, const QDateTime &sta
         break;
     }
     if (alarm.date() < start.date())
-        return {QStringLiteral("00:00"), acknowledged};
+        return {QStringLiteral("00:00"), acknowledged, Adjustment::AlarmEarlierDay};
     if (alarm.date() > start.date())
-        return {QStringLiteral("23:59"), acknowledged};
-    return {tijdText(alarm.time()), acknowledged};
+        return {QStringLiteral("23:59"), acknowledged, Adjustment::AlarmLaterDay};
+    return {tijdText(alarm.time()), acknowledged, std::nullopt};
 }
 
-void Importer::takeOnce(const Event &event, const QDateTime &start)
+// The appointment of `event` (or of one occurrence of it) at `start`.
+QStringList Importer::afspraak(const Event &event, int index, const QDateTime &start,
+                               const EventName &name)
 {
-    if (endOf(event, start) < m_longAgo)
-        return skip(SkipReason::LongPast);
-    if (event.start->kind == Moment::Date)
-        return skip(SkipReason::AllDay);
-    const QString datum = datumText(start.date());
-    const QString tijd = tijdText(start.time());
-    const QString beschrijving = text(event.summary);
-    if (m_afspraken.contains(key({datum, tijd, beschrijving})))
-        return skip(SkipReason::AlreadyPresent);
     const AlarmTime alarm = alarmTime(event, start, endOf(event, start));
+    if (alarm.moved)
+        adjust(*alarm.moved, index, name);
     // An alarm in the current minute is still to come: the next check gives it.
     const bool given = alarm.acknowledged || QDateTime(start.date(), *TimeLine(alarm.tijd).time(),
                                                        m_options.zone) < m_currentMinute;
-    m_afspraken.insert(key({datum, tijd, beschrijving}));
-    result.afspraken.append(
-        afspraakLines(datum, alarm.tijd, tijd, beschrijving, given ? Gemeld : NotYetGemeld));
+    return afspraakLines(datumText(start.date()), alarm.tijd, tijdText(start.time()),
+                         text(event.summary, index, name), given ? Gemeld : NotYetGemeld);
 }
 
-void Importer::takeSeries(const Event &event, const QDateTime &start)
+void Importer::takeOnce(const Event &event, int index, const QDateTime &start)
 {
-    const Rule &rule = event.rules.front();
-    if (rule.count > 0 || rule.until)
-        return skip(longPastSeries(rule, start) ? SkipReason::LongPast : SkipReason::RuleWithEnd);
-    if (event.hasExtraDates)
-        return skip(SkipReason::RuleWithExceptions);
-    if (event.rules.size() > 1 || rule.interval != 1 || rule.otherParts ||
-        !rule.byMonth.isEmpty() || !rule.byMonthDay.isEmpty())
-        return skip(SkipReason::UnknownRule);
+    const EventName name{start.date(), event.summary};
+    if (endOf(event, start) < m_longAgo)
+        return skip(SkipReason::LongPast, name);
+    if (event.start->kind == Moment::Date)
+        return skip(SkipReason::AllDay, name);
+    if (known(event.uid))
+        return skip(SkipReason::AlreadyImported, name);
+    const QStringList record = afspraak(event, index, start, name);
+    const QString id = key({record.at(AfspraakRecord::Datum), record.at(AfspraakRecord::Tijd),
+                            record.at(AfspraakRecord::Beschrijving)});
+    if (m_afspraken.contains(id))
+        return skip(SkipReason::AlreadyPresent, name);
+    m_afspraken.insert(id);
+    result.afspraken.append(record);
+    result.afsprakenIds.append(claim(event.uid));
+}
 
+// Whether times in the zone of `first` keep their distance to local times from now until the
+// horizon: only then does a recurring appointment at one local time of day give them all.
+bool Importer::steadyAgainstLocal(const Moment &first)
+{
+    if (first.kind == Moment::Floating || first.kind == Moment::Date)
+        return true;
+    const QTimeZone zone = first.kind == Moment::Utc ? QTimeZone::utc() : m_zones.zone(first.tzid);
+    // A zone only the file defines: its times are taken one by one, as the library converts them.
+    if (!zone.isValid())
+        return false;
+    const QTimeZone &local = m_options.zone;
+    const QDateTime until(m_horizon.addDays(1), QTime(0, 0), local);
+    auto distance = [&](const QDateTime &at) {
+        return local.offsetFromUtc(at) - zone.offsetFromUtc(at);
+    };
+    const int now = distance(m_now);
+    for (const QTimeZone &changing : {local, zone}) {
+        for (const QTimeZone::OffsetData &change : changing.transitions(m_now, until)) {
+            if (distance(change.atUtc) != now)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The recurring appointment of a series that fits one of Planwacht's kinds exactly.
+std::optional<QStringList> Importer::kindRecord(const Event &event, const QDateTime &start,
+                                                int index, const EventName &name)
+{
+    if (event.rules.size() != 1 || event.hasExtraDates || m_changed.contains(event.uid))
+        return std::nullopt;
+    const Rule &rule = event.rules.front();
+    if (rule.count > 0 || rule.until || rule.interval != 1 || rule.otherParts ||
+        !rule.byMonth.isEmpty() || !rule.byMonthDay.isEmpty() ||
+        (rule.frequency != Rule::Daily && rule.frequency != Rule::Weekly))
+        return std::nullopt;
     const Moment &first = *event.start;
     QList<int> days;
     for (const RuleDay &day : rule.byDay) {
         if (day.position != 0)
-            return skip(SkipReason::UnknownRule);
+            return std::nullopt;
         days.append(day.weekday);
     }
-    if (days.isEmpty()) {
-        if (rule.frequency == Rule::Daily)
-            days = {1, 2, 3, 4, 5, 6, 7};
-        else if (rule.frequency == Rule::Weekly)
-            days = {first.date.dayOfWeek()};
-    }
-    if (rule.frequency != Rule::Daily && rule.frequency != Rule::Weekly)
-        return skip(SkipReason::UnknownRule);
+    if (days.isEmpty())
+        days = rule.frequency == Rule::Daily ? QList<int>{1, 2, 3, 4, 5, 6, 7}
+                                             : QList<int>{first.date.dayOfWeek()};
+    if (!steadyAgainstLocal(first))
+        return std::nullopt;
 
-    // The time of day as it falls today (or on the first day, when that is later): where the
-    // event's zone and ours change to summer time on different days, that is the time that
-    // holds now. Where the days differ, the weekdays move along.
+    // The time of day as it falls today (or on the first day, when that is later); where the
+    // local day differs from the event's, the weekdays move along.
     QDateTime local = start;
     qint64 shift = start.date().toJulianDay() - first.date.toJulianDay();
     const QTimeZone zone = first.kind == Moment::Utc     ? QTimeZone::utc()
@@ -273,30 +400,125 @@ void Importer::takeSeries(const Event &event, const QDateTime &start)
         day = int((day - 1 + shift + 7) % 7) + 1;
     const auto soort = kindForWeekdays(days);
     if (!soort)
-        return skip(SkipReason::UnknownRule);
-
-    const QString tijd = tijdText(local.time());
-    const QString beschrijving = text(event.summary);
-    if (m_herhaald.contains(key({tijd, *soort, beschrijving})))
-        return skip(SkipReason::AlreadyPresent);
+        return std::nullopt;
     const QDateTime end = local.addSecs(start.secsTo(endOf(event, start)));
-    const QString alarmTijd = alarmTime(event, local, end).tijd;
-    m_herhaald.insert(key({tijd, *soort, beschrijving}));
-    result.herhaald.append({tijd, alarmTijd, *soort, beschrijving});
+    const AlarmTime alarm = alarmTime(event, local, end);
+    if (alarm.moved)
+        adjust(*alarm.moved, index, name);
+    return QStringList{tijdText(local.time()), alarm.tijd, *soort,
+                       text(event.summary, index, name)};
 }
 
-void Importer::takeBirthday(const Event &event)
+void Importer::takeSeries(const Event &event, int index, const QDateTime &start)
+{
+    const EventName name{start.date(), event.summary};
+    for (const Rule &rule : event.rules) {
+        if ((rule.count > 0 || rule.until) && longPastSeries(rule, start))
+            return skip(SkipReason::LongPast, name);
+        if (rule.frequency < Rule::Daily)
+            return skip(SkipReason::TooFrequent, name);
+    }
+    if (const auto record = kindRecord(event, start, index, name)) {
+        if (known(event.uid))
+            return skip(SkipReason::AlreadyImported, name);
+        const QString id = key({record->at(HerhRecord::Tijd), record->at(HerhRecord::Soort),
+                                record->at(HerhRecord::Beschrijving)});
+        if (m_herhaald.contains(id))
+            return skip(SkipReason::AlreadyPresent, name);
+        m_herhaald.insert(id);
+        result.herhaald.append(*record);
+        result.herhaaldIds.append(claim(event.uid));
+        return;
+    }
+    takeOccurrences(event, index, name);
+}
+
+// A series Planwacht cannot repeat: one appointment for each occurrence from today up to the
+// horizon, each with the series' UID and its own RECURRENCE-ID.
+void Importer::takeOccurrences(const Event &event, int index, const EventName &name)
+{
+    if (m_occurrencesLeft == 0 || m_stepsLeft <= 0)
+        return skip(SkipReason::ImportLimit, name);
+    ExpansionWindow window;
+    window.from = QDateTime(m_today, QTime(0, 0), m_options.zone);
+    window.until = QDateTime(m_horizon, QTime(23, 59, 59), m_options.zone);
+    window.zone = m_options.zone;
+    window.maxOccurrences = std::min(ImportLimits::OccurrencesPerEvent, m_occurrencesLeft);
+    window.maxStepsPerRule = ImportLimits::StepsPerRule;
+    const Expansion expansion = expand(*m_read, index, window, m_stepsLeft);
+
+    int added = 0;
+    int knownBefore = 0;
+    int present = 0;
+    QDate firstDay;
+    for (const Occurrence &occurrence : expansion.occurrences) {
+        const Event &source =
+            occurrence.changedBy >= 0 ? m_read->calendar.events.at(occurrence.changedBy) : event;
+        const auto start = toLocal(occurrence.start);
+        if (!start || start->date() < m_today || start->date() > m_horizon)
+            continue;
+        const Moment &rid = occurrence.recurrenceId;
+        const QString ridText = recurrenceIdText(
+            rid,
+            rid.kind == Moment::Floating || rid.kind == Moment::Date ? std::nullopt : toLocal(rid));
+        if (known(event.uid, ridText)) {
+            ++knownBefore;
+            continue;
+        }
+        const QStringList record = afspraak(source, index, *start, name);
+        const QString id = key({record.at(AfspraakRecord::Datum), record.at(AfspraakRecord::Tijd),
+                                record.at(AfspraakRecord::Beschrijving)});
+        if (m_afspraken.contains(id)) {
+            ++present;
+            continue;
+        }
+        m_afspraken.insert(id);
+        result.afspraken.append(record);
+        result.afsprakenIds.append(claim(event.uid, ridText));
+        --m_occurrencesLeft;
+        if (added++ == 0)
+            firstDay = start->date();
+    }
+
+    const bool limited =
+        expansion.cutAtBudget || (expansion.cutAtOccurrences && m_occurrencesLeft == 0);
+    if (added == 0) {
+        if (knownBefore > 0)
+            return skip(SkipReason::AlreadyImported, name);
+        if (present > 0)
+            return skip(SkipReason::AlreadyPresent, name);
+        if (limited)
+            return skip(SkipReason::ImportLimit, name);
+        if (expansion.cutAtSteps)
+            return skip(SkipReason::TooManySteps, name);
+        if (expansion.unknownRule)
+            return skip(SkipReason::UnknownRule, name);
+        return skip(SkipReason::NoOccurrence, name);
+    }
+    if (result.series++ < NamesShown)
+        result.seriesNames.append(
+            QStringLiteral("%1: %2 keer").arg(eventName(firstDay, event.summary)).arg(added));
+    if (limited)
+        adjust(Adjustment::ImportLimitCut, index, name);
+    else if (expansion.cutAtOccurrences)
+        adjust(Adjustment::OccurrencesCut, index, name);
+    if (expansion.cutAtSteps)
+        adjust(Adjustment::StepsCut, index, name);
+}
+
+void Importer::takeBirthday(const Event &event, int index, const EventName &name)
 {
     const QDate date = event.start->date;
     if (event.rules.isEmpty())
-        return skip(SkipReason::AllDay);
+        return skip(SkipReason::AllDay, name);
     const Rule &rule = event.rules.front();
     if (rule.frequency != Rule::Yearly || event.rules.size() > 1)
-        return skip(SkipReason::AllDay);
+        return skip(SkipReason::AllDay, name);
     if (rule.count > 0 || rule.until)
         return skip(longPastSeries(rule, QDateTime(date, QTime(0, 0), m_options.zone))
                         ? SkipReason::LongPast
-                        : SkipReason::RuleWithEnd);
+                        : SkipReason::RuleWithEnd,
+                    name);
     int day = date.day();
     int month = date.month();
     const bool lastOfFebruary = rule.byMonth == QList<int>{2} && rule.byMonthDay == QList<int>{-1};
@@ -304,75 +526,156 @@ void Importer::takeBirthday(const Event &event)
                            (rule.byMonthDay.isEmpty() || rule.byMonthDay == QList<int>{day});
     if (rule.interval != 1 || rule.otherParts || !rule.byDay.isEmpty() ||
         !(lastOfFebruary || onItsDate))
-        return skip(SkipReason::AllDay);
+        return skip(SkipReason::AllDay, name);
+    if (event.hasExtraDates)
+        return skip(SkipReason::RuleWithExceptions, name);
     if (lastOfFebruary) {
         day = 29;
         month = 2;
     }
     if (!m_options.verjaardagen)
-        return skip(SkipReason::YearlyNotChosen);
+        return skip(SkipReason::YearlyNotChosen, name);
+    if (known(event.uid))
+        return skip(SkipReason::AlreadyImported, name);
 
-    QString name = event.summary;
-    if (name.startsWith(VerjaardagPrefix))
-        name.remove(0, VerjaardagPrefix.size());
-    name = text(name);
+    QString naam = event.summary;
+    if (naam.startsWith(VerjaardagPrefix))
+        naam.remove(0, VerjaardagPrefix.size());
+    naam = text(naam, index, name);
     const QString dagMaand = dayMonthText(day, month);
-    if (m_verjaardagen.contains(key({dagMaand, name})))
-        return skip(SkipReason::AlreadyPresent);
-    m_verjaardagen.insert(key({dagMaand, name}));
-    result.verjaardagen.append({dagMaand, name});
+    if (m_verjaardagen.contains(key({dagMaand, naam})))
+        return skip(SkipReason::AlreadyPresent, name);
+    m_verjaardagen.insert(key({dagMaand, naam}));
+    result.verjaardagen.append({dagMaand, naam});
+    result.verjaardagenIds.append(claim(event.uid));
 }
 
-void Importer::take(const Event &event)
+void Importer::take(const Event &event, int index)
 {
-    if (event.replacesOccurrence)
-        return skip(SkipReason::ChangedOccurrence);
-    if (event.cancelled)
-        return skip(SkipReason::Cancelled);
-    if (event.start->kind == Moment::Date && !event.rules.isEmpty())
-        return takeBirthday(event);
     const auto start = toLocal(*event.start);
+    const EventName name{start ? start->date() : event.start->date, event.summary};
+    if (event.replacesOccurrence) {
+        // Part of a series of the file: taken with it.
+        if (m_series.contains(event.uid))
+            return;
+        return skip(SkipReason::ChangedOccurrence, name);
+    }
+    if (event.cancelled)
+        return skip(SkipReason::Cancelled, name);
+    if (event.start->kind == Moment::Date && !event.rules.isEmpty())
+        return takeBirthday(event, index, name);
     if (!start)
-        return skip(SkipReason::UnknownZone);
-    if (event.rules.isEmpty())
-        takeOnce(event, *start);
+        return skip(SkipReason::UnknownZone, name);
+    if (event.rules.isEmpty() && (!event.hasRdates || event.start->kind == Moment::Date))
+        takeOnce(event, index, *start);
     else
-        takeSeries(event, *start);
+        takeSeries(event, index, *start);
 }
 
-QString countOf(int count, const QString &what)
+void Importer::takeAll(const ReadResult &read)
 {
-    return QStringLiteral("- %1: %2").arg(what).arg(count);
+    m_read = &read;
+    for (const Event &event : read.calendar.events) {
+        if (event.replacesOccurrence)
+            m_changed.insert(event.uid);
+        else if (!event.rules.isEmpty() || event.hasRdates)
+            m_series.insert(event.uid);
+    }
+    for (int i = 0; i < read.calendar.events.size(); ++i)
+        take(read.calendar.events.at(i), i);
+    m_read = nullptr;
+}
+
+// Large numbers as a Dutch reader writes them, whatever the program's locale: "100.000".
+QString dutchNumber(qint64 number)
+{
+    return QLocale(QLocale::Dutch, QLocale::Netherlands).toString(number);
+}
+
+// One reason of the summary: its count, then the names it has, then how many more.
+void appendNamed(QStringList &lines, const QString &what, int count, const QStringList &names,
+                 bool named)
+{
+    lines << QStringLiteral("- %1: %2").arg(what).arg(count);
+    if (!named)
+        return;
+    for (const QString &name : names)
+        lines << QStringLiteral("    ") + name;
+    if (count > names.size())
+        lines << QStringLiteral("    en %1 meer").arg(count - names.size());
 }
 
 } // namespace
 
-QString skipReasonText(SkipReason reason)
+QString skipReasonText(SkipReason reason, QDate horizon)
 {
     switch (reason) {
     case SkipReason::AlreadyPresent:
         return QStringLiteral("stond er al in (zelfde datum, tijd en beschrijving)");
+    case SkipReason::AlreadyImported:
+        return QStringLiteral("al eerder geïmporteerd (zelfde UID)");
     case SkipReason::LongPast:
         return QStringLiteral("meer dan een jaar geleden afgelopen");
+    case SkipReason::NoOccurrence:
+        return horizon.isValid()
+                   ? QStringLiteral("herhaling die van vandaag tot %1 geen enkele keer valt")
+                         .arg(datumText(horizon))
+                   : QStringLiteral("herhaling die tot de horizon geen enkele keer valt");
     case SkipReason::NotAnEvent:
         return QStringLiteral("taak of notitie, geen afspraak");
     case SkipReason::Cancelled:
         return QStringLiteral("afgezegd");
     case SkipReason::ChangedOccurrence:
-        return QStringLiteral("gewijzigde keer van een herhaalde afspraak");
+        return QStringLiteral("gewijzigde keer van een herhaalde afspraak die niet in het "
+                              "bestand staat");
     case SkipReason::UnknownZone:
         return QStringLiteral("onbekende tijdzone");
     case SkipReason::AllDay:
         return QStringLiteral("duurt de hele dag en komt niet jaarlijks terug");
     case SkipReason::YearlyNotChosen:
         return QStringLiteral("jaarlijks terugkerende dag (verjaardagen niet gekozen)");
+    case SkipReason::TooFrequent:
+        return QStringLiteral("herhaling vaker dan eens per dag");
     case SkipReason::UnknownRule:
         return QStringLiteral("herhaling die Planwacht niet kent");
     case SkipReason::RuleWithEnd:
-        return QStringLiteral("herhaling met een einde (herhaalde afspraken in Planwacht lopen "
-                              "altijd door)");
+        return QStringLiteral("jaarlijkse dag met een einde (verjaardagen in Planwacht komen "
+                              "altijd terug)");
     case SkipReason::RuleWithExceptions:
-        return QStringLiteral("herhaling met uitzonderingen of extra dagen");
+        return QStringLiteral("jaarlijkse dag met uitzonderingen of extra dagen");
+    case SkipReason::TooManySteps:
+        return QStringLiteral("herhaling die meer dan %1 stappen nodig heeft om vandaag te "
+                              "bereiken")
+            .arg(dutchNumber(ImportLimits::StepsPerRule));
+    case SkipReason::ImportLimit:
+        return QStringLiteral("grens van één import bereikt (%1 keer of %2 stappen van "
+                              "herhalingen)")
+            .arg(dutchNumber(ImportLimits::OccurrencesPerImport),
+                 dutchNumber(ImportLimits::StepsPerImport));
+    }
+    return {};
+}
+
+QString adjustmentText(Adjustment adjustment)
+{
+    switch (adjustment) {
+    case Adjustment::AlarmEarlierDay:
+        return QStringLiteral("alarm op een eerdere dag, nu om 00:00 op de dag zelf");
+    case Adjustment::AlarmLaterDay:
+        return QStringLiteral("alarm op een latere dag, nu om 23:59 op de dag zelf");
+    case Adjustment::TextCut:
+        return QStringLiteral("beschrijving ingekort tot %1 tekens").arg(MaxTextLength);
+    case Adjustment::TextReplaced:
+        return QStringLiteral("tekens die de bestanden niet kunnen bewaren vervangen door \"?\"");
+    case Adjustment::OccurrencesCut:
+        return QStringLiteral("meer dan %1 keer: alleen de eerste %1")
+            .arg(ImportLimits::OccurrencesPerEvent);
+    case Adjustment::StepsCut:
+        return QStringLiteral("herhaling na %1 stappen afgebroken: alleen de keren tot daar")
+            .arg(dutchNumber(ImportLimits::StepsPerRule));
+    case Adjustment::ImportLimitCut:
+        return QStringLiteral("grens van één import bereikt (%1 keer): de latere keren niet")
+            .arg(dutchNumber(ImportLimits::OccurrencesPerImport));
     }
     return {};
 }
@@ -392,10 +695,10 @@ int ImportResult::skippedCount() const
 
 ImportResult importCalendar(const QByteArray &bytes, const QStringList &afsprakenData,
                             const QStringList &herhaaldData, const QStringList &verjaardagenData,
-                            const ImportOptions &options)
+                            const ImportOptions &options, const QSet<QString> &known)
 {
     const ReadResult read = Ical::read(bytes);
-    Importer importer(options);
+    Importer importer(options, known);
     if (read.error != ReadResult::None) {
         importer.result.error = read.error;
         importer.result.errorProperty = read.property;
@@ -403,8 +706,7 @@ ImportResult importCalendar(const QByteArray &bytes, const QStringList &afsprake
         return importer.result;
     }
     importer.know(afsprakenData, herhaaldData, verjaardagenData);
-    for (const Event &event : read.calendar.events)
-        importer.take(event);
+    importer.takeAll(read);
     if (read.calendar.otherEntries > 0)
         importer.result.skipped[SkipReason::NotAnEvent] += read.calendar.otherEntries;
     return importer.result;
@@ -416,7 +718,9 @@ QString unreadableMessage(const QString &path)
         .arg(QDir::toNativeSeparators(path));
 }
 
-QString importMessage(const ImportResult &result, const QString &path)
+namespace {
+
+QString summary(const ImportResult &result, const QString &path, bool named)
 {
     const QString bestand = QDir::toNativeSeparators(path);
     // What the error concerns, cut so that a line of junk cannot flood the message.
@@ -455,28 +759,77 @@ QString importMessage(const ImportResult &result, const QString &path)
                                    "(DTSTART).")
                         .arg(bestand, where);
         break;
+    case ReadResult::TooLarge:
+        errorText = QStringLiteral("Het bestand '%1' is groter dan %2 MB; zo groot is geen "
+                                   "agenda die Planwacht inleest.")
+                        .arg(bestand)
+                        .arg(MaxFileSize / (1024 * 1024));
+        break;
+    case ReadResult::TooDeep:
+        errorText = QStringLiteral("Het bestand '%1' heeft onderdelen die dieper in elkaar "
+                                   "zitten dan een agenda ooit doet (meer dan %2 lagen).")
+                        .arg(bestand)
+                        .arg(MaxNesting);
+        break;
     }
     if (!errorText.isEmpty())
         return errorText + QStringLiteral(" Er is niets geïmporteerd.");
 
     QStringList lines;
     lines << QStringLiteral("Geïmporteerd uit '%1': %2.").arg(bestand, countText(result.added()));
+    if (result.series > 0) {
+        lines << QStringLiteral("Als losse afspraken tot %1, omdat Planwacht hun herhaling niet "
+                                "zelf kan volgen: %2")
+                     .arg(datumText(result.horizon))
+                     .arg(result.series);
+        if (named) {
+            for (const QString &name : result.seriesNames)
+                lines << QStringLiteral("    ") + name;
+            if (result.series > result.seriesNames.size())
+                lines << QStringLiteral("    en %1 meer")
+                             .arg(result.series - result.seriesNames.size());
+        }
+    }
     if (const int n = result.skippedCount()) {
         lines << QStringLiteral("Overgeslagen: %1, namelijk:").arg(n);
         for (const auto &[reason, count] : result.skipped)
-            lines << countOf(count, skipReasonText(reason));
+            appendNamed(lines, skipReasonText(reason, result.horizon), count,
+                        result.skippedNames.count(reason) ? result.skippedNames.at(reason)
+                                                          : QStringList(),
+                        named);
     }
-    if (result.cut) {
-        lines << QStringLiteral("Ingekort tot %1 tekens: %2 beschrijving(en).")
-                     .arg(MaxTextLength)
-                     .arg(result.cut);
-    }
-    if (result.replaced) {
-        lines << QStringLiteral("Tekens die de bestanden niet kunnen bewaren zijn vervangen door "
-                                "\"?\" in %1 beschrijving(en).")
-                     .arg(result.replaced);
+    if (!result.adjusted.empty()) {
+        int n = 0;
+        for (const auto &[adjustment, count] : result.adjusted)
+            n += count;
+        lines << QStringLiteral("Aangepast: %1, namelijk:").arg(n);
+        for (const auto &[adjustment, count] : result.adjusted)
+            appendNamed(lines, adjustmentText(adjustment), count,
+                        result.adjustedNames.at(adjustment), named);
     }
     return lines.join(u'\n');
+}
+
+} // namespace
+
+QString importMessage(const ImportResult &result, const QString &path)
+{
+    return summary(result, path, true);
+}
+
+QString importOverview(const ImportResult &result, const QString &path)
+{
+    return summary(result, path, false);
+}
+
+BoxText importBoxText(const ImportResult &result, const QString &path)
+{
+    // About as many lines as a box on a small screen holds.
+    constexpr int LinesShownWhole = 30;
+    const QString message = importMessage(result, path);
+    if (message.count(u'\n') < LinesShownWhole)
+        return {message, {}};
+    return {importOverview(result, path), message};
 }
 
 } // namespace Core::Ical

@@ -5,7 +5,6 @@
 #include "datetimeline.h"
 #include "linefile.h"
 
-#include <QCryptographicHash>
 #include <algorithm>
 
 namespace Core::Ical {
@@ -78,19 +77,6 @@ std::optional<QString> kindForWeekdays(QList<int> weekdays)
             return text;
     }
     return std::nullopt;
-}
-
-QString stableUid(const QString &kind, const QStringList &fields, int occurrence)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const QString &field : fields) {
-        hash.addData(field.toUtf8());
-        hash.addData(QByteArrayView("\n", 1)); // a field holds no line break
-    }
-    QString uid = kind + u'-' + QString::fromLatin1(hash.result().toHex().left(24));
-    if (occurrence > 1)
-        uid += u'-' + QString::number(occurrence);
-    return uid + QStringLiteral("@planwacht");
 }
 
 } // namespace Core::Ical

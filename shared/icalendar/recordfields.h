@@ -37,8 +37,4 @@ QList<int> kindWeekdays(const QString &code);
 // The kind code for a set of weekdays, or nothing when no kind has exactly those days.
 std::optional<QString> kindForWeekdays(QList<int> weekdays);
 
-// A UID that depends only on `fields` and `occurrence` (the how-manieth record with the same
-// fields), so that exporting the same record again gives the same UID.
-QString stableUid(const QString &kind, const QStringList &fields, int occurrence);
-
 } // namespace Core::Ical

@@ -17,20 +17,25 @@ namespace Ui {
 namespace {
 Messages::Hook g_hook;
 
-void plainBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+void plainBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+              const QString &details = {})
 {
     QMessageBox box(icon, Application::title(), Messages::toDisplayText(text), QMessageBox::Ok,
                     parent);
     box.setTextFormat(Qt::PlainText);
     // A path or an address in a message can be selected and copied.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (!details.isEmpty())
+        box.setDetailedText(Messages::toDisplayText(details));
     Messages::fitTitle(box);
     // Ctrl+C copies the box's title and text, as message boxes do on the desktop the programs
     // come from, so a message can be passed on whole.
     QAction copy(&box);
     copy.setShortcut(QKeySequence::Copy);
     QObject::connect(&copy, &QAction::triggered, &box, [&box] {
-        QGuiApplication::clipboard()->setText(box.windowTitle() + u'\n' + box.text());
+        QGuiApplication::clipboard()->setText(
+            box.windowTitle() + u'\n' + box.text() +
+            (box.detailedText().isEmpty() ? QString() : u'\n' + box.detailedText()));
     });
     box.addAction(&copy);
     box.exec();
@@ -71,6 +76,17 @@ void Messages::information(QWidget *parent, const QString &text)
         return;
     }
     plainBox(parent, QMessageBox::NoIcon, text);
+}
+
+void Messages::information(QWidget *parent, const QString &text, const QString &details)
+{
+    if (details.isEmpty())
+        return information(parent, text);
+    if (g_hook) {
+        g_hook({MessageRequest::Information, Application::title(), text + u'\n' + details, {}});
+        return;
+    }
+    plainBox(parent, QMessageBox::NoIcon, text, details);
 }
 
 void Messages::warning(QWidget *parent, const QString &text)

@@ -28,6 +28,10 @@ class Messages
 public:
     // A plain message box with one OK button under the application's title.
     static void information(QWidget *parent, const QString &text);
+    // The same with a longer text behind the box's details button, scrolled there, for what
+    // would make the box taller than the screen; without details, the plain box. A test hook
+    // gets both, as one text.
+    static void information(QWidget *parent, const QString &text, const QString &details);
     // The same with a warning icon.
     static void warning(QWidget *parent, const QString &text);
     // Shows the message of a check that did not pass; true when it passed.

@@ -43,14 +43,16 @@ def today() -> dt.date:
 
 
 class Folder:
-    """A temporary program folder holding a copy of Planwacht; its data files lie beside it."""
+    """A temporary program folder holding a copy of Planwacht; its data files lie beside it.
+    `editor` is the program that edits an appointment as Planwacht's editor does (bookedit)."""
 
-    def __init__(self, bin_dir: Path):
+    def __init__(self, bin_dir: Path, editor: Path | None = None):
         self._tmp = tempfile.TemporaryDirectory(prefix="planwacht-ical-")
         self.path = Path(self._tmp.name)
         shutil.copy2(Path(bin_dir) / "Planwacht", self.path / "Planwacht")
         self.home = self.path / "home"
         self.home.mkdir()
+        self.editor = editor
 
     def close(self):
         self._tmp.cleanup()
@@ -66,6 +68,14 @@ class Folder:
         """Runs Planwacht's command form without any display."""
         return subprocess.run([str(self.path / "Planwacht"), *args], cwd=self.path,
                               env=self.env(), capture_output=True, text=True, timeout=120)
+
+    def edit(self, datum: str, tijd: str, beschrijving: str, new_datum: str, new_tijd: str):
+        """Moves one appointment to another day and time, through the appointment book."""
+        result = subprocess.run([str(self.editor), str(self.path), datum, tijd, beschrijving,
+                                 new_datum, new_tijd], env=self.env(), capture_output=True,
+                                text=True, timeout=60)
+        if result.returncode != 0:
+            raise AssertionError(f"the edit failed: {result.stderr}")
 
     def write_lines(self, name: str, lines: list[str]):
         data = "".join(line + "\r\n" for line in lines).encode("cp1252")

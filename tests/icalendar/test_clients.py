@@ -2,7 +2,8 @@
 export and lists each event on its day and time, Python's icalendar package parses it without
 errors, and events made with `khal new` come into Planwacht as the expected records.
 
-Run: /usr/bin/python3 test_clients.py --bin BUILD/bin [ClassName.test_name]
+Run: /usr/bin/python3 test_clients.py --bin BUILD/bin --edit BUILD/tests/icalendar/bookedit
+     [ClassName.test_name]
 """
 
 import argparse
@@ -18,6 +19,7 @@ import icalendar
 from icalclients import LOCAL, Folder, Khal, today
 
 BIN = None
+EDITOR = None
 
 
 def datum(day: dt.date) -> str:
@@ -38,7 +40,7 @@ def next_date(month: int, day: int, after: dt.date) -> dt.date:
 
 class ClientTest(unittest.TestCase):
     def setUp(self):
-        self.folder = Folder(BIN)
+        self.folder = Folder(BIN, EDITOR)
         self.addCleanup(self.folder.close)
         self.khal = Khal(self.folder)
         self.today = today()
@@ -102,6 +104,23 @@ class KhalReadsOurExport(ClientTest):
         self.assertEqual(len(self.khal.files()), 6)
         self.assertEqual(self.khal.list(self.eenmalig, 1).count(
             f"{self.eenmalig} 10:00 Tandarts € ‘controle’"), 1)
+
+    def test_after_an_edit_a_second_export_moves_the_event_khal_has(self):
+        self.write_planwacht_files()
+        self.khal.run("import", "--batch", str(self.export()))
+        # The dentist moves to the next day, later, as the appointment editor would move it.
+        moved = self.eenmalig + dt.timedelta(days=1)
+        self.folder.edit(datum(self.eenmalig), "10:00", "Tandarts € ‘controle’", datum(moved),
+                         "11:30")
+        self.khal.run("import", "--batch", str(self.export()))
+
+        self.assertEqual(len(self.khal.files()), 6)
+        both_days = self.khal.list(self.eenmalig, 2)
+        dentist = [line for line in both_days if line.endswith("Tandarts € ‘controle’")]
+        self.assertEqual(dentist, [f"{moved} 11:30 Tandarts € ‘controle’"], both_days)
+        # And again, unchanged: still the one event.
+        self.khal.run("import", "--batch", str(self.export()))
+        self.assertEqual(len(self.khal.files()), 6)
 
 
 class PythonIcalendarReadsOurExport(ClientTest):
@@ -183,12 +202,44 @@ class PlanwachtReadsKhalsFiles(ClientTest):
                          [["12-05", "Jan"]])
 
 
+class PlanwachtReadsKhalsSeries(ClientTest):
+    def test_a_series_made_with_khal_that_ends_comes_in_as_its_occurrences_once(self):
+        first = self.today + dt.timedelta(days=3)
+        until = first + dt.timedelta(days=22)  # khal ends the series as that day starts
+        self.khal.run("new", "-r", "weekly", "-u", until.isoformat(), "-m", "10m",
+                      first.isoformat(), "19:30", "21:00", "Koor")
+        [path] = self.khal.files()
+
+        result = self.folder.planwacht("--importeer", str(path))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("Geïmporteerd uit", result.stdout)
+        self.assertIn(f"{datum(first)} Koor: 4 keer", result.stdout)
+        self.assertEqual(self.folder.records("Planwacht.dat", 2, 5), [
+            [datum(first + dt.timedelta(weeks=n)), "19:20", "19:30", "Koor", "0"]
+            for n in range(4)])
+        uid_lines = (self.folder.path / "Planwacht_Uid.jsonl").read_text().splitlines()
+        self.assertEqual(len(uid_lines), 1 + 4)
+
+        again = self.folder.planwacht("--importeer", str(path))
+        self.assertEqual(again.returncode, 0, again.stderr)
+        self.assertIn("- al eerder geïmporteerd (zelfde UID): 1", again.stdout)
+        self.assertEqual(len(self.folder.records("Planwacht.dat", 2, 5)), 4)
+
+        # They belong to khal's calendar: an export leaves them out, and says so.
+        export = self.folder.planwacht("--exporteer", "terug.ics")
+        self.assertEqual(export.returncode, 0, export.stderr)
+        self.assertIn("Niet geëxporteerd: 4 afspraken die een keer zijn van een herhaalde "
+                      "afspraak uit een andere agenda", export.stdout)
+
+
 def main():
-    global BIN
+    global BIN, EDITOR
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True, type=Path)
+    parser.add_argument("--edit", type=Path, help="the bookedit program")
     args, rest = parser.parse_known_args()
     BIN = args.bin
+    EDITOR = args.edit
     unittest.main(argv=[sys.argv[0], *rest])
 
 

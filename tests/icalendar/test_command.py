@@ -2,7 +2,8 @@
 folder gives the same appointments, recurring appointments and birthdays; files that cannot be
 used give a Dutch message and a non-zero exit, and change nothing.
 
-Run: /usr/bin/python3 test_command.py --bin BUILD/bin [ClassName.test_name]
+Run: /usr/bin/python3 test_command.py --bin BUILD/bin --edit BUILD/tests/icalendar/bookedit
+     [ClassName.test_name]
 """
 
 import argparse
@@ -16,6 +17,7 @@ from pathlib import Path
 from icalclients import Folder, today
 
 BIN = None
+EDITOR = None
 FILES = ("Planwacht.dat", "Planwacht_Herhaald.dat", "Planwacht_Verjaardagen.dat")
 
 
@@ -25,7 +27,7 @@ def datum(day: dt.date) -> str:
 
 class CommandTest(unittest.TestCase):
     def setUp(self):
-        self.folder = Folder(BIN)
+        self.folder = Folder(BIN, EDITOR)
         self.addCleanup(self.folder.close)
         t = today()
         self.afspraken = ["107", "192",
@@ -47,7 +49,7 @@ class CommandTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stderr, "")
 
-        empty = Folder(BIN)
+        empty = Folder(BIN, EDITOR)
         self.addCleanup(empty.close)
         result = empty.planwacht("--importeer", str(self.folder.path / "agenda.ics"),
                                  "--verjaardagen")
@@ -62,7 +64,7 @@ class CommandTest(unittest.TestCase):
         again = empty.planwacht("--importeer", str(self.folder.path / "agenda.ics"),
                                 "--verjaardagen")
         self.assertEqual(again.returncode, 0, again.stderr)
-        self.assertIn("- stond er al in (zelfde datum, tijd en beschrijving): 8", again.stdout)
+        self.assertIn("- al eerder geïmporteerd (zelfde UID): 8", again.stdout)
         self.assertEqual(empty.read_lines("Planwacht.dat"), self.afspraken)
 
     def test_files_that_cannot_be_used_change_nothing(self):
@@ -79,7 +81,10 @@ class CommandTest(unittest.TestCase):
         cases = {
             "brief.txt": (b"Beste Jan,\nTot morgen.\n", "is geen iCalendar-bestand"),
             "afgebroken.ics": (whole[: len(whole) // 2], "is onvolledig"),
-            "rommel.ics": (b"BEGIN:VCALENDAR\r\n" + junk, "is onvolledig"),
+            "rommel.ics": (b"BEGIN:VCALENDAR\r\n" + junk, "is groter dan 20 MB"),
+            "diep.ics": (b"BEGIN:VCALENDAR\r\n" + b"BEGIN:VEVENT\r\n" * 100000 +
+                         b"END:VEVENT\r\n" * 100000 + b"END:VCALENDAR\r\n",
+                         "dieper in elkaar zitten dan een agenda ooit doet"),
             "datum.ics": (event.format("DTSTART:20271345T100000\r\n").encode(),
                           "heeft de afspraak 'Fout' een ongeldige datum, tijd of herhaling "
                           "(DTSTART)"),
@@ -104,6 +109,37 @@ class CommandTest(unittest.TestCase):
         self.assertEqual(missing.returncode, 1)
         self.assertEqual(missing.stderr.strip(), "Het bestand 'bestaat-niet.ics' kan niet "
                                                  "worden gelezen. Er is niets geïmporteerd.")
+        self.assertEqual(self.contents(), before)
+
+    def test_a_series_comes_in_once_as_its_occurrences_up_to_the_horizon_of_the_settings(self):
+        (self.folder.path / "Planwacht.ini").write_text("[Import]\nHorizonMonths=1\n")
+        t = today()
+        monday = t + dt.timedelta(days=7 - t.weekday())
+        horizon = t.replace(month=t.month % 12 + 1, year=t.year + (t.month == 12))
+        stamp = "DTSTAMP:20260101T000000Z\r\n"
+        (self.folder.path / "reeks.ics").write_text(
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//T//EN\r\n"
+            "BEGIN:VEVENT\r\nUID:overleg@t\r\n" + stamp +
+            f"DTSTART:{monday:%Y%m%d}T090000\r\nRRULE:FREQ=WEEKLY\r\n"
+            f"EXDATE:{monday + dt.timedelta(weeks=1):%Y%m%d}T090000\r\n"
+            "SUMMARY:Overleg\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n", encoding="utf-8")
+        expected = [datum(monday + dt.timedelta(weeks=n)) for n in range(6)
+                    if n != 1 and monday + dt.timedelta(weeks=n) <= horizon]
+
+        result = self.folder.planwacht("--importeer", "reeks.ics")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(f"Als losse afspraken tot {datum(horizon)}, omdat Planwacht hun "
+                      f"herhaling niet zelf kan volgen: 1\n    {expected[0]} Overleg: "
+                      f"{len(expected)} keer", result.stdout)
+        added = [r for r in self.folder.records("Planwacht.dat", 2, 5) if r[3] == "Overleg"]
+        self.assertEqual([r[0] for r in added], expected)
+        self.assertEqual(self.folder.read_lines("Planwacht_Herhaald.dat"), self.herhaald)
+
+        before = self.contents()
+        again = self.folder.planwacht("--importeer", "reeks.ics")
+        self.assertEqual(again.returncode, 0, again.stderr)
+        self.assertIn("Geïmporteerd uit 'reeks.ics': niets.", again.stdout)
+        self.assertIn("- al eerder geïmporteerd (zelfde UID): 1\n    ", again.stdout)
         self.assertEqual(self.contents(), before)
 
     def test_an_export_that_cannot_be_written_says_so(self):
@@ -143,11 +179,13 @@ class CommandTest(unittest.TestCase):
 
 
 def main():
-    global BIN
+    global BIN, EDITOR
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True, type=Path)
+    parser.add_argument("--edit", type=Path, help="the bookedit program")
     args, rest = parser.parse_known_args()
     BIN = args.bin
+    EDITOR = args.edit
     unittest.main(argv=[sys.argv[0], *rest])
 
 

@@ -107,3 +107,31 @@ TEST(Settings, TheLastCheckIsKeptBesideTheOtherSettings)
     ASSERT_TRUE(QDir(data.path()).mkdir("Planwacht.ini"));
     EXPECT_FALSE(Settings::setLastCheck(data.path(), skipped));
 }
+
+// How far ahead an import takes in the occurrences of a series: twelve months unless the file
+// says otherwise, and never less than one or more than five years.
+TEST(Settings, TheImportHorizonIsTwelveMonthsUnlessTheFileSaysOtherwise)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray file; // nothing: no file at all
+        int months;
+    } cases[] = {
+        {"no file", {}, 12},
+        {"other keys only", "[Alarm]\nSound=false\n", 12},
+        {"six months", "[Import]\nHorizonMonths=6\n", 6},
+        {"typed with blanks", "[Import]\nHorizonMonths = 24 \n", 24},
+        {"none", "[Import]\nHorizonMonths=0\n", 1},
+        {"negative", "[Import]\nHorizonMonths=-3\n", 1},
+        {"a century", "[Import]\nHorizonMonths=1200\n", 60},
+        {"no number", "[Import]\nHorizonMonths=een jaar\n", 12},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir data;
+        if (!c.file.isNull())
+            writeFile(Settings::filePath(data.path()), c.file);
+        EXPECT_EQ(Settings::importHorizonMonths(data.path()), c.months);
+    }
+}

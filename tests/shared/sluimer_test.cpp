@@ -174,8 +174,9 @@ TEST_F(SluimerFile, AOneOffAppointmentOnItsOwnDateMovesItsAlarmInItsOwnRecord)
     const QStringList moved = afspraak("Tandarts", "0", "08-03-2004", "10:30", "10:45");
     EXPECT_EQ(done.record, moved);
     EXPECT_EQ(file(), TestRecords::bestand({"300", "200"}, {before, moved, after}));
+    // The moved record keeps the UID its fields gave it before, in the UID file beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList({"Planwacht.dat"}))
+              QStringList({"Planwacht.dat", "Planwacht_Uid.jsonl"}))
         << "no lock or half-written file is left behind";
 }
 
