@@ -3,6 +3,7 @@
 
 #include "records.h"
 #include "settings.h"
+#include "uidfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -95,7 +96,8 @@ TakenAlong takeAlongOldData(const QString &executableFolder, const QString &data
         return result;
 
     QStringList names = dataFiles;
-    names << Settings::FileName << DataFiles::Alarm;
+    // The UID file too: the appointments keep who they are in other calendars.
+    names << Settings::FileName << DataFiles::Alarm << UidFile::FileName;
     names += from.entryList({QStringLiteral("*.bak")}, QDir::Files, QDir::Name);
     for (const QString &name : std::as_const(names)) {
         if (!from.exists(name) || to.exists(name))

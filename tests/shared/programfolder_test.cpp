@@ -78,15 +78,16 @@ TEST(ProgramFolder, OldDataAreCopiedOnceAndNeverRemoved)
     const QString data = user.filePath("Planwacht");
     ASSERT_TRUE(QDir().mkpath(data));
     const QStringList names = {"Planwacht.dat", "Planwacht_Verjaardagen.dat", "Planwacht.ini",
-                               "~Afspraken.tmp", "week 12.bak"};
+                               "~Afspraken.tmp", "Planwacht_Uid.jsonl", "week 12.bak"};
     for (const QString &name : names)
         writeFile(exe.filePath(name), name.toUtf8() + "\r\n");
     writeFile(exe.filePath("Planwacht"), "a program");
     writeFile(exe.filePath("Planwacht.dat.lock"), "");
 
     const ProgramFolder::TakenAlong taken = ProgramFolder::takeAlongOldData(exe.path(), data);
-    EXPECT_EQ(taken.copied, QStringList({"Planwacht.dat", "Planwacht_Verjaardagen.dat",
-                                         "Planwacht.ini", "~Afspraken.tmp", "week 12.bak"}));
+    EXPECT_EQ(taken.copied,
+              QStringList({"Planwacht.dat", "Planwacht_Verjaardagen.dat", "Planwacht.ini",
+                           "~Afspraken.tmp", "Planwacht_Uid.jsonl", "week 12.bak"}));
     EXPECT_TRUE(taken.failed.isEmpty());
     for (const QString &name : names) {
         EXPECT_EQ(readFile(QDir(data).filePath(name)), name.toUtf8() + "\r\n")
