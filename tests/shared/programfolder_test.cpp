@@ -100,8 +100,8 @@ TEST(ProgramFolder, OldDataAreCopiedOnceAndNeverRemoved)
                   QDir::toNativeSeparators(data) + ".\nDe bestanden uit " +
                   QDir::toNativeSeparators(exe.path()) +
                   " zijn daarheen gekopieerd: Planwacht.dat, Planwacht_Verjaardagen.dat, "
-                  "Planwacht.ini, ~Afspraken.tmp, week 12.bak. Daar staan ze ook nog, maar "
-                  "Planwacht gebruikt ze niet meer.");
+                  "Planwacht.ini, ~Afspraken.tmp, Planwacht_Uid.jsonl, week 12.bak. Daar staan "
+                  "ze ook nog, maar Planwacht gebruikt ze niet meer.");
 
     // Said once: the next start finds the data in their new place, also after they changed.
     writeFile(exe.filePath("Planwacht_Herhaald.dat"), "later\r\n");
