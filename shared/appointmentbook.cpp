@@ -168,6 +168,14 @@ WriteResult AppointmentBook::arrangeAndSave(List list)
     return write(list, {}, true);
 }
 
+void AppointmentBook::updateEntries(List list, const RecordFile::EntryChange &change)
+{
+    if (m_files[list].updateEntries(change)) {
+        arrangeInMemory(list);
+        Q_EMIT changed(list);
+    }
+}
+
 WriteResult AppointmentBook::write(List list, const QList<RecordChange> &changes, bool arrange)
 {
     // The lists on the screen follow what is in memory, also when the write fails.

@@ -68,6 +68,9 @@ public:
     WriteResult apply(List list, const QList<RecordChange> &changes, bool arrange = true);
     // Puts a list in its order and writes it as it is.
     WriteResult arrangeAndSave(List list);
+    // Changes entries of the UID file under the locks of `list`'s file and the UID file (see
+    // RecordFile::updateEntries); a list read again meanwhile is put in order.
+    void updateEntries(List list, const RecordFile::EntryChange &change);
 
     // The files another program changed (or removed) since they were read or written here.
     QList<List> changedOnDisk();

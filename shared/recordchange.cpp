@@ -137,6 +137,15 @@ RecordChange RecordChange::setHeader(const QStringList &header)
     return {SetHeader, {}, header};
 }
 
+RecordChange RecordChange::withEntry(const EntryUpdate &update) const
+{
+    RecordChange change = *this;
+    change.m_entry = update;
+    if (m_kind == Add && !update.calendar.isEmpty())
+        change.m_calendar = update.calendar;
+    return change;
+}
+
 RecordChange::Result RecordChange::apply(QStringList &lines, RecordLayout layout) const
 {
     // Only whole records are ever written: anything else would shift every record after it.

@@ -4,6 +4,7 @@
 
 #include "records.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QStringList>
 
@@ -54,6 +55,24 @@ QList<RecordRef> recordRefs(const QStringList &lines, RecordLayout layout,
 // identity than the reference counts, the last of them is taken.
 int findRecord(const QStringList &lines, RecordLayout layout, const RecordRef &ref);
 
+// What a change does to its record's entry in the UID file besides carrying it along. The sync
+// sets an entry's state in the same locked step as the record it changes, so that the record and
+// what the sync knows of it never part, whatever ends the program.
+struct EntryUpdate
+{
+    enum Mode {
+        None,          // the entry is only carried along
+        Set,           // the entry gets `syncState` (and `calendar`, when given); a record without
+                       // one gets one
+        MergeIfSynced, // the fields of `syncState` are added to the entry's state, when it has
+                       // one (a record no sync knows keeps its entry as it is)
+        Forget         // a removed record's entry goes, whatever state it carries
+    };
+    Mode mode = None;
+    CalendarIdentity calendar;
+    QJsonObject syncState;
+};
+
 class RecordChange
 {
 public:
@@ -83,6 +102,10 @@ public:
     static RecordChange setFlag(const RecordRef &record, const QString &flag);
     static RecordChange setHeader(const QStringList &header);
 
+    // The same change, and what it does to the record's entry (see EntryUpdate). A header change
+    // has no entry.
+    RecordChange withEntry(const EntryUpdate &update) const;
+
     // Makes the change on `lines`. The rule for a damaged file is the same everywhere: a file
     // shorter than its header lines gets them as empty lines first; a partial last record keeps
     // its lines exactly and stays last (a new record goes before it); it can be named, replaced
@@ -93,6 +116,7 @@ public:
     const RecordRef &record() const { return m_record; }
     const QStringList &lines() const { return m_lines; }
     const CalendarIdentity &calendarIdentity() const { return m_calendar; }
+    const EntryUpdate &entryUpdate() const { return m_entry; }
 
 private:
     RecordChange(Kind kind, RecordRef record, QStringList lines);
@@ -101,6 +125,7 @@ private:
     RecordRef m_record;
     QStringList m_lines;
     CalendarIdentity m_calendar; // of an added record
+    EntryUpdate m_entry;
 };
 
 } // namespace Core

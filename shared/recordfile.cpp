@@ -151,6 +151,34 @@ WriteResult RecordFile::apply(const QList<RecordChange> &changes, const Arrange 
     return result;
 }
 
+bool RecordFile::updateEntries(const EntryChange &change)
+{
+    if (!m_uids)
+        return false;
+    const FileLock lock(path());
+    const FileLock uidLock(m_uids->path());
+    bool reloaded = false;
+    try {
+        UidTable &table = m_uids->table();
+        UidCarrier uids(table, *m_uidList);
+        if (m_file.changedOnDisk() && QFileInfo::exists(path())) {
+            reload(&uids);
+            reloaded = true;
+        }
+        change(table, m_lines);
+        if (table.isChanged()) {
+            if (m_staleCheckDue)
+                table.dropStale(*m_uidList, m_lines, m_layout);
+            m_staleCheckDue = false;
+            m_uids->save();
+        }
+    } catch (const PlatformError &) {
+        m_uids->forget();
+        throw;
+    }
+    return reloaded;
+}
+
 int RecordFile::makeChanges(const QList<RecordChange> &changes, const Arrange &arrange,
                             WriteResult &result, UidCarrier *uids)
 {

@@ -69,6 +69,14 @@ public:
     // was: the changes stand, and the UIDs of the records they changed are lost.
     WriteResult apply(const QList<RecordChange> &changes, const Arrange &arrange = {});
 
+    // Changes entries of the UID file, for the sync that keeps its state there, with the lines
+    // as the file holds them: under the file's lock, then the UID file's. `change` gets the
+    // table and the lines (read again first when another program wrote the file); the UID file
+    // is written when an entry changed. True when the lines were read again. Throws
+    // PlatformError when a file cannot be read or written; the UID file is then as it was.
+    using EntryChange = std::function<void(UidTable &table, const QStringList &lines)>;
+    bool updateEntries(const EntryChange &change);
+
 private:
     void completeHeader(QStringList &lines);
     // Reads the file again and makes the changes not yet written on it, carrying their UIDs in

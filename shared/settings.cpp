@@ -16,6 +16,23 @@ const QString SoundKey = QStringLiteral("Alarm/Sound");
 // On the wall clock, without a time zone, as the check counts its minutes.
 const QString LastCheckKey = QStringLiteral("Alarm/LastCheck");
 const QString HorizonKey = QStringLiteral("Import/HorizonMonths");
+const QString SyncEnabledKey = QStringLiteral("Sync/Enabled");
+const QString SyncServerKey = QStringLiteral("Sync/Server");
+const QString SyncUserKey = QStringLiteral("Sync/User");
+const QString SyncCalendarKey = QStringLiteral("Sync/Calendar");
+const QString SyncCalendarNameKey = QStringLiteral("Sync/CalendarName");
+const QString SyncCaFileKey = QStringLiteral("Sync/CaFile");
+const QString SyncIntervalKey = QStringLiteral("Sync/IntervalMinutes");
+const QString SyncAccountKey = QStringLiteral("Sync/StateOf");
+const QString SyncTokenKey = QStringLiteral("Sync/SyncToken");
+const QString SyncCtagKey = QStringLiteral("Sync/Ctag");
+const QString SyncStatusKey = QStringLiteral("Sync/Status");
+
+bool yes(const QVariant &value)
+{
+    const QString text = value.toString().trimmed().toLower();
+    return text == u"true" || text == u"1";
+}
 
 } // namespace
 
@@ -66,6 +83,82 @@ int importHorizonMonths(const QString &dataFolder)
     if (!number)
         return DefaultHorizonMonths;
     return std::clamp(months, 1, MaxHorizonMonths);
+}
+
+} // namespace Core::Settings
+
+namespace Core::Settings {
+
+QString SyncSettings::account() const
+{
+    return user + u'\n' + server + u'\n' + calendar;
+}
+
+SyncSettings syncSettings(const QString &dataFolder)
+{
+    const QSettings settings(filePath(dataFolder), QSettings::IniFormat);
+    SyncSettings sync;
+    sync.enabled = yes(settings.value(SyncEnabledKey));
+    sync.server = settings.value(SyncServerKey).toString().trimmed();
+    sync.user = settings.value(SyncUserKey).toString();
+    sync.calendar = settings.value(SyncCalendarKey).toString().trimmed();
+    sync.calendarName = settings.value(SyncCalendarNameKey).toString();
+    sync.caFile = settings.value(SyncCaFileKey).toString().trimmed();
+    bool number = false;
+    const int minutes = settings.value(SyncIntervalKey).toString().trimmed().toInt(&number);
+    if (number)
+        sync.intervalMinutes = std::clamp(minutes, 1, MaxSyncMinutes);
+    return sync;
+}
+
+Check setSyncSettings(const QString &dataFolder, const SyncSettings &sync)
+{
+    QSettings settings(filePath(dataFolder), QSettings::IniFormat);
+    settings.setValue(SyncEnabledKey, sync.enabled);
+    settings.setValue(SyncServerKey, sync.server);
+    settings.setValue(SyncUserKey, sync.user);
+    settings.setValue(SyncCalendarKey, sync.calendar);
+    settings.setValue(SyncCalendarNameKey, sync.calendarName);
+    settings.setValue(SyncCaFileKey, sync.caFile);
+    settings.setValue(SyncIntervalKey, std::clamp(sync.intervalMinutes, 1, MaxSyncMinutes));
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return {};
+    return {false, u"De instellingen van de synchronisatie konden niet worden bewaard: het "
+                   u"bestand " +
+                       QDir::toNativeSeparators(filePath(dataFolder)) +
+                       u" kan niet worden geschreven. Controleer of je in die map mag schrijven."};
+}
+
+SyncMemory syncMemory(const QString &dataFolder)
+{
+    const QSettings settings(filePath(dataFolder), QSettings::IniFormat);
+    return {settings.value(SyncAccountKey).toString(), settings.value(SyncTokenKey).toString(),
+            settings.value(SyncCtagKey).toString()};
+}
+
+bool setSyncMemory(const QString &dataFolder, const SyncMemory &memory)
+{
+    QSettings settings(filePath(dataFolder), QSettings::IniFormat);
+    settings.setValue(SyncAccountKey, memory.account);
+    settings.setValue(SyncTokenKey, memory.syncToken);
+    settings.setValue(SyncCtagKey, memory.ctag);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+QString syncStatus(const QString &dataFolder)
+{
+    const QSettings settings(filePath(dataFolder), QSettings::IniFormat);
+    return settings.value(SyncStatusKey).toString();
+}
+
+bool setSyncStatus(const QString &dataFolder, const QString &status)
+{
+    QSettings settings(filePath(dataFolder), QSettings::IniFormat);
+    settings.setValue(SyncStatusKey, status);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 } // namespace Core::Settings

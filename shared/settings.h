@@ -32,4 +32,45 @@ inline constexpr int DefaultHorizonMonths = 12;
 inline constexpr int MaxHorizonMonths = 60;
 int importHorizonMonths(const QString &dataFolder);
 
+// The calendar sync ("[Sync]"): which calendar on which server, as whom, how often. Never the
+// password, which the keyring keeps.
+inline constexpr int DefaultSyncMinutes = 5;
+inline constexpr int MaxSyncMinutes = 24 * 60;
+struct SyncSettings
+{
+    bool enabled = false;
+    QString server;       // the address the user gave: the server, a principal or a calendar
+    QString user;
+    QString calendar;     // the chosen calendar's href on that server
+    QString calendarName; // its name, as messages show it
+    QString caFile;       // a certificate to trust besides the system's; empty for none
+    int intervalMinutes = DefaultSyncMinutes;
+
+    bool configured() const { return !server.isEmpty() && !calendar.isEmpty(); }
+    // The calendar as one text: the sync's state belongs to it, and a change of it starts anew.
+    QString account() const;
+};
+// A value that cannot be read leaves its default; the interval stays within 1 to
+// MaxSyncMinutes.
+SyncSettings syncSettings(const QString &dataFolder);
+// Stores them. A file that cannot be written stays as it was, and the message says so.
+Check setSyncSettings(const QString &dataFolder, const SyncSettings &settings);
+
+// What the sync knows of the calendar as a whole since its last complete run: the account it
+// belongs to, the collection's sync-token and ctag. Stored only once the files hold every
+// change they cover.
+struct SyncMemory
+{
+    QString account;
+    QString syncToken;
+    QString ctag;
+};
+SyncMemory syncMemory(const QString &dataFolder);
+// False when the file cannot be written (it stays as it was).
+bool setSyncMemory(const QString &dataFolder, const SyncMemory &memory);
+
+// The line that says what the last sync did and when, or why it failed.
+QString syncStatus(const QString &dataFolder);
+bool setSyncStatus(const QString &dataFolder, const QString &status);
+
 } // namespace Core::Settings

@@ -639,8 +639,8 @@ void UidTable::setRemoved(int entry)
     m_changed = true;
 }
 
-void UidTable::add(UidList list, const QStringList &identity, int place,
-                   const CalendarIdentity &calendar)
+int UidTable::add(UidList list, const QStringList &identity, int place,
+                  const CalendarIdentity &calendar)
 {
     shift(key(list, identity), place, 1);
     UidEntry entry;
@@ -650,20 +650,103 @@ void UidTable::add(UidList list, const QStringList &identity, int place,
     entry.calendar = calendar;
     append(entry);
     m_changed = true;
+    return int(m_entries.size()) - 1;
 }
 
-void UidTable::remove(UidList list, const QStringList &identity, int place)
+void UidTable::remove(UidList list, const QStringList &identity, int place, bool forget)
 {
     const UidEntry *found = find(list, identity, place);
     if (found) {
         const int entry = int(found - m_entries.constData());
         // Nobody needs to hear of a record no other calendar has seen through the sync.
-        if (found->hasSyncState())
+        if (found->hasSyncState() && !forget)
             setRemoved(entry);
         else
             erase(entry);
     }
     shift(key(list, identity), place + 1, -1);
+}
+
+void UidTable::update(UidList list, const QStringList &identity, int place,
+                      const EntryUpdate &update, const QString &uidIfNone)
+{
+    int entry = indexOf(list, identity, place);
+    switch (update.mode) {
+    case EntryUpdate::None:
+        return;
+    case EntryUpdate::Forget:
+        if (entry >= 0)
+            erase(entry);
+        return;
+    case EntryUpdate::MergeIfSynced: {
+        if (entry < 0 || !m_entries.at(entry).hasSyncState())
+            return;
+        QJsonObject state = m_entries.at(entry).syncState;
+        for (auto it = update.syncState.begin(); it != update.syncState.end(); ++it)
+            state.insert(it.key(), it.value());
+        setSyncState(entry, state);
+        return;
+    }
+    case EntryUpdate::Set:
+        break;
+    }
+    if (entry < 0) {
+        const CalendarIdentity calendar =
+            update.calendar.isEmpty() ? CalendarIdentity{uidIfNone, {}} : update.calendar;
+        if (calendar.isEmpty())
+            return;
+        // The record is there already: it takes no place from another one.
+        append(UidEntry{list, identity, place, calendar, false, {}});
+        entry = int(m_entries.size()) - 1;
+    } else if (!update.calendar.isEmpty()) {
+        setCalendar(entry, update.calendar);
+    }
+    setSyncState(entry, update.syncState);
+    m_changed = true;
+}
+
+QList<int> UidTable::indexes() const
+{
+    QList<int> list;
+    list.reserve(m_entries.size());
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (!m_erased.at(i))
+            list.append(int(i));
+    }
+    return list;
+}
+
+int UidTable::indexOf(UidList list, const QStringList &identity, int place) const
+{
+    const UidEntry *found = find(list, identity, place);
+    return found ? int(found - m_entries.constData()) : -1;
+}
+
+void UidTable::setSyncState(int entry, const QJsonObject &state)
+{
+    if (m_entries.at(entry).syncState == state)
+        return;
+    m_entries[entry].syncState = state;
+    m_lines[entry].clear();
+    m_changed = true;
+}
+
+void UidTable::setCalendar(int entry, const CalendarIdentity &calendar)
+{
+    if (m_entries.at(entry).calendar == calendar)
+        return;
+    unindex(entry);
+    m_entries[entry].calendar = calendar;
+    index(entry);
+    m_lines[entry].clear();
+    m_changed = true;
+}
+
+int UidTable::addFree(UidList list, const CalendarIdentity &calendar, const QJsonObject &state)
+{
+    append(UidEntry{list, {}, 0, calendar, true, state});
+    m_changed = true;
+    return int(m_entries.size()) - 1;
 }
 
 void UidTable::move(UidList list, const QStringList &from, int fromPlace, const QStringList &to,
@@ -843,6 +926,8 @@ UidCarrier::UidCarrier(UidTable &table, UidList list)
 
 bool UidCarrier::concernsUids(const RecordChange &change, RecordLayout layout)
 {
+    if (change.entryUpdate().mode != EntryUpdate::None && change.kind() != RecordChange::SetHeader)
+        return true;
     switch (change.kind()) {
     case RecordChange::Add:
         return !change.calendarIdentity().isEmpty();
@@ -873,6 +958,7 @@ int UidCarrier::countOf(const QStringList &lines, const QStringList &identity)
 
 RecordChange::Result UidCarrier::apply(const RecordChange &change, QStringList &lines)
 {
+    const EntryUpdate &update = change.entryUpdate();
     switch (change.kind()) {
     case RecordChange::Add: {
         if (change.calendarIdentity().isEmpty())
@@ -882,48 +968,59 @@ RecordChange::Result UidCarrier::apply(const RecordChange &change, QStringList &
         const int place = countOf(lines, identity);
         const RecordChange::Result result = change.apply(lines, m_layout);
         if (result == RecordChange::Result::Applied) {
-            m_table.add(m_list, identity, place, change.calendarIdentity());
+            const int entry = m_table.add(m_list, identity, place, change.calendarIdentity());
+            if (update.mode == EntryUpdate::Set)
+                m_table.setSyncState(entry, update.syncState);
             ++m_counts[identity.join(u'\n')];
         }
         return result;
     }
     case RecordChange::Replace:
     case RecordChange::Edit:
-    case RecordChange::Remove: {
+    case RecordChange::Remove:
+    case RecordChange::SetFlag: {
+        const bool removing = change.kind() == RecordChange::Remove;
+        const bool flagging = change.kind() == RecordChange::SetFlag;
+        if (flagging && update.mode == EntryUpdate::None)
+            break;
         m_counted = false;
         const int record = findRecord(lines, m_layout, change.record());
         if (record < 0)
             break;
         const QStringList before = recordLines(lines, m_layout, record);
-        const bool removing = change.kind() == RecordChange::Remove;
-        if (!removing && sameIdentity(before, change.lines(), m_layout))
+        const bool moving =
+            !removing && !flagging && !sameIdentity(before, change.lines(), m_layout);
+        if (!removing && !moving && update.mode == EntryUpdate::None)
             break;
         const QStringList from = identityOf(before, m_layout);
         const int fromPlace = placeOf(lines, m_layout, record);
-        int toPlace = 0;
+        const bool whole = record < m_layout.completeRecordCount(lines.size());
+        int toPlace = fromPlace;
         QString uidIfNone;
-        if (!removing) {
+        if (moving) {
             // Records of one identity keep their order when the list is put in order: the
             // changed record follows those of its new identity that stand before it.
+            toPlace = 0;
             for (int i = 0; i < record; ++i) {
                 if (sameIdentity(recordLines(lines, m_layout, i), change.lines(), m_layout))
                     ++toPlace;
             }
-            if (!m_table.find(m_list, from, fromPlace) &&
-                record < m_layout.completeRecordCount(lines.size()))
-                uidIfNone = identities(m_list, lines, m_table, record).at(record).uid;
         }
+        if (!removing && whole && !m_table.find(m_list, from, fromPlace))
+            uidIfNone = identities(m_list, lines, m_table, record).at(record).uid;
         const RecordChange::Result result = change.apply(lines, m_layout);
         if (result != RecordChange::Result::Applied)
             return result;
-        if (removing)
-            m_table.remove(m_list, from, fromPlace);
-        else
-            m_table.move(m_list, from, fromPlace, identityOf(change.lines(), m_layout), toPlace,
-                         uidIfNone);
+        if (removing) {
+            m_table.remove(m_list, from, fromPlace, update.mode == EntryUpdate::Forget);
+            return result;
+        }
+        const QStringList to = moving ? identityOf(change.lines(), m_layout) : from;
+        if (moving)
+            m_table.move(m_list, from, fromPlace, to, toPlace, uidIfNone);
+        m_table.update(m_list, to, toPlace, update, uidIfNone);
         return result;
     }
-    case RecordChange::SetFlag:
     case RecordChange::SetHeader:
         break;
     }

@@ -76,9 +76,11 @@ public:
     void markWritten() { m_changed = false; }
 
     // What a change of a record does to its entry; `identity` is always without the flag.
-    void add(UidList list, const QStringList &identity, int place,
-             const CalendarIdentity &calendar);
-    void remove(UidList list, const QStringList &identity, int place);
+    // add() gives the new entry's index.
+    int add(UidList list, const QStringList &identity, int place,
+            const CalendarIdentity &calendar);
+    // An entry with sync state stays as removed, unless `forget`.
+    void remove(UidList list, const QStringList &identity, int place, bool forget = false);
     // The record changed from one identity to another. A record without an entry gets one with
     // `uidIfNone` (unless that is empty), so that it keeps the UID it had.
     void move(UidList list, const QStringList &from, int fromPlace, const QStringList &to,
@@ -87,6 +89,23 @@ public:
     // editor), and all but the first of those that name the same record, go; one that carries
     // the sync's state stays as removed.
     void dropStale(UidList list, const QStringList &lines, RecordLayout layout);
+    // An update of the sync to the entry of a record (see EntryUpdate); a record without an
+    // entry gets one with the update's identity, or else `uidIfNone` (none when both are empty).
+    void update(UidList list, const QStringList &identity, int place, const EntryUpdate &update,
+                const QString &uidIfNone);
+
+    // The sync's own access to every entry, removed ones included, by index. An index stays
+    // valid until the table is read again; erased entries are left out of indexes().
+    QList<int> indexes() const;
+    const UidEntry &at(int index) const { return m_entries.at(index); }
+    // The entry of record `identity` at `place`, or -1.
+    int indexOf(UidList list, const QStringList &identity, int place) const;
+    void setSyncState(int entry, const QJsonObject &state);
+    void setCalendar(int entry, const CalendarIdentity &calendar);
+    void eraseAt(int entry) { erase(entry); }
+    // An entry that names no record here, holding the sync's state of an event it keeps (a
+    // series whose occurrences come and go, an item left on the server); its index.
+    int addFree(UidList list, const CalendarIdentity &calendar, const QJsonObject &state);
 
 private:
     static QString key(UidList list, const QStringList &identity);

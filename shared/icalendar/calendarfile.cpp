@@ -608,36 +608,41 @@ icalcomponent *eventComponent(const Event &event, const icaltimetype &stamp)
 
 } // namespace
 
+namespace {
+
+// The bytes as the library may read them, or why they cannot be a calendar.
+ReadResult::Error readable(QByteArray &data)
+{
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data = data.mid(3);
+    const QByteArray first = firstLine(data);
+    if (first.isEmpty())
+        return ReadResult::Empty;
+    // A calendar is text: a NUL would end it early for the library, and tell us it is not one.
+    if (data.contains('\0') || first.toUpper() != "BEGIN:VCALENDAR")
+        return ReadResult::NotCalendar;
+    if (data.size() > MaxFileSize)
+        return ReadResult::TooLarge;
+    if (lastLine(data).toUpper() != "END:VCALENDAR")
+        return ReadResult::Truncated;
+    // The library reads and frees nested components by recursion: deep enough, that overflows
+    // the stack.
+    if (nesting(data) > MaxNesting)
+        return ReadResult::TooDeep;
+    data = foldLongLines(data);
+    return ReadResult::None;
+}
+
+} // namespace
+
 ReadResult read(const QByteArray &bytes)
 {
     prepareLibrary();
     ReadResult result;
-    QByteArray data = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    const QByteArray first = firstLine(data);
-    if (first.isEmpty()) {
-        result.error = ReadResult::Empty;
+    QByteArray data = bytes;
+    result.error = readable(data);
+    if (result.error != ReadResult::None)
         return result;
-    }
-    // A calendar is text: a NUL would end it early for the library, and tell us it is not one.
-    if (data.contains('\0') || first.toUpper() != "BEGIN:VCALENDAR") {
-        result.error = ReadResult::NotCalendar;
-        return result;
-    }
-    if (data.size() > MaxFileSize) {
-        result.error = ReadResult::TooLarge;
-        return result;
-    }
-    if (lastLine(data).toUpper() != "END:VCALENDAR") {
-        result.error = ReadResult::Truncated;
-        return result;
-    }
-    // The library reads and frees nested components by recursion: deep enough, that overflows
-    // the stack.
-    if (nesting(data) > MaxNesting) {
-        result.error = ReadResult::TooDeep;
-        return result;
-    }
-    data = foldLongLines(data);
     auto library = std::make_shared<LibraryCalendar>();
     library->root.reset(icalparser_parse_string(data.constData()));
     icalcomponent *root = library->root.get();
@@ -897,6 +902,298 @@ QByteArray write(const Calendar &calendar, const QString &productId, const QDate
     QByteArray bytes(written);
     icalmemory_free_buffer(written);
     return bytes;
+}
+
+// ---- changing an event in place ----
+
+namespace {
+
+// Whether a RECURRENCE-ID (or EXDATE) value names the moment `m` as the caller gave it: the same
+// value as written, or the same instant.
+bool sameMoment(icalproperty *p, icalcomponent *calendar, const Moment &m)
+{
+    bool valid = true;
+    const auto value = propertyMoment(p, calendar, valid);
+    if (!value)
+        return false;
+    if (value->kind == m.kind && value->date == m.date && value->time == m.time &&
+        (m.kind != Moment::Zoned || value->tzid == m.tzid))
+        return true;
+    if (value->kind == Moment::Date || m.kind == Moment::Date)
+        return false;
+    std::optional<qint64> theirs = value->utc;
+    std::optional<qint64> ours = m.utc;
+    if (m.kind == Moment::Utc && !ours)
+        ours = QDateTime(m.date, m.time, Qt::UTC).toSecsSinceEpoch();
+    return theirs && ours && *theirs == *ours;
+}
+
+icalcomponent *findEvent(icalcomponent *calendar, const QString &uid,
+                         const std::optional<Moment> &recurrenceId)
+{
+    const QByteArray wanted = uid.toUtf8();
+    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        icalproperty *u = icalcomponent_get_first_property(c, ICAL_UID_PROPERTY);
+        if (!u || wanted != icalproperty_get_uid(u))
+            continue;
+        icalproperty *rid = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
+        if (!recurrenceId ? !rid : rid && sameMoment(rid, calendar, *recurrenceId))
+            return c;
+    }
+    return nullptr;
+}
+
+void removeAll(icalcomponent *component, icalproperty_kind kind)
+{
+    while (icalproperty *p = icalcomponent_get_first_property(component, kind)) {
+        icalcomponent_remove_property(component, p);
+        icalproperty_free(p);
+    }
+}
+
+// A date or date-time property's value and zone set anew.
+void setMoment(icalproperty *p, const Moment &m)
+{
+    icalproperty_remove_parameter_by_kind(p, ICAL_TZID_PARAMETER);
+    icalproperty_remove_parameter_by_kind(p, ICAL_VALUE_PARAMETER);
+    const icaltimetype t = libraryTime(m);
+    icalvalue *value = m.kind == Moment::Date ? icalvalue_new_date(t) : icalvalue_new_datetime(t);
+    icalproperty_set_value(p, value);
+    if (m.kind == Moment::Date)
+        icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
+    withZone(p, m);
+}
+
+void setMomentProperty(icalcomponent *c, icalproperty_kind kind, const Moment &m)
+{
+    icalproperty *p = icalcomponent_get_first_property(c, kind);
+    if (!p) {
+        p = icalproperty_new(kind);
+        icalcomponent_add_property(c, p);
+    }
+    setMoment(p, m);
+}
+
+// The value of a date or date-time property as seconds since the epoch, where it can be known.
+std::optional<qint64> secondsOf(icalproperty *p, icalcomponent *calendar)
+{
+    if (!p)
+        return std::nullopt;
+    const icaltimetype t = icalproperty_get_datetime_with_component(p, calendar);
+    if (icaltime_is_null_time(t))
+        return std::nullopt;
+    if (t.is_date || (!t.zone && !icaltime_is_utc(t)))
+        return qint64(icaltime_as_timet(t)); // floating: the wall clock as if it ran on UTC
+    return qint64(icaltime_as_timet_with_zone(t, t.zone ? t.zone : icaltimezone_get_utc_timezone()));
+}
+
+// Moves the start, and the end with it so that the length stays (counted on the wall clock of
+// the start's zone, as a length in days and hours is meant).
+void moveStart(icalcomponent *event, icalcomponent *calendar, const Moment &start)
+{
+    icalproperty *dtstart = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    icalproperty *dtend = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY);
+    std::optional<qint64> length;
+    if (dtend) {
+        const auto from = secondsOf(dtstart, calendar);
+        const auto to = secondsOf(dtend, calendar);
+        if (from && to)
+            length = std::max<qint64>(0, *to - *from);
+    }
+    setMomentProperty(event, ICAL_DTSTART_PROPERTY, start);
+    if (!dtend)
+        return; // a DURATION, or none: the length goes along by itself
+    if (start.kind == Moment::Date) {
+        setMoment(dtend, Moment::day(start.date.addDays(std::max<qint64>(1, length.value_or(86400) / 86400))));
+        return;
+    }
+    icaltimetype end = icaltime_add(libraryTime(start), icaldurationtype_from_int(int(
+                                                            std::min<qint64>(length.value_or(0), 366 * 86400))));
+    Moment m = start;
+    m.date = QDate(end.year, end.month, end.day);
+    m.time = QTime(end.hour, end.minute, end.second);
+    m.utc.reset();
+    setMoment(dtend, m);
+}
+
+bool isAlarmShown(icalcomponent *valarm)
+{
+    icalproperty *action = icalcomponent_get_first_property(valarm, ICAL_ACTION_PROPERTY);
+    if (!action)
+        return false;
+    const QByteArray kind = QByteArray(icalproperty_get_value_as_string(action)).toUpper();
+    return kind == "DISPLAY" || kind == "AUDIO";
+}
+
+icalcomponent *shownAlarm(icalcomponent *event)
+{
+    for (icalcomponent *a = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
+        if (isAlarmShown(a))
+            return a;
+    }
+    return nullptr;
+}
+
+void setTrigger(icalcomponent *valarm, qint64 offset)
+{
+    removeAll(valarm, ICAL_TRIGGER_PROPERTY);
+    icaltriggertype trigger{icaltime_null_time(), icaldurationtype_from_int(int(offset))};
+    icalcomponent_add_property(valarm, icalproperty_new_trigger(trigger));
+}
+
+void bumpSequence(icalcomponent *event)
+{
+    icalproperty *p = icalcomponent_get_first_property(event, ICAL_SEQUENCE_PROPERTY);
+    if (p)
+        icalproperty_set_sequence(p, icalproperty_get_sequence(p) + 1);
+    else
+        icalcomponent_add_property(event, icalproperty_new_sequence(1));
+}
+
+void stampEvent(icalcomponent *event, const icaltimetype &stamp)
+{
+    removeAll(event, ICAL_DTSTAMP_PROPERTY);
+    icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
+    if (icalproperty *p = icalcomponent_get_first_property(event, ICAL_LASTMODIFIED_PROPERTY))
+        icalproperty_set_lastmodified(p, stamp);
+}
+
+// A component of its own for one occurrence: the series' event without its repetition, at the
+// occurrence's moment.
+icalcomponent *occurrenceOf(icalcomponent *master, icalcomponent *calendar, const Moment &rid)
+{
+    icalcomponent *copy = icalcomponent_new_clone(master);
+    for (icalproperty_kind kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY,
+                                   ICAL_EXRULE_PROPERTY, ICAL_RECURRENCEID_PROPERTY})
+        removeAll(copy, kind);
+    icalproperty *p = icalproperty_new(ICAL_RECURRENCEID_PROPERTY);
+    setMoment(p, rid);
+    icalcomponent_add_property(copy, p);
+    moveStart(copy, calendar, rid);
+    // Acknowledgements of the series stay with it; the occurrence's own come with its edit.
+    for (icalcomponent *a = icalcomponent_get_first_component(copy, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(copy, ICAL_VALARM_COMPONENT))
+        removeAll(a, ICAL_ACKNOWLEDGED_PROPERTY);
+    return copy;
+}
+
+QString applyEdit(icalcomponent *calendar, const EventEdit &e, const icaltimetype &stamp)
+{
+    icalcomponent *master = findEvent(calendar, e.uid, std::nullopt);
+    icalcomponent *target = findEvent(calendar, e.uid, e.recurrenceId);
+    if (e.recurrenceId && e.exclude) {
+        if (!master)
+            return QStringLiteral("de herhaling van '%1' staat er niet in").arg(e.uid);
+        if (target) {
+            icalcomponent_remove_component(calendar, target);
+            icalcomponent_free(target);
+        }
+        bool there = false;
+        for (icalproperty *p = icalcomponent_get_first_property(master, ICAL_EXDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(master, ICAL_EXDATE_PROPERTY))
+            there = there || sameMoment(p, calendar, *e.recurrenceId);
+        if (!there) {
+            icalproperty *p = icalproperty_new(ICAL_EXDATE_PROPERTY);
+            setMoment(p, *e.recurrenceId);
+            icalcomponent_add_property(master, p);
+        }
+        bumpSequence(master);
+        stampEvent(master, stamp);
+        return {};
+    }
+    if (!target && e.recurrenceId) {
+        if (!master)
+            return QStringLiteral("de herhaling van '%1' staat er niet in").arg(e.uid);
+        target = occurrenceOf(master, calendar, *e.recurrenceId);
+        icalcomponent_add_component(calendar, target);
+    }
+    if (!target)
+        return QStringLiteral("de afspraak '%1' staat er niet in").arg(e.uid);
+
+    bool significant = false;
+    if (e.start) {
+        moveStart(target, calendar, *e.start);
+        significant = true;
+    }
+    if (e.end)
+        setMomentProperty(target, ICAL_DTEND_PROPERTY, *e.end);
+    if (e.summary) {
+        removeAll(target, ICAL_SUMMARY_PROPERTY);
+        icalcomponent_add_property(target, icalproperty_new_summary(e.summary->toUtf8().constData()));
+    }
+    if (e.rule) {
+        removeAll(target, ICAL_RRULE_PROPERTY);
+        icalcomponent_add_property(target, icalproperty_new_rrule(libraryRule(*e.rule)));
+        significant = true;
+    }
+    if (e.alarmOffset || e.acknowledged) {
+        icalcomponent *valarm = shownAlarm(target);
+        if (!valarm) {
+            Alarm alarm;
+            alarm.description = e.alarmDescription;
+            alarm.offset = e.alarmOffset.value_or(0);
+            valarm = alarmComponent(alarm);
+            icalcomponent_add_component(target, valarm);
+        } else if (e.alarmOffset) {
+            setTrigger(valarm, *e.alarmOffset);
+        }
+        if (e.acknowledged) {
+            icalproperty *p = icalcomponent_get_first_property(valarm, ICAL_ACKNOWLEDGED_PROPERTY);
+            const icaltimetype given = libraryTime(*e.acknowledged);
+            if (!p) {
+                icalcomponent_add_property(valarm, icalproperty_new_acknowledged(given));
+            } else {
+                const icaltimetype held = icalproperty_get_acknowledged(p);
+                if (icaltime_is_null_time(held) || icaltime_compare(held, given) < 0)
+                    icalproperty_set_acknowledged(p, given);
+            }
+        }
+    }
+    if (significant)
+        bumpSequence(target);
+    stampEvent(target, stamp);
+    return {};
+}
+
+} // namespace
+
+EditResult edit(const QByteArray &original, const QList<EventEdit> &edits,
+                const QList<TimeZoneDefinition> &zones, const QDateTime &stamp)
+{
+    prepareLibrary();
+    EditResult result;
+    QByteArray data = original;
+    if (readable(data) != ReadResult::None) {
+        result.error = QStringLiteral("het is geen leesbare agenda");
+        return result;
+    }
+    ComponentPtr root(icalparser_parse_string(data.constData()));
+    icalcomponent *calendar = root.get();
+    if (calendar && icalcomponent_isa(calendar) != ICAL_VCALENDAR_COMPONENT)
+        calendar = icalcomponent_get_first_component(calendar, ICAL_VCALENDAR_COMPONENT);
+    if (!calendar) {
+        result.error = QStringLiteral("het is geen leesbare agenda");
+        return result;
+    }
+    // Zones first: a new time may name one.
+    for (const TimeZoneDefinition &zone : zones) {
+        if (!icalcomponent_get_timezone(calendar, zone.tzid.toUtf8().constData()))
+            icalcomponent_add_component(calendar, timeZoneComponent(zone));
+    }
+    const icaltimetype dtstamp = utcTime(stamp);
+    for (const EventEdit &e : edits) {
+        const QString error = applyEdit(calendar, e, dtstamp);
+        if (!error.isEmpty()) {
+            result.error = error;
+            return result;
+        }
+    }
+    char *written = icalcomponent_as_ical_string_r(root.get());
+    result.data = QByteArray(written);
+    icalmemory_free_buffer(written);
+    return result;
 }
 
 } // namespace Core::Ical

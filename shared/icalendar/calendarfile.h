@@ -206,4 +206,42 @@ Expansion expand(const ReadResult &read, int event, const ExpansionWindow &windo
 // Every event gets `stamp` (UTC) as DTSTAMP.
 QByteArray write(const Calendar &calendar, const QString &productId, const QDateTime &stamp);
 
+// What the sync changes in an event another calendar holds: only the fields Planwacht keeps;
+// every other property, parameter, alarm and component stays as it is.
+struct EventEdit
+{
+    QString uid;
+    // The series' own event (or a single event) when empty; else the occurrence with this
+    // RECURRENCE-ID (matched by its value as the file writes it, or as the same moment), which
+    // gets a component of its own, a copy of the series' event, when it has none yet.
+    std::optional<Moment> recurrenceId;
+    // The occurrence leaves the series: an EXDATE on the series' event, its own component gone.
+    bool exclude = false;
+    std::optional<Moment> start; // DTSTART; a DTEND moves along, keeping the event's length
+    std::optional<Moment> end;   // DTEND itself (an all-day event's day)
+    std::optional<QString> summary;
+    std::optional<Rule> rule; // replaces every RRULE
+    // The first display or audio alarm's trigger, in seconds from the start; an event without
+    // such an alarm gets one (with `alarmDescription`).
+    std::optional<qint64> alarmOffset;
+    QString alarmDescription;
+    // That alarm's ACKNOWLEDGED (UTC), unless it holds a later moment already; an event without
+    // an alarm gets one at `alarmOffset`.
+    std::optional<Moment> acknowledged;
+};
+
+struct EditResult
+{
+    QByteArray data;
+    QString error; // why the file could not be changed; empty when it was
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Makes the edits in a calendar file (one calendar object, as a server holds it) and writes it
+// again. `zones` are added as VTIMEZONEs where the file has none of their name (a new time
+// written in the desktop's zone). Every event changed gets `stamp` as DTSTAMP, and a new
+// SEQUENCE when its start, rule or exceptions changed.
+EditResult edit(const QByteArray &original, const QList<EventEdit> &edits,
+                const QList<TimeZoneDefinition> &zones, const QDateTime &stamp);
+
 } // namespace Core::Ical

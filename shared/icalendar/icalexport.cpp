@@ -43,9 +43,76 @@ Alarm alarmFor(const QString &beschrijving, qint64 offset)
     return alarm;
 }
 
+Moment givenAt(QDate datum, QTime alarmTijd, const QTimeZone &zone)
+{
+    const QDateTime given = QDateTime(datum, alarmTijd, zone).toUTC();
+    return Moment{Moment::Utc, given.date(), given.time(), {}, {}};
+}
+
 QString countWord(int count, const char *one, const char *many)
 {
     return QString::number(count) + u' ' + QString::fromUtf8(count == 1 ? one : many);
+}
+
+// The event of one appointment record (its five lines); nothing when a date or time is no real
+// one.
+std::optional<Event> afspraakEvent(const QStringList &record, const QString &uid,
+                                   const QTimeZone &zone)
+{
+    const auto datum = DateLine(record.at(AfspraakRecord::Datum)).date();
+    const auto tijd = TimeLine(record.at(AfspraakRecord::Tijd)).time();
+    const auto alarmTijd = TimeLine(record.at(AfspraakRecord::AlarmTijd)).time();
+    if (!datum || !tijd || !alarmTijd || datum->year() > LastWritableYear)
+        return std::nullopt;
+    const QString &beschrijving = record.at(AfspraakRecord::Beschrijving);
+    Event event;
+    event.uid = uid;
+    event.summary = beschrijving;
+    event.start = Moment::zoned(*datum, *tijd, zoneId(zone));
+    Alarm alarm = alarmFor(
+        beschrijving, QDateTime(*datum, *tijd, zone).secsTo(QDateTime(*datum, *alarmTijd, zone)));
+    if (record.at(AfspraakRecord::Vlag) != NotYetGemeld)
+        alarm.acknowledged = givenAt(*datum, *alarmTijd, zone);
+    event.alarms = {alarm};
+    return event;
+}
+
+// The event of one recurring appointment record, from its first day on or after `today`.
+std::optional<Event> herhaaldEvent(const QStringList &record, const QString &uid, QDate today,
+                                   const QTimeZone &zone)
+{
+    const auto tijd = TimeLine(record.at(HerhRecord::Tijd)).time();
+    const auto alarmTijd = TimeLine(record.at(HerhRecord::AlarmTijd)).time();
+    const QList<int> days = kindWeekdays(record.at(HerhRecord::Soort));
+    if (!tijd || !alarmTijd || days.isEmpty())
+        return std::nullopt;
+    const QString &beschrijving = record.at(HerhRecord::Beschrijving);
+    Event event;
+    event.uid = uid;
+    event.summary = beschrijving;
+    event.start = Moment::zoned(firstDayOfKind(today, days), *tijd, zoneId(zone));
+    event.rules = {kindRule(days)};
+    // The alarm at its time of day on ordinary days.
+    event.alarms = {alarmFor(beschrijving, tijd->secsTo(*alarmTijd))};
+    return event;
+}
+
+// The event of one birthday record, from `today`'s year on.
+std::optional<Event> verjaardagEvent(const QStringList &record, const QString &uid, QDate today)
+{
+    const auto dayMonth = readDayMonth(record.at(VerjaardagRecord::DagMaand));
+    if (!dayMonth)
+        return std::nullopt;
+    const auto [day, month] = *dayMonth;
+    Event event;
+    event.uid = uid;
+    event.summary = QStringLiteral("Verjaardag ") + record.at(VerjaardagRecord::Naam);
+    const BirthdayDays days = birthdayDays(day, month, today.year());
+    event.start = Moment::day(days.start);
+    event.end = Moment::day(days.start.addDays(1));
+    event.rules = {days.rule};
+    event.transparent = true;
+    return event;
 }
 
 } // namespace
@@ -73,7 +140,6 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
     ExportResult result;
     Calendar calendar;
     const QDate today = now.toTimeZone(zone).date();
-    const QString tzid = zoneId(zone);
     int firstYear = today.year();
     int lastYear = today.year();
 
@@ -83,13 +149,9 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
     const QList<CalendarIdentity> afsprakenIds =
         calendarIdentities(UidList::Afspraken, afsprakenData, uids);
     for (int i = 0; i < afspraken; ++i) {
-        auto line = [&](int offset) -> const QString & {
-            return afsprakenData.at(a.line(i, offset));
-        };
-        const auto datum = DateLine(line(AfspraakRecord::Datum)).date();
-        const auto tijd = TimeLine(line(AfspraakRecord::Tijd)).time();
-        const auto alarmTijd = TimeLine(line(AfspraakRecord::AlarmTijd)).time();
-        if (!datum || !tijd || !alarmTijd || datum->year() > LastWritableYear) {
+        const QStringList record = recordLines(afsprakenData, a, i);
+        const auto event = afspraakEvent(record, afsprakenIds.at(i).uid, zone);
+        if (!event) {
             ++result.unreadable.afspraken;
             continue;
         }
@@ -97,22 +159,9 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
             ++result.occurrences;
             continue;
         }
-        const QString &beschrijving = line(AfspraakRecord::Beschrijving);
-        Event event;
-        event.uid = afsprakenIds.at(i).uid;
-        event.summary = beschrijving;
-        event.start = Moment::zoned(*datum, *tijd, tzid);
-        Alarm alarm =
-            alarmFor(beschrijving,
-                     QDateTime(*datum, *tijd, zone).secsTo(QDateTime(*datum, *alarmTijd, zone)));
-        if (line(AfspraakRecord::Vlag) != NotYetGemeld) {
-            const QDateTime given = QDateTime(*datum, *alarmTijd, zone).toUTC();
-            alarm.acknowledged = Moment{Moment::Utc, given.date(), given.time(), {}, {}};
-        }
-        event.alarms = {alarm};
-        calendar.events.append(event);
-        firstYear = std::min(firstYear, datum->year());
-        lastYear = std::max(lastYear, datum->year());
+        calendar.events.append(*event);
+        firstYear = std::min(firstYear, event->start->date.year());
+        lastYear = std::max(lastYear, event->start->date.year());
         ++result.written.afspraken;
     }
 
@@ -122,33 +171,13 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
     const QList<CalendarIdentity> herhaaldIds =
         calendarIdentities(UidList::Herhaald, herhaaldData, uids);
     for (int i = 0; i < herhaald; ++i) {
-        auto line = [&](int offset) -> const QString & {
-            return herhaaldData.at(h.line(i, offset));
-        };
-        const auto tijd = TimeLine(line(HerhRecord::Tijd)).time();
-        const auto alarmTijd = TimeLine(line(HerhRecord::AlarmTijd)).time();
-        const QList<int> days = kindWeekdays(line(HerhRecord::Soort));
-        if (!tijd || !alarmTijd || days.isEmpty()) {
+        const auto event =
+            herhaaldEvent(recordLines(herhaaldData, h, i), herhaaldIds.at(i).uid, today, zone);
+        if (!event) {
             ++result.unreadable.herhaald;
             continue;
         }
-        const QString &beschrijving = line(HerhRecord::Beschrijving);
-        Event event;
-        event.uid = herhaaldIds.at(i).uid;
-        event.summary = beschrijving;
-        event.start = Moment::zoned(firstDayOfKind(today, days), *tijd, tzid);
-        Rule rule;
-        if (days.size() == 7) {
-            rule.frequency = Rule::Daily;
-        } else {
-            rule.frequency = Rule::Weekly;
-            for (int day : days)
-                rule.byDay.append({day, 0});
-        }
-        event.rules = {rule};
-        // The alarm at its time of day on ordinary days.
-        event.alarms = {alarmFor(beschrijving, tijd->secsTo(*alarmTijd))};
-        calendar.events.append(event);
+        calendar.events.append(*event);
         ++result.written.herhaald;
     }
 
@@ -158,40 +187,75 @@ ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList 
     const QList<CalendarIdentity> verjaardagenIds =
         calendarIdentities(UidList::Verjaardagen, verjaardagenData, uids);
     for (int i = 0; i < verjaardagen; ++i) {
-        auto line = [&](int offset) -> const QString & {
-            return verjaardagenData.at(v.line(i, offset));
-        };
-        const auto dayMonth = readDayMonth(line(VerjaardagRecord::DagMaand));
-        if (!dayMonth) {
+        const auto event =
+            verjaardagEvent(recordLines(verjaardagenData, v, i), verjaardagenIds.at(i).uid, today);
+        if (!event) {
             ++result.unreadable.verjaardagen;
             continue;
         }
-        const QString &name = line(VerjaardagRecord::Naam);
-        const auto [day, month] = *dayMonth;
-        Event event;
-        event.uid = verjaardagenIds.at(i).uid;
-        event.summary = QStringLiteral("Verjaardag ") + name;
-        Rule rule;
-        rule.frequency = Rule::Yearly;
-        QDate start;
-        if (day == 29 && month == 2) {
-            start = QDate(lastLeapYear(today.year()), 2, 29);
-            rule.byMonth = {2};
-            rule.byMonthDay = {-1};
-        } else {
-            start = QDate(today.year(), month, day);
-        }
-        event.start = Moment::day(start);
-        event.end = Moment::day(start.addDays(1));
-        event.rules = {rule};
-        event.transparent = true;
-        calendar.events.append(event);
+        calendar.events.append(*event);
         ++result.written.verjaardagen;
     }
 
     calendar.timeZones = {zoneDefinition(zone, firstYear, today.year(), lastYear)};
     result.data = write(calendar, ProductId, now);
     return result;
+}
+
+Rule kindRule(const QList<int> &days)
+{
+    Rule rule;
+    if (days.size() == 7) {
+        rule.frequency = Rule::Daily;
+    } else {
+        rule.frequency = Rule::Weekly;
+        for (int day : days)
+            rule.byDay.append({day, 0});
+    }
+    return rule;
+}
+
+BirthdayDays birthdayDays(int day, int month, int year)
+{
+    Rule rule;
+    rule.frequency = Rule::Yearly;
+    if (day == 29 && month == 2) {
+        rule.byMonth = {2};
+        rule.byMonthDay = {-1};
+        return {QDate(lastLeapYear(year), 2, 29), rule};
+    }
+    return {QDate(year, month, day), rule};
+}
+
+QByteArray exportRecord(UidList list, const QStringList &record, const QString &uid,
+                        const QDateTime &now, const QTimeZone &zone)
+{
+    const RecordLayout layout = layoutOf(list);
+    if (record.size() != layout.stride)
+        return {};
+    const QDate today = now.toTimeZone(zone).date();
+    std::optional<Event> event;
+    switch (list) {
+    case UidList::Afspraken:
+        event = afspraakEvent(record, uid, zone);
+        break;
+    case UidList::Herhaald:
+        event = herhaaldEvent(record, uid, today, zone);
+        break;
+    case UidList::Verjaardagen:
+        event = verjaardagEvent(record, uid, today);
+        break;
+    }
+    if (!event)
+        return {};
+    Calendar calendar;
+    if (event->start->kind == Moment::Zoned) {
+        const int year = event->start->date.year();
+        calendar.timeZones = {zoneDefinition(zone, std::min(year, today.year()), today.year(),
+                                             std::max(year, today.year()))};
+    }
+    calendar.events = {*event};
+    return write(calendar, ProductId, now);
 }
 
 QString exportMessage(const ExportResult &result, const QString &path)

@@ -2,6 +2,7 @@
 // any other calendar.
 #pragma once
 
+#include "calendarfile.h"
 #include "uidfile.h"
 
 #include <QByteArray>
@@ -49,6 +50,24 @@ struct ExportResult
 ExportResult exportCalendar(const QStringList &afsprakenData, const QStringList &herhaaldData,
                             const QStringList &verjaardagenData, const QDateTime &now,
                             const QTimeZone &zone, const UidTable &uids = {});
+
+// One record of `list` (its whole lines) as the only event of a calendar file, under `uid`, by
+// the rules above; empty when a date, time or kind in it is no real one. The sync sends a new
+// record so.
+QByteArray exportRecord(UidList list, const QStringList &record, const QString &uid,
+                        const QDateTime &now, const QTimeZone &zone);
+
+// The rule of a recurring appointment's kind: daily for every day, else weekly on its days
+// (1 = Monday ... 7 = Sunday).
+Rule kindRule(const QList<int> &days);
+// A birthday on `day`-`month` as a yearly all-day event from `year` on: its first day and rule
+// (29 February: the last day of February, from the last leap year up to `year`).
+struct BirthdayDays
+{
+    QDate start;
+    Rule rule;
+};
+BirthdayDays birthdayDays(int day, int month, int year);
 
 // What the user is told after the export to `path`.
 QString exportMessage(const ExportResult &result, const QString &path);

@@ -104,7 +104,8 @@ public:
         , m_now(options.now.toTimeZone(options.zone))
         , m_longAgo(m_now.addYears(-1))
         , m_today(m_now.date())
-        , m_horizon(m_today.addMonths(std::max(options.horizonMonths, 1)))
+        , m_horizon(options.horizonDays > 0 ? m_today.addDays(options.horizonDays)
+                                            : m_today.addMonths(std::max(options.horizonMonths, 1)))
     {
         const QTime t = m_now.time();
         m_currentMinute = QDateTime(m_now.date(), QTime(t.hour(), t.minute()), options.zone);
@@ -292,7 +293,12 @@ Importer::AlarmTime Importer::alarmTime(const Event &event, const QDateTime &sta
         } else if (a.offset) {
             alarm = (a.relativeToEnd ? end : start).addSecs(*a.offset);
         }
-        acknowledged = a.acknowledged.has_value();
+        // An acknowledgement before this alarm's moment (an earlier occurrence's) is not of
+        // this one; one whose zone is unknown is taken at its word.
+        if (a.acknowledged) {
+            const auto at = toLocal(*a.acknowledged);
+            acknowledged = !at || *at >= alarm;
+        }
         break;
     }
     if (alarm.date() < start.date())
@@ -310,8 +316,10 @@ QStringList Importer::afspraak(const Event &event, int index, const QDateTime &s
     if (alarm.moved)
         adjust(*alarm.moved, index, name);
     // An alarm in the current minute is still to come: the next check gives it.
-    const bool given = alarm.acknowledged || QDateTime(start.date(), *TimeLine(alarm.tijd).time(),
-                                                       m_options.zone) < m_currentMinute;
+    const bool given =
+        alarm.acknowledged ||
+        (m_options.passedAlarmsGiven &&
+         QDateTime(start.date(), *TimeLine(alarm.tijd).time(), m_options.zone) < m_currentMinute);
     return afspraakLines(datumText(start.date()), alarm.tijd, tijdText(start.time()),
                          text(event.summary, index, name), given ? Gemeld : NotYetGemeld);
 }

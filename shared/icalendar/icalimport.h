@@ -21,8 +21,14 @@ struct ImportOptions
     // The moment of the import, and the desktop's zone that the files' times are in.
     QDateTime now;
     QTimeZone zone;
-    // How many months ahead the occurrences of a series Planwacht cannot repeat are taken in.
+    // How many months ahead the occurrences of a series Planwacht cannot repeat are taken in;
+    // days instead when `horizonDays` is more than 0 (the sync's rolling window).
     int horizonMonths = 12;
+    int horizonDays = 0;
+    // An appointment whose alarm lies before the current minute comes in as reported, as well
+    // as one acknowledged in its calendar. Off, only the acknowledgement counts (the sync, which
+    // tells an alarm given elsewhere from one merely past).
+    bool passedAlarmsGiven = true;
 };
 
 // What one import may take and cost: a file can come from anyone.
@@ -111,7 +117,7 @@ inline constexpr int NamesShown = 10;
 //   and zoned times converted), alarmed by its first display or audio alarm, else at its start;
 //   an alarm on an earlier day than the start is given at 00:00 of that day (the earliest the
 //   record holds), one on a later day at 23:59. Its flag is "1" when that alarm lies before
-//   the current minute or the alarm was acknowledged, else "0";
+//   the current minute or the alarm was acknowledged at or after its moment, else "0";
 // - an event that ended more than a year before `now` (its last occurrence, for a series with
 //   an end) is left out;
 // - a series repeating daily, on Monday to Friday, on Saturday and Sunday or on one weekday,
