@@ -7,10 +7,15 @@
 #include "errors.h"
 #include "icalbook.h"
 #include "icalexport.h"
+#include "keychainpasswordstore.h"
 #include "linefile.h"
 #include "programfolder.h"
 #include "records.h"
+#include "settings.h"
 #include "startup.h"
+#include "davaddress.h"
+#include "syncengine.h"
+#include "syncsetup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,6 +89,90 @@ int importFrom(const QString &source, bool verjaardagen, const QString &folder,
     return ScriptCommands::Ok;
 }
 
+// One sync with the stored settings; the address and user given first are stored, and with
+// them the calendar the address leads to.
+int synchronise(const CommandLine &command, const QString &folder, const QDateTime &now,
+                const QTimeZone &zone, QTextStream &in, QTextStream &out, QTextStream &err,
+                Sync::PasswordStore &passwords)
+{
+    using namespace Sync;
+    const auto failed = [&err](const QString &why) {
+        err << why << Qt::endl;
+        return ScriptCommands::BadFile;
+    };
+    Settings::SyncSettings settings = Settings::syncSettings(folder);
+    const bool newAccount = !command.server.isEmpty() || !command.user.isEmpty();
+    if (!command.server.isEmpty()) {
+        const QUrl address = QUrl::fromUserInput(command.server.trimmed());
+        if (const QString refused = DavAddress::refusal(address); !refused.isEmpty())
+            return failed(refused);
+        settings.server = address.toString();
+        settings.calendar.clear();
+    }
+    if (!command.user.isEmpty())
+        settings.user = command.user;
+    if (settings.server.isEmpty() || settings.user.isEmpty())
+        return failed(QStringLiteral("Er is nog geen agenda ingesteld om mee te synchroniseren. "
+                                     "Geef het adres met --server en je gebruikersnaam met "
+                                     "--gebruiker, of stel de synchronisatie in bij Opties, "
+                                     "\"Agenda synchroniseren...\"."));
+    if (!settings.enabled && !newAccount)
+        return failed(QStringLiteral("De synchronisatie staat uit. Zet haar aan bij Opties, "
+                                     "\"Agenda synchroniseren...\", of geef --server en "
+                                     "--gebruiker."));
+
+    QString password;
+    const QString key = passwordKey(settings);
+    if (command.passwordFromStdin) {
+        password = in.readLine();
+        if (password.isEmpty())
+            return failed(QStringLiteral("Er kwam geen wachtwoord op de standaardinvoer."));
+    } else {
+        const PasswordStore::Answer kept = passwords.read(key);
+        if (!kept.ok())
+            return failed(kept.message + QStringLiteral(" Geef je wachtwoord met "
+                                                        "--wachtwoord-stdin."));
+        password = kept.password;
+    }
+
+    CalDavClient client(accountOf(settings, password));
+    if (settings.calendar.isEmpty()) {
+        const Discovery found = client.discover();
+        if (!found.ok())
+            return failed(found.message);
+        const CalendarChoice choice = chooseCalendar(found);
+        if (!choice.calendar)
+            return failed(choice.message);
+        settings.calendar = choice.calendar->href;
+        settings.calendarName = choice.calendar->displayName;
+    }
+    if (newAccount) {
+        settings.enabled = true;
+        if (const Check stored = Settings::setSyncSettings(folder, settings); !stored.ok)
+            return failed(stored.message);
+    }
+
+    const SyncResult result = SyncEngine(folder, settings, client).run({now, zone, false});
+    Settings::setSyncStatus(folder, statusLine(result));
+    if (result.failure == Status::Unauthorised || !result.succeeded())
+        return failed(statusLine(result));
+    if (command.passwordFromStdin) {
+        // The password proved right: into the keyring, when one is reachable.
+        const PasswordStore::Answer stored = passwords.store(key, password);
+        if (!stored.ok())
+            out << stored.message << Qt::endl;
+    }
+    if (result.firstSync)
+        out << QStringLiteral("Eerste synchronisatie met de agenda '%1': %2 toegevoegd, %3 naar "
+                              "de server gestuurd.")
+                   .arg(result.calendar)
+                   .arg(result.addedHere)
+                   .arg(result.addedThere)
+            << Qt::endl;
+    out << summaryText(result) << Qt::endl;
+    return ScriptCommands::Ok;
+}
+
 } // namespace
 
 QStringList ScriptCommands::arguments(int argc, char **argv)
@@ -104,7 +193,8 @@ int ScriptCommands::run(const CommandLine &command, int argc, char **argv)
 }
 
 int ScriptCommands::execute(const CommandLine &command, const QString &folder, const QDateTime &now,
-                            const QTimeZone &zone, QTextStream &out, QTextStream &err)
+                            const QTimeZone &zone, QTextStream &out, QTextStream &err,
+                            QTextStream *in, Sync::PasswordStore *passwords)
 {
     switch (command.action) {
     case CommandLine::Action::Help:
@@ -117,6 +207,12 @@ int ScriptCommands::execute(const CommandLine &command, const QString &folder, c
         return exportTo(command.file, folder, now, zone, out, err);
     case CommandLine::Action::Import:
         return importFrom(command.file, command.verjaardagen, folder, now, zone, out, err);
+    case CommandLine::Action::Sync: {
+        QTextStream standardInput(stdin);
+        Sync::KeychainPasswordStore keyring;
+        return synchronise(command, folder, now, zone, in ? *in : standardInput, out, err,
+                           passwords ? *passwords : keyring);
+    }
     case CommandLine::Action::Usage:
     case CommandLine::Action::Window:
         break;

@@ -9,6 +9,10 @@
 #include <QTextStream>
 #include <QTimeZone>
 
+namespace Core::Sync {
+class PasswordStore;
+}
+
 class ScriptCommands
 {
 public:
@@ -23,8 +27,11 @@ public:
     // Runs `command` on this computer: its data folder, clock and time zone.
     static int run(const Core::CommandLine &command, int argc, char **argv);
 
-    // Runs `command` (help, version, export or import) on the data files in `folder`.
+    // Runs `command` (help, version, export, import or sync) on the data files in `folder`. A
+    // sync reads a password from `in` when asked to, and keeps it in `passwords` (the keyring
+    // unless given).
     static int execute(const Core::CommandLine &command, const QString &folder,
                        const QDateTime &now, const QTimeZone &zone, QTextStream &out,
-                       QTextStream &err);
+                       QTextStream &err, QTextStream *in = nullptr,
+                       Core::Sync::PasswordStore *passwords = nullptr);
 };

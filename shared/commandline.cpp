@@ -9,6 +9,32 @@ namespace {
 const QString ExportOption = QStringLiteral("--exporteer");
 const QString ImportOption = QStringLiteral("--importeer");
 const QString VerjaardagenOption = QStringLiteral("--verjaardagen");
+const QString SyncOption = QStringLiteral("--synchroniseer");
+const QString ServerOption = QStringLiteral("--server");
+const QString UserOption = QStringLiteral("--gebruiker");
+const QString PasswordOption = QStringLiteral("--wachtwoord-stdin");
+
+// --synchroniseer and its options, in any order, each once.
+CommandLine::Action readSync(const QStringList &arguments, CommandLine &command)
+{
+    bool server = false;
+    bool user = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &option = arguments.at(i);
+        if (option == PasswordOption && !command.passwordFromStdin) {
+            command.passwordFromStdin = true;
+        } else if (option == ServerOption && !server && i + 1 < arguments.size()) {
+            server = true;
+            command.server = arguments.at(++i);
+        } else if (option == UserOption && !user && i + 1 < arguments.size()) {
+            user = true;
+            command.user = arguments.at(++i);
+        } else {
+            return CommandLine::Action::Usage;
+        }
+    }
+    return CommandLine::Action::Sync;
+}
 
 } // namespace
 
@@ -31,6 +57,9 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         const bool plain = arguments.size() == 2;
         command.verjaardagen = arguments.size() == 3 && arguments.at(2) == VerjaardagenOption;
         command.action = plain || command.verjaardagen ? Action::Import : Action::Usage;
+    } else if (first == SyncOption) {
+        command.action = readSync(arguments, command);
+        return command;
     } else {
         return command;
     }
@@ -54,6 +83,8 @@ QString usageText()
     return QStringLiteral("Gebruik: Planwacht [/m] [/v]\n"
                           "         Planwacht --exporteer bestand.ics\n"
                           "         Planwacht --importeer bestand.ics [--verjaardagen]\n"
+                          "         Planwacht --synchroniseer [--server URL] [--gebruiker NAAM] "
+                          "[--wachtwoord-stdin]\n"
                           "         Planwacht --help | --version");
 }
 
@@ -70,11 +101,19 @@ QString helpText()
                "het bestand\n"
                "  --importeer   voegt de afspraken uit het bestand toe; met --verjaardagen ook "
                "jaarlijkse dagen als verjaardagen\n"
+               "  --synchroniseer\n"
+               "                synchroniseert een keer met de agenda op de CalDAV-server\n"
+               "  --server      het adres van de agenda (of van de server, als je daar een "
+               "agenda hebt); wordt bewaard\n"
+               "  --gebruiker   je gebruikersnaam op de server; wordt bewaard\n"
+               "  --wachtwoord-stdin\n"
+               "                leest je wachtwoord van de standaardinvoer en bewaart het in de "
+               "sleutelbos\n"
                "  --help        toont deze hulp\n"
                "  --version     toont de versie\n"
                "\n"
-               "--exporteer en --importeer werken zonder venster, ook naast een Planwacht die al "
-               "draait.");
+               "--exporteer, --importeer en --synchroniseer werken zonder venster, ook naast een "
+               "Planwacht die al draait.");
 }
 
 QString noDisplayText()
@@ -82,7 +121,8 @@ QString noDisplayText()
     return QStringLiteral(
         "Planwacht kan zijn venster niet tonen: er is geen beeldscherm (geen DISPLAY of "
         "WAYLAND_DISPLAY, of het is niet bereikbaar). Start Planwacht op het bureaublad, of "
-        "gebruik --exporteer of --importeer, die geen venster nodig hebben; --help zegt hoe.");
+        "gebruik --exporteer, --importeer of --synchroniseer, die geen venster nodig hebben; "
+        "--help zegt hoe.");
 }
 
 } // namespace Core

@@ -15,6 +15,7 @@ struct CommandLine
         Version, // print the program's version and end
         Export,  // --exporteer FILE
         Import,  // --importeer FILE [--verjaardagen]
+        Sync,    // --synchroniseer [--server URL] [--gebruiker NAAM] [--wachtwoord-stdin]
         Usage    // a form without a window, called wrongly: print how it is called and fail
     };
 
@@ -22,6 +23,11 @@ struct CommandLine
     QStringList parameters; // everything after the program's name, as given
     QString file;           // the calendar file of an export or import
     bool verjaardagen = false;
+    // The sync's: the calendar's (or server's) address and the user to store first, and whether
+    // the password comes on standard input (never as an argument, which the process list shows).
+    QString server;
+    QString user;
+    bool passwordFromStdin = false;
 
     // Reads the arguments that follow the program's name. "--help" ("-h") and "--version"
     // anywhere win; a first argument that names a form without a window makes it that form; any

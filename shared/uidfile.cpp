@@ -722,6 +722,12 @@ int UidTable::indexOf(UidList list, const QStringList &identity, int place) cons
     return found ? int(found - m_entries.constData()) : -1;
 }
 
+int UidTable::indexOf(const QString &key, int place) const
+{
+    const UidEntry *found = find(key, place);
+    return found ? int(found - m_entries.constData()) : -1;
+}
+
 void UidTable::setSyncState(int entry, const QJsonObject &state)
 {
     if (m_entries.at(entry).syncState == state)

@@ -98,8 +98,10 @@ public:
     // valid until the table is read again; erased entries are left out of indexes().
     QList<int> indexes() const;
     const UidEntry &at(int index) const { return m_entries.at(index); }
-    // The entry of record `identity` at `place`, or -1.
+    // The entry of record `identity` at `place`, or -1; the same by the record's key (see
+    // recordKey).
     int indexOf(UidList list, const QStringList &identity, int place) const;
+    int indexOf(const QString &key, int place) const;
     void setSyncState(int entry, const QJsonObject &state);
     void setCalendar(int entry, const CalendarIdentity &calendar);
     void eraseAt(int entry) { erase(entry); }

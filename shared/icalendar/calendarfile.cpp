@@ -1133,7 +1133,7 @@ QString applyEdit(icalcomponent *calendar, const EventEdit &e, const icaltimetyp
         if (!valarm) {
             Alarm alarm;
             alarm.description = e.alarmDescription;
-            alarm.offset = e.alarmOffset.value_or(0);
+            alarm.offset = e.alarmOffset.value_or(e.newAlarmOffset);
             valarm = alarmComponent(alarm);
             icalcomponent_add_component(target, valarm);
         } else if (e.alarmOffset) {

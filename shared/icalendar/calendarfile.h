@@ -222,12 +222,15 @@ struct EventEdit
     std::optional<QString> summary;
     std::optional<Rule> rule; // replaces every RRULE
     // The first display or audio alarm's trigger, in seconds from the start; an event without
-    // such an alarm gets one (with `alarmDescription`).
+    // such an alarm gets one.
     std::optional<qint64> alarmOffset;
-    QString alarmDescription;
     // That alarm's ACKNOWLEDGED (UTC), unless it holds a later moment already; an event without
-    // an alarm gets one at `alarmOffset`.
+    // such an alarm gets one.
     std::optional<Moment> acknowledged;
+    // An alarm the event gets because it had none: its trigger (when `alarmOffset` gives none)
+    // and description.
+    qint64 newAlarmOffset = 0;
+    QString alarmDescription;
 };
 
 struct EditResult

@@ -25,14 +25,8 @@ public:
     QTimeZone zone(const QString &tzid)
     {
         auto it = m_zones.find(tzid);
-        if (it == m_zones.end()) {
-            // Only names from the list: the zone database would also take a text such as
-            // "Eigen" for a rule of its own, with an offset nobody meant.
-            QByteArray id = tzid.toUtf8();
-            if (!QTimeZone::isTimeZoneIdAvailable(id))
-                id = QTimeZone::windowsIdToDefaultIanaId(id);
-            it = m_zones.insert(tzid, id.isEmpty() ? QTimeZone() : QTimeZone(id));
-        }
+        if (it == m_zones.end())
+            it = m_zones.insert(tzid, knownZone(tzid));
         return *it;
     }
 
@@ -83,9 +77,6 @@ struct EventName
     QString text() const { return eventName(date, summary); }
 };
 
-// A RECURRENCE-ID as the UID file keeps it: the moment in UTC where the zone is known, else
-// the wall-clock time or the day as written. The same occurrence gives the same text at every
-// import, whatever zone its file names it in.
 QString recurrenceIdText(const Moment &m, const std::optional<QDateTime> &utc)
 {
     if (m.kind == Moment::Date)
@@ -94,6 +85,46 @@ QString recurrenceIdText(const Moment &m, const std::optional<QDateTime> &utc)
         return utc->toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     return QDateTime(m.date, m.time).toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
 }
+
+} // namespace
+
+QTimeZone knownZone(const QString &tzid)
+{
+    // Only names from the list: the zone database would also take a text such as "Eigen" for a
+    // rule of its own, with an offset nobody meant.
+    QByteArray id = tzid.toUtf8();
+    if (!QTimeZone::isTimeZoneIdAvailable(id))
+        id = QTimeZone::windowsIdToDefaultIanaId(id);
+    return id.isEmpty() ? QTimeZone() : QTimeZone(id);
+}
+
+std::optional<QDateTime> momentIn(const Moment &m, const QTimeZone &zone)
+{
+    switch (m.kind) {
+    case Moment::Date:
+        return QDateTime(m.date, QTime(0, 0), zone);
+    case Moment::Floating:
+        return QDateTime(m.date, m.time, zone);
+    case Moment::Utc:
+        return QDateTime(m.date, m.time, Qt::UTC).toTimeZone(zone);
+    case Moment::Zoned:
+        break;
+    }
+    const QTimeZone own = knownZone(m.tzid);
+    if (own.isValid())
+        return QDateTime(m.date, m.time, own).toTimeZone(zone);
+    if (m.utc)
+        return QDateTime::fromSecsSinceEpoch(*m.utc, zone);
+    return std::nullopt;
+}
+
+QString recurrenceIdText(const Moment &m, const QTimeZone &zone)
+{
+    const bool wall = m.kind == Moment::Floating || m.kind == Moment::Date;
+    return recurrenceIdText(m, wall ? std::nullopt : momentIn(m, zone));
+}
+
+namespace {
 
 class Importer
 {

@@ -135,6 +135,18 @@ ImportResult importCalendar(const QByteArray &bytes, const QStringList &afsprake
                             const QStringList &herhaaldData, const QStringList &verjaardagenData,
                             const ImportOptions &options, const QSet<QString> &known = {});
 
+// A zone by its TZID: an IANA id, or a name another desktop uses for one; invalid for any other
+// name.
+QTimeZone knownZone(const QString &tzid);
+// A date or date-time value as a moment in `zone`: UTC and zoned times converted, floating times
+// and days taken as they are there; nothing for a zone nobody knows that the file did not
+// convert.
+std::optional<QDateTime> momentIn(const Moment &m, const QTimeZone &zone);
+// A RECURRENCE-ID as the UID file keeps it: the moment in UTC where the zone is known, else the
+// wall-clock time or the day as written. The same occurrence gives the same text at every import,
+// whatever zone its file names it in.
+QString recurrenceIdText(const Moment &m, const QTimeZone &zone);
+
 // What the user is told: what was added, what was left out and what was changed, grouped by
 // reason and named; or, for a file that cannot be used, why, and that nothing changed.
 QString importMessage(const ImportResult &result, const QString &path);

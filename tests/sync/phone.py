@@ -2,32 +2,87 @@
 """The user's phone: another client of the calendar server (python3-caldav), which adds, edits
 and deletes events while Planwacht's sync is away.
 
-    phone.py URL USER PASSWORD CALENDAR_PATH CA add|edit|delete UID [SUMMARY]
+    phone.py URL USER PASSWORD CALENDAR_PATH CA ACTION UID [ARGS...]
 
-CA: the certificate to trust, or "-" for none. Prints the event's href.
+CA: the certificate to trust, or "-" for none. ACTION:
+  add UID SUMMARY [DTSTART [RRULE]]  a new event of an hour (DTSTART in UTC, 20270120T080000Z
+                                     unless given) with a display alarm 15 minutes before it,
+                                     a location and an attendee
+  edit UID SUMMARY                   its summary changed, all else kept
+  move UID DTSTART                   its start (and end) moved, in UTC
+  delete UID                         the event deleted
+  ack UID MOMENT                     its alarm acknowledged at MOMENT (UTC)
+  todo UID SUMMARY                   a to-do
+  put UID                            the calendar object on standard input, as it is
+  get UID                            prints the calendar object as the server has it
+Prints the event's href (get: its text).
 """
 import sys
 
 import caldav
+import icalendar
 
 url, user, password, path, ca, action, uid = sys.argv[1:8]
-summary = sys.argv[8] if len(sys.argv) > 8 else ""
+rest = sys.argv[8:]
 client = caldav.DAVClient(url=url, username=user, password=password,
                           ssl_verify_cert=True if ca == "-" else ca)
 calendar = client.calendar(url=url.rstrip("/") + path)
+
+
+def event_text(uid, summary, start, rule=None):
+    end = start[:9] + f"{int(start[9:11]) + 1:02d}" + start[11:]
+    return ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Planwacht tests//phone//NL\r\n"
+            f"BEGIN:VEVENT\r\nUID:{uid}\r\nDTSTAMP:20261201T120000Z\r\n"
+            f"DTSTART:{start}\r\nDTEND:{end}\r\n" + (f"RRULE:{rule}\r\n" if rule else "") +
+            f"SUMMARY:{summary}\r\nLOCATION:Kamer 4\r\n"
+            "ATTENDEE;CN=Ben:mailto:ben@example.org\r\n"
+            "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Herinnering\r\nTRIGGER:-PT15M\r\n"
+            "END:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+
+
+def master(event):
+    for component in event.icalendar_instance.walk("VEVENT"):
+        if "RECURRENCE-ID" not in component:
+            return component
+    return event.icalendar_instance.walk("VEVENT")[0]
+
+
 if action == "add":
-    event = calendar.save_event(
-        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Planwacht tests//phone//NL\r\n"
-        f"BEGIN:VEVENT\r\nUID:{uid}\r\nDTSTAMP:20261201T120000Z\r\n"
-        "DTSTART:20270120T080000Z\r\nDTEND:20270120T090000Z\r\n"
-        f"SUMMARY:{summary}\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+    start = rest[1] if len(rest) > 1 else "20270120T080000Z"
+    event = calendar.save_event(event_text(uid, rest[0], start, rest[2] if len(rest) > 2 else None))
 elif action == "edit":
     event = calendar.event_by_uid(uid)
-    event.icalendar_instance.walk("VEVENT")[0]["summary"] = summary
+    master(event)["summary"] = rest[0]
+    event.save()
+elif action == "move":
+    event = calendar.event_by_uid(uid)
+    component = master(event)
+    length = component.decoded("dtend") - component.decoded("dtstart")
+    start = icalendar.vDatetime.from_ical(rest[0])
+    component["dtstart"] = icalendar.vDatetime(start)
+    component["dtend"] = icalendar.vDatetime(start + length)
     event.save()
 elif action == "delete":
     event = calendar.event_by_uid(uid)
     event.delete()
+elif action == "ack":
+    event = calendar.event_by_uid(uid)
+    alarm = master(event).walk("VALARM")[0]
+    if "ACKNOWLEDGED" in alarm:
+        del alarm["ACKNOWLEDGED"]
+    alarm.add("ACKNOWLEDGED", icalendar.vDatetime.from_ical(rest[0]))
+    event.save()
+elif action == "todo":
+    event = calendar.save_todo(
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Planwacht tests//phone//NL\r\n"
+        f"BEGIN:VTODO\r\nUID:{uid}\r\nDTSTAMP:20261201T120000Z\r\nSUMMARY:{rest[0]}\r\n"
+        "END:VTODO\r\nEND:VCALENDAR\r\n")
+elif action == "put":
+    event = calendar.save_event(sys.stdin.read())
+elif action == "get":
+    event = calendar.event_by_uid(uid)
+    sys.stdout.write(event.data)
+    sys.exit(0)
 else:
     sys.exit("unknown action " + action)
 print(event.url.path)

@@ -1,0 +1,70 @@
+// What one sync did, or would do, or why it could not: the counts both ways, what it kept twice
+// or brought back, what it left on the server, and the texts that tell the user.
+#pragma once
+
+#include "davoutcome.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+
+namespace Core::Sync {
+
+struct SyncResult
+{
+    enum class Kind {
+        Done,          // the sync ran to its end
+        Preview,       // a first sync counted what it would do, and did nothing
+        Failed,        // it stopped; `message` says why, and the next sync completes it
+        Busy,          // another sync of this folder was running
+        NotConfigured, // no calendar is chosen, or the sync is off
+        NoPassword,    // no password is kept for the account
+    };
+    Kind kind = Kind::Done;
+    Status failure = Status::Ok; // the kind of a server's failure
+    QString message;             // why it failed, in Dutch
+    QDateTime at;                // when it ended
+    QString calendar;            // the calendar's name
+    bool firstSync = false;
+
+    // What came here from the server, and what went there from here.
+    int addedHere = 0;
+    int changedHere = 0;
+    int removedHere = 0;
+    int addedThere = 0;
+    int changedThere = 0;
+    int removedThere = 0;
+    int linked = 0;       // records and events found to be the same appointment
+    int acknowledged = 0; // alarms given, told or heard of: no edit of an appointment
+    // Both sides changed one appointment: both versions stay, as two records and two events.
+    QStringList conflicts;
+    // Deleted on one side and changed on the other: the change won and the record came back.
+    QStringList restored;
+    // Objects left on the server as they are (first seen in this sync), by reason; some names.
+    std::map<QString, int> leftAlone;
+    QStringList leftAloneNames;
+    // What could not be done this time and why; the next sync tries again.
+    QStringList skipped;
+    int requests = 0;
+
+    bool succeeded() const { return kind == Kind::Done || kind == Kind::Preview; }
+    int nieuw() const { return addedHere + addedThere; }
+    int gewijzigd() const { return changedHere + changedThere; }
+    int verwijderd() const { return removedHere + removedThere; }
+};
+
+// "2 nieuw, 1 gewijzigd, 0 verwijderd".
+QString countsText(const SyncResult &result);
+// The line the tray tip and the dialog show: "Gesynchroniseerd om 14:05: 2 nieuw, 1 gewijzigd,
+// 0 verwijderd", or "Synchronisatie mislukt om 14:05: " and why.
+QString statusLine(const SyncResult &result);
+// The whole summary: the status line, what came and went both ways, what was kept twice or came
+// back, what was left on the server, and what waits for the next sync.
+QString summaryText(const SyncResult &result);
+// What a first sync will do, asked before it does it: "voegt 1.234 afspraken toe, stuurt 56
+// naar de server".
+QString previewText(const SyncResult &result);
+
+} // namespace Core::Sync

@@ -1,0 +1,48 @@
+// Setting the sync up: which of the user's calendars it takes, the client of the chosen server,
+// and what it tells the user while doing so.
+#include "syncsetup.h"
+
+#include "davaddress.h"
+#include "passwordstore.h"
+
+namespace Core::Sync {
+
+QList<DavCalendar> eventCalendars(const Discovery &discovery)
+{
+    QList<DavCalendar> calendars;
+    for (const DavCalendar &calendar : discovery.calendars) {
+        if (calendar.holdsEvents)
+            calendars.append(calendar);
+    }
+    return calendars;
+}
+
+CalendarChoice chooseCalendar(const Discovery &discovery)
+{
+    const QList<DavCalendar> calendars = eventCalendars(discovery);
+    if (calendars.size() == 1)
+        return {calendars.first(), {}};
+    if (calendars.isEmpty())
+        return {std::nullopt, discovery.calendars.isEmpty()
+                                  ? QStringLiteral("Op de server staat geen agenda van je.")
+                                  : QStringLiteral("Op de server staat geen agenda van je die "
+                                                   "afspraken kan bevatten.")};
+    QStringList names;
+    for (const DavCalendar &calendar : calendars)
+        names.append(QStringLiteral("'%1' (%2)").arg(calendar.name(), calendar.href));
+    return {std::nullopt, QStringLiteral("Op de server staan meer agenda's van je: %1. Geef het "
+                                         "adres van de agenda zelf op.")
+                              .arg(names.join(QStringLiteral(", ")))};
+}
+
+CalDavClient::Account accountOf(const Settings::SyncSettings &settings, const QString &password)
+{
+    return {QUrl(settings.server), settings.user, password, settings.caFile};
+}
+
+QString passwordKey(const Settings::SyncSettings &settings)
+{
+    return PasswordStore::accountKey(QUrl(settings.server), settings.user);
+}
+
+} // namespace Core::Sync

@@ -1,0 +1,60 @@
+// What the sync keeps per event in the UID file's entries: where the event lies on the server,
+// its ETag, the record as both sides had it at the last sync, and the notes other programs
+// leave for the sync (a snooze).
+#pragma once
+
+#include "uidfile.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Core::Sync {
+
+// An entry's sync state, read from and written to its JSON fields:
+//   href, etag   the calendar object on the server and its ETag as last seen or written
+//   base         the record (whole, with its flag) as both sides had it at the last sync
+//   object       for an entry that names no record: "series" (a series whose occurrences come
+//                and go with the window; `data` holds the object, `day` the day its occurrences
+//                were last taken in) or "kept" (an object left on the server; `reason` says why)
+//   snoozed      {from, to}: Belmelder put this appointment's alarm off from `from` to `to`
+//   local        the record's lines (without its flag) of an appointment that a snooze made
+//                here and that stays here while it is unchanged
+struct SyncState
+{
+    QString href;
+    QString etag;
+    QStringList base;
+    QString object;
+    QString data;
+    QString day;
+    QString reason;
+    QString snoozedFrom;
+    QString snoozedTo;
+    QStringList local;
+
+    static SyncState of(const QJsonObject &json);
+    QJsonObject toJson() const;
+
+    bool onServer() const { return !href.isEmpty(); }
+    bool isSeries() const { return object == QLatin1String("series"); }
+    bool isKept() const { return object == QLatin1String("kept"); }
+};
+
+namespace SyncNotes {
+// The note Belmelder's snooze leaves on an appointment the sync knows: its alarm moved from
+// `from` to `to` is this desktop's own; the server keeps the alarm, acknowledged.
+QJsonObject snoozed(const QString &from, const QString &to);
+// The note on an appointment a snooze added here (`identity`: its lines without the flag): it
+// stays here while it is unchanged.
+QJsonObject local(const QStringList &identity);
+} // namespace SyncNotes
+
+// The record as the server should see it: a snoozed alarm as the alarm it was, given.
+QStringList serverView(UidList list, const QStringList &record, const SyncState &state);
+// Whether the record is a snooze's own, never sent.
+bool staysLocal(UidList list, const QStringList &record, const SyncState &state);
+
+} // namespace Core::Sync

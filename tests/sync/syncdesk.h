@@ -1,0 +1,132 @@
+// A desktop for the sync's tests: a data folder of its own with Planwacht's files, changed through
+// the appointment book as the editors change it, and synced with the test's server.
+#pragma once
+
+#include "appointmentbook.h"
+#include "caldavclient.h"
+#include "records.h"
+#include "settings.h"
+#include "startup.h"
+#include "syncengine.h"
+#include "syncsetup.h"
+#include "testserver.h"
+
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+// The zone and the moment the tests' desktops live in.
+inline QTimeZone testZone()
+{
+    return QTimeZone("Europe/Amsterdam");
+}
+inline QDateTime testMoment(int day = 10, int month = 1, int hour = 12, int minute = 0)
+{
+    return QDateTime(QDate(2027, month, day), QTime(hour, minute), testZone());
+}
+
+class SyncDesk
+{
+public:
+    explicit SyncDesk(const TestServer &server, const QString &calendar = {})
+    {
+        settings.enabled = true;
+        settings.server = server.value(QStringLiteral("url"));
+        settings.user = QStringLiteral("anna");
+        settings.calendar =
+            calendar.isEmpty() ? server.value(QStringLiteral("calendar")) : calendar;
+        settings.calendarName = QStringLiteral("Werk");
+        settings.caFile = server.value(QStringLiteral("ca"));
+        EXPECT_TRUE(Core::Settings::setSyncSettings(folder(), settings).ok);
+        book.openFolder(folder(), Core::DesignPosition);
+    }
+
+    QString folder() const { return m_dir.path(); }
+
+    Core::Sync::SyncResult sync(const QDateTime &now = testMoment(), bool preview = false,
+                                const QString &password = QStringLiteral("annapw"))
+    {
+        Core::Sync::CalDavClient client(Core::Sync::accountOf(settings, password));
+        const Core::Sync::SyncResult result =
+            Core::Sync::SyncEngine(folder(), settings, client).run({now, testZone(), preview});
+        book.reloadOutsideChanges();
+        return result;
+    }
+
+    // The book as another program's write left it.
+    const QStringList &lines(Core::AppointmentBook::List list)
+    {
+        book.reloadOutsideChanges();
+        return book.lines(list);
+    }
+    QList<QStringList> records(Core::AppointmentBook::List list)
+    {
+        const QStringList &all = lines(list);
+        const Core::RecordLayout layout = book.layout(list);
+        QList<QStringList> found;
+        for (int i = 0; i < layout.completeRecordCount(all.size()); ++i)
+            found.append(Core::recordLines(all, layout, i));
+        return found;
+    }
+    // The record of `list` whose description (or name) is `text`; empty when there is none.
+    QStringList find(Core::AppointmentBook::List list, const QString &text)
+    {
+        const int at = list == Core::AppointmentBook::Afspraken ? 3
+                       : list == Core::AppointmentBook::Herhaald ? 3
+                                                                 : 1;
+        for (const QStringList &record : records(list)) {
+            if (record.value(at) == text)
+                return record;
+        }
+        return {};
+    }
+    int count(Core::AppointmentBook::List list, const QString &text)
+    {
+        const int at = list == Core::AppointmentBook::Verjaardagen ? 1 : 3;
+        int n = 0;
+        for (const QStringList &record : records(list))
+            n += record.value(at) == text;
+        return n;
+    }
+
+    void add(Core::AppointmentBook::List list, const QStringList &record)
+    {
+        lines(list);
+        book.apply(list, Core::RecordChange::add(record));
+    }
+    // Replaces the record `text` names, as an editor does (the flag back to "0" for an
+    // appointment unless given).
+    void edit(Core::AppointmentBook::List list, const QString &text, const QStringList &record)
+    {
+        const QStringList was = find(list, text);
+        ASSERT_FALSE(was.isEmpty()) << text.toStdString();
+        book.apply(list, Core::RecordChange::replace({was, 0}, record));
+    }
+    void remove(Core::AppointmentBook::List list, const QString &text)
+    {
+        const QStringList was = find(list, text);
+        ASSERT_FALSE(was.isEmpty()) << text.toStdString();
+        book.apply(list, Core::RecordChange::remove({was, 0}));
+    }
+    // The alarm check marked the appointment given.
+    void give(const QString &text)
+    {
+        const QStringList was = find(Core::AppointmentBook::Afspraken, text);
+        ASSERT_FALSE(was.isEmpty()) << text.toStdString();
+        book.apply(Core::AppointmentBook::Afspraken,
+                   Core::RecordChange::setFlag({was, 0}, Core::Gemeld), false);
+    }
+
+    Core::Settings::SyncSettings settings;
+    Core::AppointmentBook book;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+inline QStringList afspraak(const QString &datum, const QString &alarm, const QString &tijd,
+                            const QString &beschrijving, const QString &flag = Core::NotYetGemeld)
+{
+    return Core::afspraakLines(datum, alarm, tijd, beschrijving, flag);
+}
