@@ -7,11 +7,14 @@
 #include "programfolder.h"
 #include "recordfile.h"
 #include "records.h"
+#include "settings.h"
 #include "sorting.h"
 #include "startup.h"
+#include "syncnotes.h"
 #include "textforms.h"
 
 #include <QDir>
+#include <QUuid>
 
 #include <optional>
 
@@ -50,6 +53,22 @@ QString message(const QString &path, bool unreadable)
            u" kan niet worden geschreven. Controleer of je in die map mag schrijven en of de "
            u"schijf niet vol is; houdt een ander programma het bestand bezet, probeer het dan zo "
            u"nog eens. Het alarm blijft in de lijst staan.";
+}
+
+// The sync's state in the UID entry of the appointment whose alarm window entry is `entry`, as
+// the file holds it now; none when it has none.
+QJsonObject syncStateOf(const RecordFile &file, const QStringList &entry)
+{
+    if (!file.uidFile())
+        return {};
+    try {
+        const UidTable table = UidFile::read(file.uidFile()->path());
+        if (const UidEntry *found = table.find(UidList::Afspraken, entry, 0))
+            return found->syncState;
+    } catch (const PlatformError &) {
+        // Unreadable: the snooze's own alarm time is the one noted.
+    }
+    return {};
 }
 
 QString goneMessage(const QStringList &record)
@@ -95,14 +114,33 @@ Snoozed snooze(const QString &dataFolder, const QStringList &entry, const QDateT
         // reads the file again if another program wrote it since, and finds the record there.
         file.load();
         if (const std::optional<QStringList> record = moved(entry, snoozedUntil(now, minutes))) {
-            // The record as Planwacht gave it: its flag is no part of its identity.
+            // The record as Planwacht gave it: its flag is no part of its identity. A snooze is
+            // this desktop's own: the sync keeps the alarm it put off as the calendar's.
             const RecordRef given{entry + QStringList{Gemeld}};
-            gone = file.apply({RecordChange::replace(given, *record)}, SorteerOpTijd).gone > 0;
+            const QString from = SyncNotes::snoozedFrom(syncStateOf(file, entry),
+                                                        entry.at(AlarmRecord::AlarmTijd));
+            const EntryUpdate note{EntryUpdate::MergeIfSynced, {},
+                                   SyncNotes::snoozed(from, record->at(AfspraakRecord::AlarmTijd))};
+            gone = file.apply({RecordChange::replace(given, *record).withEntry(note)},
+                              SorteerOpTijd)
+                       .gone > 0;
             if (!gone)
                 return {true, *record, {}};
         }
         const QStringList record = afspraak(entry, now, minutes);
-        file.apply({RecordChange::add(record)}, SorteerOpTijd);
+        RecordChange add = RecordChange::add(record);
+        // While a sync runs, the new appointment stays here: the alarm it gives again is this
+        // desktop's, and the server hears of the alarm given.
+        if (Settings::syncSettings(dataFolder).enabled) {
+            QStringList identity = record;
+            identity.removeAt(AfspraakRecord::Vlag);
+            add = add.withEntry({EntryUpdate::Set,
+                                 {u"sluimer-" + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                      u"@planwacht",
+                                  {}},
+                                 SyncNotes::local(identity)});
+        }
+        file.apply({add}, SorteerOpTijd);
         return {true, record, gone ? goneMessage(record) : QString()};
     } catch (const PlatformError &error) {
         return {false, {}, message(path, error.kind() == PlatformError::Kind::CannotOpenFile)};

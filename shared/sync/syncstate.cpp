@@ -5,6 +5,7 @@
 
 #include "datetimeline.h"
 #include "records.h"
+#include "syncnotes.h"
 
 #include <QJsonArray>
 
@@ -19,10 +20,10 @@ const QString ObjectKey = QStringLiteral("object");
 const QString DataKey = QStringLiteral("data");
 const QString DayKey = QStringLiteral("day");
 const QString ReasonKey = QStringLiteral("reason");
-const QString SnoozedKey = QStringLiteral("snoozed");
-const QString FromKey = QStringLiteral("from");
-const QString ToKey = QStringLiteral("to");
-const QString LocalKey = QStringLiteral("local");
+using SyncNotes::FromKey;
+using SyncNotes::LocalKey;
+using SyncNotes::SnoozedKey;
+using SyncNotes::ToKey;
 
 QStringList lines(const QJsonValue &value)
 {
@@ -85,20 +86,6 @@ QJsonObject SyncState::toJson() const
     put(json, LocalKey, local);
     return json;
 }
-
-namespace SyncNotes {
-
-QJsonObject snoozed(const QString &from, const QString &to)
-{
-    return {{SnoozedKey, QJsonObject{{FromKey, from}, {ToKey, to}}}};
-}
-
-QJsonObject local(const QStringList &identity)
-{
-    return {{LocalKey, QJsonArray::fromStringList(identity)}};
-}
-
-} // namespace SyncNotes
 
 QStringList serverView(UidList list, const QStringList &record, const SyncState &state)
 {

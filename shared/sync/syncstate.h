@@ -22,6 +22,7 @@ namespace Core::Sync {
 //   snoozed      {from, to}: Belmelder put this appointment's alarm off from `from` to `to`
 //   local        the record's lines (without its flag) of an appointment that a snooze made
 //                here and that stays here while it is unchanged
+// (the last two are the notes of syncnotes.h).
 struct SyncState
 {
     QString href;
@@ -42,15 +43,6 @@ struct SyncState
     bool isSeries() const { return object == QLatin1String("series"); }
     bool isKept() const { return object == QLatin1String("kept"); }
 };
-
-namespace SyncNotes {
-// The note Belmelder's snooze leaves on an appointment the sync knows: its alarm moved from
-// `from` to `to` is this desktop's own; the server keeps the alarm, acknowledged.
-QJsonObject snoozed(const QString &from, const QString &to);
-// The note on an appointment a snooze added here (`identity`: its lines without the flag): it
-// stays here while it is unchanged.
-QJsonObject local(const QStringList &identity);
-} // namespace SyncNotes
 
 // The record as the server should see it: a snoozed alarm as the alarm it was, given.
 QStringList serverView(UidList list, const QStringList &record, const SyncState &state);

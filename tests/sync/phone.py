@@ -70,7 +70,7 @@ elif action == "ack":
     alarm = master(event).walk("VALARM")[0]
     if "ACKNOWLEDGED" in alarm:
         del alarm["ACKNOWLEDGED"]
-    alarm.add("ACKNOWLEDGED", icalendar.vDatetime.from_ical(rest[0]))
+    alarm.add("ACKNOWLEDGED", icalendar.vDatetime(icalendar.vDatetime.from_ical(rest[0])))
     event.save()
 elif action == "todo":
     event = calendar.save_todo(

@@ -4,7 +4,8 @@
     servers.py KIND
 
 KIND: radicale, radicale-tls, radicale-tls-nosan (a certificate without this address in it),
-xandikos, fake, fake-tls (a small server of answers the real ones never give), keyring (a
+radicale-race (Radicale behind a proxy that changes an object named in its race file just before
+the sync's conditional write of it), xandikos, fake, fake-tls (a small server of answers the real ones never give), keyring (a
 private session bus with an unlocked gnome-keyring), keyring-nologin (the same without a login
 keyring), bus (a private session bus without a keyring).
 
@@ -297,6 +298,82 @@ def member(name, etag):
             '</d:getetag></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>')
 
 
+class RaceHandler(http.server.BaseHTTPRequestHandler):
+    """A proxy in front of Radicale that plays the phone's write in the very moment before the
+    sync's own: a conditional write to a path named in the race file first finds the object
+    changed (its LOCATION, or its SUMMARY), so the server answers it 412."""
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def __getattr__(self, name):
+        if name.startswith("do_"):
+            return self.forward
+        raise AttributeError(name)
+
+    def backend(self, method, path, body=b"", headers=None):
+        conn = http.client.HTTPConnection("127.0.0.1", BACKEND_PORT)
+        conn.request(method, path, body, headers or {})
+        answer = conn.getresponse()
+        data = answer.read()
+        result = (answer.status, answer.getheaders(), data)
+        conn.close()
+        return result
+
+    def race(self, path, kind):
+        auth = {"Authorization": self.headers.get("Authorization", "")}
+        status, _, data = self.backend("GET", path, b"", auth)
+        if status != 200:
+            return
+        text = data.decode()
+        if kind == "summary":
+            text = re.sub(r"SUMMARY:([^\r\n]*)", r"SUMMARY:\1 (telefoon)", text, count=1)
+        else:
+            text = text.replace("END:VEVENT", "LOCATION:Op de gang\r\nEND:VEVENT", 1)
+        self.backend("PUT", path, text.encode(),
+                     {**auth, "Content-Type": "text/calendar; charset=utf-8"})
+
+    def forward(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length else b""
+        if self.headers.get("If-Match") and self.command in ("PUT", "DELETE"):
+            races = {}
+            if os.path.exists(RACE):
+                with open(RACE) as f:
+                    races = dict(line.rstrip("\n").split("\t") for line in f if "\t" in line)
+            if self.path in races:
+                self.race(self.path, races.pop(self.path))
+                with open(RACE, "w") as f:
+                    f.writelines(f"{p}\t{k}\n" for p, k in races.items())
+        headers = {k: v for k, v in self.headers.items()
+                   if k.lower() not in ("host", "content-length", "connection")}
+        status, answer_headers, data = self.backend(self.command, self.path, body, headers)
+        self.send_response(status)
+        for key, value in answer_headers:
+            if key.lower() not in ("content-length", "connection", "transfer-encoding",
+                                   "server", "date"):
+                self.send_header(key, value)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+
+BACKEND_PORT = 0
+RACE = os.path.join(workdir, "race")
+
+
+def racing():
+    global BACKEND_PORT
+    info = radicale(False)
+    BACKEND_PORT = int(info["url"].rsplit(":", 1)[1].rstrip("/"))
+    server = Listener(("127.0.0.1", 0), RaceHandler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    info["url"] = f"http://127.0.0.1:{server.server_address[1]}/"
+    info["race"] = RACE
+    return info
+
+
 class Listener(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
 
@@ -381,6 +458,8 @@ def main():
             info = radicale(kind != "radicale", "nosan" if kind.endswith("nosan") else "cert")
         elif kind == "xandikos":
             info = xandikos()
+        elif kind == "radicale-race":
+            info = racing()
         elif kind in ("fake", "fake-tls"):
             info = fake(kind == "fake-tls")
         elif kind in ("keyring", "keyring-nologin", "bus"):
