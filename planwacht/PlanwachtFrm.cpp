@@ -13,16 +13,20 @@
 #include "PlanwachtInstellenFrm.h"
 #include "PositieFrm.h"
 #include "SoundOnAlarmOption.h"
+#include "SyncOptions.h"
+#include "SynchroniserenFrm.h"
 #include "TrayIcon.h"
 #include "VerjaardagFrm.h"
 #include "application.h"
 #include "appointmentbook.h"
+#include "clock.h"
 #include "launcher.h"
 #include "messages.h"
 #include "minuteclock.h"
 #include "outsidechanges.h"
 #include "records.h"
 #include "startup.h"
+#include "syncservice.h"
 #include "textforms.h"
 
 #include <QAction>
@@ -38,11 +42,13 @@
 using namespace Core;
 
 TPlanwachtForm::TPlanwachtForm(const PlanwachtEnvironment &environment, AppointmentBook &book,
-                               MinuteClock &minuteClock, QWidget *parent)
+                               MinuteClock &minuteClock, Core::Sync::SyncService &sync,
+                               QWidget *parent)
     : QWidget(parent)
     , m_environment(environment)
     , m_book(book)
     , m_minuteClock(minuteClock)
+    , m_sync(sync)
 {
     setObjectName(QStringLiteral("PlanwachtForm"));
     setWindowTitle(QStringLiteral("Planwacht"));
@@ -72,6 +78,20 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtEnvironment &environment, Appointm
     connect(TrayIcon1, &TTrayIcon::OnDblClick, this, &TPlanwachtForm::TrayIcon1DblClick);
     // The panel came up after Planwacht: the icon takes the place of the taskbar entry.
     connect(TrayIcon1, &TTrayIcon::placed, this, [this] { setWindowType(Qt::Tool); });
+    // The sync's items, and what the last sync did in the tray's tip.
+    new SyncOptions(
+        m_sync, m_environment.dataMap, ui.AgendaSynchroniseren_Mnu,
+        {ui.NuSynchroniseren_Mnu, ui.NuSynchroniseren2_Mnu},
+        [this] { AgendaSynchroniseren_MnuClick(); },
+        [this](const QString &status) {
+            TrayIcon1->setTip(status.isEmpty() ? QStringLiteral("Planwacht") : status);
+        },
+        this);
+    // A change of the data files, here or by another program, reaches the server a few seconds
+    // later.
+    connect(&m_book, &AppointmentBook::changed, &m_sync, &Core::Sync::SyncService::localChange);
+    connect(&m_book, &AppointmentBook::possiblyChangedOnDisk, &m_sync,
+            &Core::Sync::SyncService::localChange);
 
     // Every minute the labels show it, another program's changes are loaded, and then the
     // check runs on them.
@@ -187,8 +207,11 @@ void TPlanwachtForm::FormShow()
 
     m_shown = true;
     m_outsideChanges->start();
-    // The first reading of the clock fills the labels and gives the first check.
-    m_minuteClock.start();
+    // The labels show the time at once; the first reading of the minute clock gives the first
+    // check, once the sync at start has brought what other devices saw (a few seconds at most).
+    showClock(Now::at(m_environment.clock->now()));
+    m_sync.start();
+    m_sync.whenStartedUp(StartUpSyncWaitMs, [this] { m_minuteClock.start(); });
 }
 
 // The stored position, unless the file cannot give one or it lies off every screen: then the
@@ -223,11 +246,16 @@ void TPlanwachtForm::Minuten_TimerTimer()
     m_minuteClock.tick();
 }
 
-void TPlanwachtForm::showMinute(const Now &now)
+void TPlanwachtForm::showClock(const Now &now)
 {
     ui.Datum->setText(now.datum);
     ui.Tijd->setText(now.tijd);
     ui.WelkeDag->setText(weekdayName(now.weekday));
+}
+
+void TPlanwachtForm::showMinute(const Now &now)
+{
+    showClock(now);
     m_outsideChanges->load();
     m_alarm->check(now);
 }
@@ -410,4 +438,10 @@ void TPlanwachtForm::StartPlanwachtBackup_MnuClick()
 {
     StartProgramIn(this, m_environment.programFolder, QStringLiteral("PlanwachtBackup"),
                    m_environment.dataMap);
+}
+
+void TPlanwachtForm::AgendaSynchroniseren_MnuClick()
+{
+    if (m_windows.SynchroniserenForm)
+        m_windows.SynchroniserenForm->showDialog();
 }

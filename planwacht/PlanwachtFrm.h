@@ -20,6 +20,7 @@ class TInfoBox;
 class TListDialog;
 class TPlanwachtInstellenForm;
 class TPositieBox;
+class TSynchroniserenForm;
 class TVerjaardagForm;
 
 namespace Core {
@@ -27,6 +28,9 @@ class AppointmentBook;
 class MinuteClock;
 struct Now;
 } // namespace Core
+namespace Core::Sync {
+class SyncService;
+}
 
 // The dialogs the window's menus open. The program makes them once, just after the window is
 // up, and they live as long as it does; a menu item chosen before does nothing.
@@ -39,14 +43,20 @@ struct PlanwachtWindows
     TPositieBox *PositieBox = nullptr;
     TVerjaardagForm *VerjaardagForm = nullptr;
     THerhAfsprakenForm *HerhAfsprakenForm = nullptr;
+    TSynchroniserenForm *SynchroniserenForm = nullptr;
 };
 
 class TPlanwachtForm : public QWidget
 {
     Q_OBJECT
 public:
+    // The first alarm check waits this long at most for the sync at start, so that an alarm seen
+    // on another device while this one was off does not ring again.
+    static constexpr int StartUpSyncWaitMs = 5000;
+
     TPlanwachtForm(const PlanwachtEnvironment &environment, Core::AppointmentBook &book,
-                   Core::MinuteClock &minuteClock, QWidget *parent = nullptr);
+                   Core::MinuteClock &minuteClock, Core::Sync::SyncService &sync,
+                   QWidget *parent = nullptr);
     ~TPlanwachtForm() override;
 
     // Reads the files and shows the window, which starts the clock and gives the first check.
@@ -85,6 +95,7 @@ public Q_SLOTS:
     void PlanwachtInstellen_MnuClick();
     void Positie_MnuClick();
     void StartPlanwachtBackup_MnuClick();
+    void AgendaSynchroniseren_MnuClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -97,6 +108,7 @@ private:
     void FormShow();
     void connectMenus();
     void showMinute(const Core::Now &now);
+    void showClock(const Core::Now &now);
     void placeWindow();
     void showHidden(bool hidden);
     void setWindowType(Qt::WindowType kind);
@@ -105,6 +117,7 @@ private:
     const PlanwachtEnvironment m_environment;
     Core::AppointmentBook &m_book;
     Core::MinuteClock &m_minuteClock;
+    Core::Sync::SyncService &m_sync;
     AlarmGiver *m_alarm = nullptr;
     OutsideChanges *m_outsideChanges = nullptr;
     AfsprakenListModel *m_lines = nullptr;

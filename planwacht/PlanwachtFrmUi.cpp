@@ -163,6 +163,11 @@ void PlanwachtFrmUi::setupMenus(QWidget *form)
         item(options, "ExporteerICalendar_Mnu", QStringLiteral("&Exporteren naar iCalendar..."));
     ImportICalendar_Mnu =
         item(options, "ImporteerICalendar_Mnu", QStringLiteral("&Importeren uit iCalendar..."));
+    separator(options, "NO_3");
+    AgendaSynchroniseren_Mnu = item(options, "AgendaSynchroniseren_Mnu",
+                                    QStringLiteral("Agenda &synchroniseren..."));
+    NuSynchroniseren_Mnu =
+        item(options, "NuSynchroniseren_Mnu", QStringLiteral("&Nu synchroniseren"));
     item(PopupMenu1, "VerbergAfspraken_Mnu", QStringLiteral("Ver&berg afspraken"), QKeySequence(Qt::CTRL | Qt::Key_B));
     separator(PopupMenu1, "NH_4");
     item(PopupMenu1, "Minimaliseervenster2_Mnu", QStringLiteral("M&inimaliseer venster"), QKeySequence(Qt::CTRL | Qt::Key_M));
@@ -174,6 +179,8 @@ void PlanwachtFrmUi::setupMenus(QWidget *form)
     Minimaliseervenster_Mnu = item(Icon_PopupMenu, "Minimaliseervenster_Mnu", QStringLiteral("Minimaliseer venster"));
     Laatvensterweerzien_Mnu = item(Icon_PopupMenu, "Laatvensterweerzien_Mnu", QStringLiteral("Laat venster weer zien"));
     separator(Icon_PopupMenu, "NP_2");
+    NuSynchroniseren2_Mnu =
+        item(Icon_PopupMenu, "NuSynchroniseren2_Mnu", QStringLiteral("Nu synchroniseren"));
     item(Icon_PopupMenu, "Planwachtinstellen2_Mnu", QStringLiteral("Planwacht instellen"));
     separator(Icon_PopupMenu, "NP_3");
     item(Icon_PopupMenu, "Afsluiten_Mnu", QStringLiteral("Afsluiten"));

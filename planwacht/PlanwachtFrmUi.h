@@ -38,6 +38,11 @@ public:
     QAction *SoundOnAlarm_Mnu = nullptr;
     QAction *ExportICalendar_Mnu = nullptr;
     QAction *ImportICalendar_Mnu = nullptr;
+    // Opties, "Agenda synchroniseren..." and "Nu synchroniseren", and the tray's "Nu
+    // synchroniseren".
+    QAction *AgendaSynchroniseren_Mnu = nullptr;
+    QAction *NuSynchroniseren_Mnu = nullptr;
+    QAction *NuSynchroniseren2_Mnu = nullptr;
 
 private:
     void setupMenus(QWidget *form);

@@ -7,13 +7,15 @@
 PlanwachtProgram::PlanwachtProgram(const PlanwachtEnvironment &environment)
     : environment(environment)
     , minuteClock(*environment.clock)
-    , PlanwachtForm(environment, book, minuteClock)
+    , sync(environment.dataMap, *environment.clock, *environment.passwords)
+    , PlanwachtForm(environment, book, minuteClock, sync)
 {}
 
 // The dialogs go first: the main window refers to them, and each list dialog to its editor.
 PlanwachtProgram::~PlanwachtProgram()
 {
     PlanwachtForm.setWindows({});
+    SynchroniserenForm.reset();
     HerhAfsprakenForm.reset();
     HerhInvoerenForm.reset();
     VerjaardagForm.reset();
@@ -49,7 +51,9 @@ void PlanwachtProgram::makeDialogs()
     VerjaardagForm = std::make_unique<TVerjaardagForm>(book, *VerjaardagInvoerenForm);
     HerhInvoerenForm = std::make_unique<THerhInvoerenForm>();
     HerhAfsprakenForm = std::make_unique<THerhAfsprakenForm>(book, *HerhInvoerenForm);
+    SynchroniserenForm = std::make_unique<TSynchroniserenForm>(sync, environment.dataMap);
     PlanwachtForm.setWindows({PlanwachtInstellenForm.get(), AfspraakInvoerenForm.get(),
                               AlleAfsprakenForm.get(), InfoBox.get(), PositieBox.get(),
-                              VerjaardagForm.get(), HerhAfsprakenForm.get()});
+                              VerjaardagForm.get(), HerhAfsprakenForm.get(),
+                              SynchroniserenForm.get()});
 }

@@ -12,10 +12,12 @@
 #include "PlanwachtFrm.h"
 #include "PlanwachtInstellenFrm.h"
 #include "PositieFrm.h"
+#include "SynchroniserenFrm.h"
 #include "VerjaardagFrm.h"
 #include "VerjaardagInvoerenFrm.h"
 #include "appointmentbook.h"
 #include "minuteclock.h"
+#include "syncservice.h"
 
 #include <memory>
 
@@ -34,6 +36,7 @@ public:
     const PlanwachtEnvironment environment;
     Core::AppointmentBook book;
     Core::MinuteClock minuteClock;
+    Core::Sync::SyncService sync;
     TPlanwachtForm PlanwachtForm;
     std::unique_ptr<TPlanwachtInstellenForm> PlanwachtInstellenForm;
     std::unique_ptr<TAfspraakInvoerenForm> AfspraakInvoerenForm;
@@ -45,4 +48,5 @@ public:
     std::unique_ptr<TVerjaardagInvoerenForm> VerjaardagInvoerenForm;
     std::unique_ptr<THerhAfsprakenForm> HerhAfsprakenForm;
     std::unique_ptr<THerhInvoerenForm> HerhInvoerenForm;
+    std::unique_ptr<TSynchroniserenForm> SynchroniserenForm;
 };

@@ -12,6 +12,7 @@
 #include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslError>
+#include <QThread>
 #include <QTimer>
 
 namespace Core::Sync {
@@ -213,9 +214,21 @@ HttpAnswer DavConnection::sendOnce(const QByteArray &method, const QUrl &url,
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] { stop(Status::Timeout); });
     timer.start(m_timeoutMs);
+    // A worker whose program ends breaks its request off at once; the sync leaves every file
+    // whole at any request.
+    QTimer interruption;
+    QObject::connect(&interruption, &QTimer::timeout, &loop, [&] {
+        if (QThread::currentThread()->isInterruptionRequested())
+            stop(Status::Network);
+    });
+    interruption.start(100);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
+    interruption.stop();
+    if (stoppedFor == Status::Network)
+        return failure(Status::Network,
+                       QStringLiteral("De verbinding met de server %1 is afgebroken.").arg(server));
     if (stoppedFor == Status::Ok && reply->bytesAvailable() > 0) {
         received += reply->read(m_maxAnswerBytes + 1 - received.size());
         if (received.size() > m_maxAnswerBytes)

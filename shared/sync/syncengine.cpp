@@ -352,7 +352,7 @@ SyncResult SyncEngine::Run::go()
     try {
         // What another calendar's sync left in the entries belongs to that calendar.
         if (m_first && !m_options.preview)
-            SyncEngine::forget(m_folder);
+            SyncEngine::forgetHeld(m_folder);
         loadBook();
         snapshot();
         if (!listServer())
@@ -1220,7 +1220,16 @@ bool SyncEngine::isFirstSync(const QString &dataFolder, const Settings::SyncSett
     return Settings::syncMemory(dataFolder).account != settings.account();
 }
 
-void SyncEngine::forget(const QString &dataFolder)
+bool SyncEngine::forget(const QString &dataFolder)
+{
+    const auto lock = SyncLock::tryTake(dataFolder);
+    if (!lock)
+        return false;
+    forgetHeld(dataFolder);
+    return true;
+}
+
+void SyncEngine::forgetHeld(const QString &dataFolder)
 {
     AppointmentBook book;
     book.setFolder(dataFolder);

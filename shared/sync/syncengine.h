@@ -37,8 +37,9 @@ public:
     // Whether the next run is the first with the chosen calendar (no state of it is kept).
     static bool isFirstSync(const QString &dataFolder, const Settings::SyncSettings &settings);
     // Forgets what the sync knew: every entry's sync state and the calendar's token. Every record
-    // stays where it is. Throws PlatformError when a file cannot be written.
-    static void forget(const QString &dataFolder);
+    // stays where it is. False, and nothing forgotten, while a sync of the folder runs. Throws
+    // PlatformError when a file cannot be written.
+    static bool forget(const QString &dataFolder);
 
     // Requests the answers to PUT requests in one sync may hold before the UID file is written
     // (the rest wait in memory; a sync broken off finds them on the server again).
@@ -46,6 +47,7 @@ public:
 
 private:
     class Run;
+    static void forgetHeld(const QString &dataFolder);
 
     QString m_folder;
     Settings::SyncSettings m_settings;

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -119,11 +120,13 @@ bool Messages::yesNo(QWidget *parent, const QString &title, const QString &text)
     return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<QString> Messages::input(QWidget *parent, const QString &title, const QString &prompt,
-                                       const QString &value)
+namespace {
+
+std::optional<QString> inputBox(QWidget *parent, MessageRequest::Kind kind, const QString &title,
+                                const QString &prompt, const QString &value)
 {
     if (g_hook) {
-        const QVariant answer = g_hook({MessageRequest::Input, title, prompt, value});
+        const QVariant answer = g_hook({kind, title, prompt, value});
         if (!answer.isValid())
             return std::nullopt;
         return answer.toString();
@@ -131,15 +134,31 @@ std::optional<QString> Messages::input(QWidget *parent, const QString &title, co
     QInputDialog dialog(parent);
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
-    // The prompt names a folder, whatever characters its name holds.
+    // The prompt names a folder or a server, whatever characters its name holds.
     if (auto *label = dialog.findChild<QLabel *>())
         label->setTextFormat(Qt::PlainText);
+    if (kind == MessageRequest::Password)
+        dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setTextValue(value);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Annuleren"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
+}
+
+} // namespace
+
+std::optional<QString> Messages::input(QWidget *parent, const QString &title,
+                                       const QString &prompt, const QString &value)
+{
+    return inputBox(parent, MessageRequest::Input, title, prompt, value);
+}
+
+std::optional<QString> Messages::password(QWidget *parent, const QString &title,
+                                          const QString &prompt)
+{
+    return inputBox(parent, MessageRequest::Password, title, prompt, {});
 }
 
 } // namespace Ui

@@ -16,7 +16,7 @@ namespace Ui {
 
 struct MessageRequest
 {
-    enum Kind { Information, Warning, YesNo, Input };
+    enum Kind { Information, Warning, YesNo, Input, Password };
     Kind kind;
     QString title;
     QString text;
@@ -41,6 +41,9 @@ public:
     // The input box: title, prompt, OK and Annuleren; nothing when cancelled.
     static std::optional<QString> input(QWidget *parent, const QString &title,
                                         const QString &prompt, const QString &value = {});
+    // The same for a password: what is typed shows as dots, and is never kept by the box.
+    static std::optional<QString> password(QWidget *parent, const QString &title,
+                                           const QString &prompt);
 
     // Texts use a CR alone as a line break; Qt wants LF.
     static QString toDisplayText(const QString &text);

@@ -11,6 +11,7 @@
 #include "linefile.h"
 #include "messages.h"
 #include "minuteclock.h"
+#include "passwordstore.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,8 +112,8 @@ protected:
     TPlanwachtForm &start(const QStringList &parameters = {})
     {
         programInstance.reset();
-        programInstance = std::make_unique<PlanwachtProgram>(
-            PlanwachtEnvironment{&clock, dir.path(), dir.path(), parameters, belmelderWait});
+        programInstance = std::make_unique<PlanwachtProgram>(PlanwachtEnvironment{
+            &clock, dir.path(), dir.path(), parameters, belmelderWait, &passwords});
         form = &programInstance->PlanwachtForm;
         form->startUp();
         // The program does these as soon as the window is up.
@@ -142,6 +143,7 @@ protected:
 
     QTemporaryDir dir;
     SetClock clock;
+    Core::Sync::MemoryPasswordStore passwords;
     RecordingLauncher launcher;
     bool trayAvailable = true;
     int belmelderWait = 10000;

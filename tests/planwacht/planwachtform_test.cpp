@@ -225,10 +225,11 @@ TEST_F(PlanwachtWindow, MenusHoldTheirItemsInOrderWithShortcuts)
     EXPECT_EQ(items(child<QMenu>("PopupMenu1")->findChild<QMenu *>("Opties_HMnu")),
               QStringList({"&Planwacht instellen", "&Positie Ctrl+P", "&Geluid bij alarm", "-",
                            "Start Planwacht&Backup Ctrl+S", "&Herlaad alle lijsten Ctrl+R", "-",
-                           "&Exporteren naar iCalendar...", "&Importeren uit iCalendar..."}));
+                           "&Exporteren naar iCalendar...", "&Importeren uit iCalendar...", "-",
+                           "Agenda &synchroniseren...", "&Nu synchroniseren"}));
     EXPECT_EQ(items(child<QMenu>("Icon_PopupMenu")),
-              QStringList({"Planwacht...", "-", "Minimaliseer venster", "-", "Planwacht instellen",
-                           "-", "Afsluiten"}));
+              QStringList({"Planwacht...", "-", "Minimaliseer venster", "-", "Nu synchroniseren",
+                           "Planwacht instellen", "-", "Afsluiten"}));
 }
 
 TEST_F(PlanwachtWindow, ShortcutsWorkOnTheWindow)

@@ -1,0 +1,121 @@
+// The sync's menu items (Opties and the tray), the tray tip with the last sync's line, and the
+// boxes of a sync the user asked for: its summary, the first sync's question, the password asked
+// again. A sync the window did not ask for only changes the line.
+#include "SyncOptions.h"
+
+#include "application.h"
+#include "messages.h"
+#include "settings.h"
+#include "syncengine.h"
+#include "syncresult.h"
+#include "syncservice.h"
+
+#include <QAction>
+#include <QWidget>
+
+using namespace Core::Sync;
+
+SyncOptions::SyncOptions(SyncService &sync, const QString &dataFolder, QAction *dialogAction,
+                         QList<QAction *> syncNowActions, std::function<void()> openDialog,
+                         std::function<void(const QString &)> showStatus, QWidget *window)
+    : QObject(window)
+    , m_sync(sync)
+    , m_folder(dataFolder)
+    , m_showStatus(std::move(showStatus))
+    , m_window(window)
+{
+    connect(dialogAction, &QAction::triggered, this, Ui::guard(std::move(openDialog)));
+    for (QAction *action : syncNowActions)
+        connect(action, &QAction::triggered, this, Ui::guard(this, &SyncOptions::syncNow));
+    connect(&m_sync, &SyncService::statusChanged, this,
+            [this](const QString &status) { m_showStatus(status); });
+    connect(&m_sync, &SyncService::finished, this,
+            [this](const SyncResult &result, bool userAsked) {
+                Ui::runGuarded([&] { finished(result, userAsked); });
+            });
+    if (Core::Settings::syncSettings(m_folder).enabled)
+        m_showStatus(m_sync.status());
+}
+
+void SyncOptions::syncNow()
+{
+    const Core::Settings::SyncSettings settings = Core::Settings::syncSettings(m_folder);
+    if (settings.enabled && settings.configured() && SyncEngine::isFirstSync(m_folder, settings))
+        m_sync.preview();
+    else
+        m_sync.syncNow(true);
+}
+
+void SyncOptions::finished(const SyncResult &result, bool userAsked)
+{
+    if (!userAsked)
+        return; // a sync in the background tells only the line, never a box
+    switch (result.kind) {
+    case SyncResult::Kind::Preview:
+        askFirstSync(result);
+        return;
+    case SyncResult::Kind::NoPassword:
+        askPassword(result);
+        return;
+    case SyncResult::Kind::Failed:
+        if (result.failure == Status::Unauthorised) {
+            askPassword(result);
+            return;
+        }
+        Ui::Messages::warning(m_window, statusLine(result) + u'.');
+        return;
+    case SyncResult::Kind::Busy:
+    case SyncResult::Kind::NotConfigured:
+        Ui::Messages::information(m_window, result.message.isEmpty()
+                                                ? statusLine(result)
+                                                : QString(result.message.at(0).toUpper() +
+                                                          result.message.mid(1) + u'.'));
+        return;
+    case SyncResult::Kind::Done:
+        break;
+    }
+    Ui::Messages::information(m_window, summaryText(result));
+}
+
+void SyncOptions::askFirstSync(const SyncResult &preview)
+{
+    Core::Settings::SyncSettings settings = Core::Settings::syncSettings(m_folder);
+    if (Ui::Messages::yesNo(m_window, QStringLiteral("Eerste synchronisatie"),
+                            previewText(preview) + QStringLiteral(" Wil je dat nu doen?"))) {
+        if (!settings.enabled) {
+            settings.enabled = true;
+            if (!Ui::Messages::passes(m_window, Core::Settings::setSyncSettings(m_folder, settings)))
+                return;
+            m_sync.reload();
+        }
+        m_sync.syncNow(true);
+        return;
+    }
+    // Not now: the sync stays off until the user starts it again, and nothing has changed.
+    if (settings.enabled) {
+        settings.enabled = false;
+        Ui::Messages::passes(m_window, Core::Settings::setSyncSettings(m_folder, settings));
+        m_sync.reload();
+    }
+    Ui::Messages::information(m_window,
+                              QStringLiteral("Er is niets gesynchroniseerd. De synchronisatie "
+                                             "staat uit; zet haar aan bij Opties, \"Agenda "
+                                             "synchroniseren...\"."));
+}
+
+// The server refused the password, or none is known: asked for again, and kept where the
+// keyring (or only this run's memory) keeps it.
+void SyncOptions::askPassword(const SyncResult &result)
+{
+    const Core::Settings::SyncSettings settings = Core::Settings::syncSettings(m_folder);
+    const QString why = result.failure == Status::Unauthorised
+                            ? QStringLiteral("De server weigert je gebruikersnaam of wachtwoord.")
+                            : QStringLiteral("Er is geen wachtwoord bekend.");
+    const std::optional<QString> password = Ui::Messages::password(
+        m_window, QStringLiteral("Wachtwoord"),
+        QStringLiteral("%1 Wachtwoord van %2 op %3:").arg(why, settings.user, settings.server));
+    if (!password || password->isEmpty())
+        return;
+    m_sync.setPassword(settings, *password);
+    m_sync.syncNow(true);
+}

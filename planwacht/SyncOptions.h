@@ -1,0 +1,41 @@
+// The sync's menu items (Opties and the tray), the tray tip with the last sync's line, and the
+// boxes of a sync the user asked for: its summary, the first sync's question, the password asked
+// again. A sync the window did not ask for only changes the line.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace Core::Sync {
+class SyncService;
+struct SyncResult;
+} // namespace Core::Sync
+
+class SyncOptions : public QObject
+{
+    Q_OBJECT
+public:
+    // `openDialog` opens "Agenda synchroniseren"; `showStatus` puts the last sync's line where
+    // the user looks (the tray tip). The boxes have `window` as their parent, which owns this.
+    SyncOptions(Core::Sync::SyncService &sync, const QString &dataFolder, QAction *dialogAction,
+                QList<QAction *> syncNowActions, std::function<void()> openDialog,
+                std::function<void(const QString &)> showStatus, QWidget *window);
+
+    // "Nu synchroniseren": a first sync with the calendar is counted and asked about first.
+    void syncNow();
+
+private:
+    void finished(const Core::Sync::SyncResult &result, bool userAsked);
+    void askFirstSync(const Core::Sync::SyncResult &preview);
+    void askPassword(const Core::Sync::SyncResult &result);
+
+    Core::Sync::SyncService &m_sync;
+    QString m_folder;
+    std::function<void(const QString &)> m_showStatus;
+    QWidget *m_window;
+};

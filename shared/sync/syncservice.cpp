@@ -1,0 +1,264 @@
+// The sync as Planwacht runs it beside its window: at start, every few minutes, a few seconds
+// after a change of the data files, and on demand. Each run goes to a worker thread to its end,
+// and its result comes back by a queued call, so neither the window nor the minute clock ever
+// waits for the network (but for the first alarm check, at most a few seconds, see
+// whenStartedUp).
+#include "syncservice.h"
+
+#include "clock.h"
+#include "programfolder.h"
+#include "records.h"
+#include "syncengine.h"
+#include "syncsetup.h"
+#include "uidfile.h"
+
+#include <QTimeZone>
+
+namespace Core::Sync {
+
+SyncService::SyncService(QString dataFolder, const Clock &clock, PasswordStore &keyring,
+                         QObject *parent)
+    : QObject(parent)
+    , m_folder(std::move(dataFolder))
+    , m_clock(clock)
+    , m_keyring(keyring)
+    , m_worker(std::make_unique<QObject>())
+{
+    m_thread.setObjectName(QStringLiteral("Synchronisatie"));
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
+    m_interval.setObjectName(QStringLiteral("Sync_Timer"));
+    connect(&m_interval, &QTimer::timeout, this, [this] { begin({Kind::Sync, false}); });
+    m_change.setObjectName(QStringLiteral("SyncNaWijziging_Timer"));
+    m_change.setSingleShot(true);
+    m_change.setInterval(ChangeDelayMs);
+    connect(&m_change, &QTimer::timeout, this, [this] { begin({Kind::Sync, false}); });
+}
+
+// A run still busy is broken off at its next request: what it did so far is whole, and the
+// next start completes it.
+SyncService::~SyncService()
+{
+    m_thread.requestInterruption();
+    m_thread.quit();
+    m_thread.wait();
+    m_worker.reset();
+}
+
+void SyncService::post(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(m_worker.get(), std::move(work), Qt::QueuedConnection);
+}
+
+void SyncService::reload()
+{
+    const Settings::SyncSettings settings = Settings::syncSettings(m_folder);
+    if (settings.enabled && settings.configured())
+        m_interval.start(settings.intervalMinutes * 60 * 1000);
+    else
+        m_interval.stop();
+}
+
+void SyncService::start()
+{
+    reload();
+    const Settings::SyncSettings settings = Settings::syncSettings(m_folder);
+    if (!settings.enabled || !settings.configured())
+        return;
+    m_startUpPending = true;
+    m_leftBySync = stamps();
+    begin({Kind::Sync, false});
+}
+
+void SyncService::syncNow(bool userAsked)
+{
+    begin({Kind::Sync, userAsked});
+}
+
+void SyncService::preview()
+{
+    begin({Kind::Preview, true});
+}
+
+void SyncService::localChange()
+{
+    if (m_running) {
+        m_changedWhileRunning = true;
+        return;
+    }
+    if (stamps() == m_leftBySync)
+        return; // the sync's own write, or nothing of the data files
+    m_change.start();
+}
+
+void SyncService::whenStartedUp(int timeoutMs, std::function<void()> then)
+{
+    if (!m_startUpPending) {
+        then();
+        return;
+    }
+    m_afterStartUp = std::move(then);
+    QTimer::singleShot(timeoutMs, this, [this] {
+        if (auto then = std::exchange(m_afterStartUp, {}))
+            then();
+    });
+}
+
+QString SyncService::status() const
+{
+    return Settings::syncStatus(m_folder);
+}
+
+QList<FileStamp::Stamp> SyncService::stamps() const
+{
+    QList<FileStamp::Stamp> list;
+    for (const QString &name : {DataFiles::Afspraken, DataFiles::Herhaald, DataFiles::Verjaardagen,
+                                UidFile::FileName})
+        list.append(FileStamp::of(ProgramFolder::pathIn(m_folder, name)));
+    return list;
+}
+
+QString SyncService::password(const Settings::SyncSettings &settings,
+                              PasswordStore::Answer &why) const
+{
+    const QString key = passwordKey(settings);
+    PasswordStore::Answer answer = const_cast<MemoryPasswordStore &>(m_memory).read(key);
+    if (answer.ok())
+        return answer.password;
+    answer = m_keyring.read(key);
+    if (answer.ok())
+        return answer.password;
+    why = answer;
+    why.password.clear();
+    if (answer.result == PasswordStore::Result::NotFound ||
+        answer.result == PasswordStore::Result::NoKeyring)
+        why.message = QStringLiteral("er is geen wachtwoord bekend; voer het in bij Opties, "
+                                     "\"Agenda synchroniseren...\"");
+    return {};
+}
+
+void SyncService::begin(const Request &request)
+{
+    if (m_running) {
+        // One run waits, with the wishes of all that came meanwhile.
+        Request next = m_waiting.value_or(request);
+        next.userAsked = next.userAsked || request.userAsked;
+        if (request.kind == Kind::Sync)
+            next.kind = Kind::Sync;
+        m_waiting = next;
+        return;
+    }
+    const Settings::SyncSettings settings = Settings::syncSettings(m_folder);
+    if (request.kind == Kind::Sync && (!settings.enabled || !settings.configured())) {
+        if (request.userAsked) {
+            SyncResult result;
+            result.kind = SyncResult::Kind::NotConfigured;
+            result.at = m_clock.now();
+            result.message = QStringLiteral("de synchronisatie is nog niet ingesteld; dat kan bij "
+                                            "Opties, \"Agenda synchroniseren...\"");
+            Q_EMIT finished(result, true);
+        }
+        return;
+    }
+    m_running = true;
+    m_changedWhileRunning = false;
+    m_change.stop();
+    Q_EMIT started();
+    const QDateTime now = m_clock.now();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    post([this, settings, request, now, zone] {
+        SyncResult result;
+        PasswordStore::Answer why;
+        const QString secret = password(settings, why);
+        if (!why.ok()) {
+            result.kind = SyncResult::Kind::NoPassword;
+            result.at = now;
+            result.calendar = settings.calendarName;
+            result.message = why.message;
+        } else {
+            CalDavClient client(accountOf(settings, secret));
+            result = SyncEngine(m_folder, settings, client)
+                         .run({now, zone, request.kind == Kind::Preview});
+        }
+        const QList<FileStamp::Stamp> left = stamps();
+        QMetaObject::invokeMethod(
+            this, [this, result, request, left] { ended(result, request, left); },
+            Qt::QueuedConnection);
+    });
+}
+
+void SyncService::ended(const SyncResult &result, const Request &request,
+                        const QList<FileStamp::Stamp> &left)
+{
+    m_running = false;
+    m_leftBySync = left;
+    // Another program's sync of this folder says what it did itself.
+    if (request.kind == Kind::Sync && result.kind != SyncResult::Kind::Busy) {
+        Settings::setSyncStatus(m_folder, statusLine(result));
+        Q_EMIT statusChanged(statusLine(result));
+    }
+    Q_EMIT finished(result, request.userAsked);
+    if (m_startUpPending) {
+        m_startUpPending = false;
+        if (auto then = std::exchange(m_afterStartUp, {}))
+            then();
+    }
+    if (m_forgetWhenIdle)
+        switchOff();
+    if (m_changedWhileRunning)
+        m_change.start();
+    if (auto waiting = std::exchange(m_waiting, std::nullopt))
+        begin(*waiting);
+}
+
+PasswordStore::Answer SyncService::setPassword(const Settings::SyncSettings &settings,
+                                               const QString &password)
+{
+    const QString key = passwordKey(settings);
+    m_memory.store(key, password);
+    return m_keyring.store(key, password);
+}
+
+void SyncService::checkPassword(const Settings::SyncSettings &settings)
+{
+    post([this, settings] {
+        PasswordStore::Answer answer = m_keyring.read(passwordKey(settings));
+        answer.password.clear(); // whether one is kept, not what it is
+        QMetaObject::invokeMethod(
+            this, [this, answer] { Q_EMIT passwordChecked(answer); }, Qt::QueuedConnection);
+    });
+}
+
+void SyncService::discover(const Settings::SyncSettings &settings, const QString &password)
+{
+    post([this, settings, password] {
+        Discovery found;
+        PasswordStore::Answer why;
+        const QString secret = password.isEmpty() ? this->password(settings, why) : password;
+        if (!why.ok()) {
+            found.status = Status::Unauthorised;
+            found.message = QStringLiteral("Voer je wachtwoord in.");
+        } else {
+            CalDavClient client(accountOf(settings, secret));
+            found = client.discover();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, found] { Q_EMIT discovered(found); }, Qt::QueuedConnection);
+    });
+}
+
+void SyncService::switchOff()
+{
+    m_interval.stop();
+    m_change.stop();
+    m_waiting.reset();
+    // Another program's sync may hold the folder: tried again each second until it is done.
+    m_forgetWhenIdle = m_running || !SyncEngine::forget(m_folder);
+    if (m_forgetWhenIdle && !m_running)
+        QTimer::singleShot(1000, this, [this] {
+            if (m_forgetWhenIdle && !m_running)
+                switchOff();
+        });
+}
+
+} // namespace Core::Sync

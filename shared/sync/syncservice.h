@@ -1,0 +1,111 @@
+// The sync as Planwacht runs it beside its window: at start, every few minutes, a few seconds
+// after a change of the data files, and on demand. Each run goes to a worker thread to its end,
+// and its result comes back by a queued call, so neither the window nor the minute clock ever
+// waits for the network (but for the first alarm check, at most a few seconds, see
+// whenStartedUp).
+#pragma once
+
+#include "caldavclient.h"
+#include "filestamp.h"
+#include "passwordstore.h"
+#include "settings.h"
+#include "syncresult.h"
+
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace Core {
+class Clock;
+}
+
+namespace Core::Sync {
+
+class SyncService : public QObject
+{
+    Q_OBJECT
+public:
+    // How long after a change of the data files the sync comes.
+    static constexpr int ChangeDelayMs = 3000;
+
+    // The sync of the data files in `dataFolder`, the moment of each run from `clock`, the
+    // password from `keyring` or, where none is reachable, this run's memory.
+    SyncService(QString dataFolder, const Clock &clock, PasswordStore &keyring,
+                QObject *parent = nullptr);
+    ~SyncService() override;
+
+    // Reads the settings again and aims the timer: every N minutes while the sync is on.
+    void reload();
+    // At the program's start: a sync now when the sync is on.
+    void start();
+    // A sync now; `userAsked` when the user chose it (the result then comes with a summary box,
+    // and a wrong password is asked for again). A first sync with a calendar the user starts
+    // is counted first (preview) and asked about.
+    void syncNow(bool userAsked);
+    // Counts what the first sync would do, changing nothing: finished() gives a Preview.
+    void preview();
+    // A data file changed (here or in another program): a sync in a few seconds, unless it was
+    // the sync's own write.
+    void localChange();
+    // Calls `then` once the start-up sync has ended, or after `timeoutMs` at the latest, or at
+    // once when there is none.
+    void whenStartedUp(int timeoutMs, std::function<void()> then);
+
+    // The password for this run only (no keyring) or for the keyring too; the answer says
+    // whether a keyring took it.
+    PasswordStore::Answer setPassword(const Settings::SyncSettings &settings,
+                                      const QString &password);
+    // Asks, in the worker, whether a password is kept for the account: passwordChecked() tells.
+    void checkPassword(const Settings::SyncSettings &settings);
+    // Finds the user's calendars with the settings' address, user and `password` (empty: the
+    // one kept): discovered() tells.
+    void discover(const Settings::SyncSettings &settings, const QString &password);
+    // The sync switched off: what it knew is forgotten (once no run of this program or another
+    // is busy), every record stays. Throws PlatformError when a file cannot be written.
+    void switchOff();
+
+    bool isRunning() const { return m_running; }
+    QString status() const;
+
+Q_SIGNALS:
+    void started();
+    void finished(const Core::Sync::SyncResult &result, bool userAsked);
+    void statusChanged(const QString &status);
+    void passwordChecked(const Core::Sync::PasswordStore::Answer &answer);
+    void discovered(const Core::Sync::Discovery &discovery);
+
+private:
+    enum class Kind { Sync, Preview };
+    struct Request
+    {
+        Kind kind = Kind::Sync;
+        bool userAsked = false;
+    };
+    void begin(const Request &request);
+    void ended(const SyncResult &result, const Request &request,
+               const QList<FileStamp::Stamp> &stamps);
+    QList<FileStamp::Stamp> stamps() const;
+    QString password(const Settings::SyncSettings &settings, PasswordStore::Answer &why) const;
+    void post(std::function<void()> work);
+
+    const QString m_folder;
+    const Clock &m_clock;
+    PasswordStore &m_keyring;
+    MemoryPasswordStore m_memory; // where no keyring is reachable: for this run only
+    QThread m_thread;
+    std::unique_ptr<QObject> m_worker; // lives in m_thread
+    QTimer m_interval;
+    QTimer m_change;
+    bool m_running = false;
+    bool m_changedWhileRunning = false;
+    std::optional<Request> m_waiting;
+    QList<FileStamp::Stamp> m_leftBySync; // the files as the last run left them
+    bool m_startUpPending = false;
+    std::function<void()> m_afterStartUp;
+    bool m_forgetWhenIdle = false;
+};
+
+} // namespace Core::Sync
