@@ -26,6 +26,17 @@ using namespace Core::Sync;
 
 namespace {
 
+// A label whose text comes later and may take several lines: its room is kept from the start,
+// so the fixed dialog never cuts a text off.
+QLabel *messageLabel(QWidget *parent, const char *name, int lines)
+{
+    QLabel *label = Ui::namedLabel(parent, QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setMinimumHeight(label->fontMetrics().lineSpacing() * lines + 2);
+    return label;
+}
+
 QLineEdit *field(QWidget *parent, const char *name, const QString &accessibleName)
 {
     auto *edit = new QLineEdit(parent);
@@ -63,8 +74,7 @@ TSynchroniserenForm::TSynchroniserenForm(SyncService &sync, const QString &dataF
     Gebruiker_Edit = field(this, "Gebruiker_Edit", QStringLiteral("Gebruikersnaam"));
     Wachtwoord_Edit = field(this, "Wachtwoord_Edit", QStringLiteral("Wachtwoord"));
     Wachtwoord_Edit->setEchoMode(QLineEdit::Password);
-    Sleutelbos_Lbl = Ui::namedLabel(this, QStringLiteral("Sleutelbos_Lbl"));
-    Sleutelbos_Lbl->setWordWrap(true);
+    Sleutelbos_Lbl = messageLabel(this, "Sleutelbos_Lbl", 3);
     Certificaat_Edit = field(this, "Certificaat_Edit", QStringLiteral("Certificaat"));
     Certificaat_Edit->setPlaceholderText(QStringLiteral("alleen voor een server met een eigen "
                                                         "certificaat"));
@@ -74,8 +84,7 @@ TSynchroniserenForm::TSynchroniserenForm(SyncService &sync, const QString &dataF
     Zoeken_Btn = Ui::speedButton(this, QStringLiteral("Zoeken_Btn"),
                                  QStringLiteral("Agenda's &zoeken"),
                                  QStringLiteral("Zoek je agenda's op de server"));
-    Zoeken_Lbl = Ui::namedLabel(this, QStringLiteral("Zoeken_Lbl"));
-    Zoeken_Lbl->setWordWrap(true);
+    Zoeken_Lbl = messageLabel(this, "Zoeken_Lbl", 4);
     Agendas_List = new QListWidget(this);
     Agendas_List->setObjectName(QStringLiteral("Agendas_List"));
     Agendas_List->setAccessibleName(QStringLiteral("Agenda's"));
@@ -84,8 +93,7 @@ TSynchroniserenForm::TSynchroniserenForm(SyncService &sync, const QString &dataF
     Interval_Spin->setObjectName(QStringLiteral("Interval_Spin"));
     Interval_Spin->setAccessibleName(QStringLiteral("Minuten tussen twee synchronisaties"));
     Interval_Spin->setRange(1, Settings::MaxSyncMinutes);
-    Status_Lbl = Ui::namedLabel(this, QStringLiteral("Status_Lbl"));
-    Status_Lbl->setWordWrap(true);
+    Status_Lbl = messageLabel(this, "Status_Lbl", 3);
 
     const Ui::OkCancelRow buttons = Ui::okCancelRow(
         this, {QStringLiteral("&OK"), QStringLiteral("Bewaar en sluit"),
@@ -106,7 +114,8 @@ TSynchroniserenForm::TSynchroniserenForm(SyncService &sync, const QString &dataF
                     answer.ok() ? QStringLiteral("Je wachtwoord is in de sleutelbos bewaard; "
                                                  "vul het alleen in om het te veranderen.")
                     : answer.result == PasswordStore::Result::NotFound
-                        ? QStringLiteral("Er is nog geen wachtwoord bewaard.")
+                        ? QStringLiteral("Je wachtwoord wordt in de sleutelbos van het "
+                                         "bureaublad bewaard, nooit in een bestand.")
                         : answer.message);
             });
     connect(&m_sync, &SyncService::statusChanged, this,
@@ -120,7 +129,9 @@ TSynchroniserenForm::TSynchroniserenForm(SyncService &sync, const QString &dataF
     grid->setVerticalSpacing(4);
     auto row = [&](int at, const char *name, const QString &caption, QWidget *control,
                    QWidget *beside = nullptr) {
-        grid->addWidget(Ui::namedLabel(this, QString::fromLatin1(name), caption, control), at, 0);
+        // A caption stands beside the first line of what it names.
+        grid->addWidget(Ui::namedLabel(this, QString::fromLatin1(name), caption, control), at, 0,
+                        control == Agendas_List ? Qt::AlignTop : Qt::Alignment());
         grid->addWidget(control, at, 1, 1, beside ? 1 : 2);
         if (beside)
             grid->addWidget(beside, at, 2);
@@ -174,12 +185,10 @@ void TSynchroniserenForm::showDialog()
         item->setData(Qt::UserRole, m_stored.calendar);
         item->setToolTip(m_stored.calendar);
         Agendas_List->setCurrentItem(item);
-        Sleutelbos_Lbl->setText(QStringLiteral("De sleutelbos wordt gevraagd naar je wachtwoord..."));
-        m_sync.checkPassword(m_stored);
-    } else {
-        Sleutelbos_Lbl->setText(QStringLiteral("Je wachtwoord wordt in de sleutelbos van het "
-                                               "bureaublad bewaard, nooit in een bestand."));
     }
+    // Whether a keyring can be reached, and holds the password: said beside the field.
+    Sleutelbos_Lbl->setText(QStringLiteral("De sleutelbos wordt gevraagd naar je wachtwoord..."));
+    m_sync.checkPassword(m_stored);
     Zoeken_Lbl->setText(m_stored.configured()
                             ? QString()
                             : QStringLiteral("Vul het adres, je naam en je wachtwoord in en "
@@ -312,10 +321,13 @@ void TSynchroniserenForm::Ok_BtnClick()
         return;
     }
     if (!Wachtwoord_Edit->text().isEmpty()) {
+        // Without a keyring (which the dialog said) it is kept for this run only.
         const PasswordStore::Answer kept = m_sync.setPassword(settings, Wachtwoord_Edit->text());
         Wachtwoord_Edit->clear();
-        if (!kept.ok())
-            Ui::Messages::information(this, kept.message);
+        if (kept.result == PasswordStore::Result::Failed)
+            Ui::Messages::warning(this, kept.message + QStringLiteral(" Je wachtwoord wordt "
+                                                                      "alleen onthouden tot "
+                                                                      "Planwacht stopt."));
     }
     // A first sync with this calendar waits for the user's answer to what it will do.
     const bool first = SyncEngine::isFirstSync(m_folder, settings);

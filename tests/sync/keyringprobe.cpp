@@ -1,7 +1,8 @@
 // The password store as a program would use it, in a process of its own, so each test chooses
 // the session bus it runs on (a process connects to one bus once).
-//   sync_keyring_probe store|read|forget ACCOUNT [--thread]
-// store takes the password from standard input. Prints the result's name, then the message or
+//   sync_keyring_probe store|read|forget ACCOUNT [--thread] [--planwacht]
+// store takes the password from standard input. --planwacht: the entries Planwacht itself keeps
+// (otherwise the tests' own). Prints the result's name, then the message or
 // the password read, one line each.
 #include "keychainpasswordstore.h"
 
@@ -46,7 +47,9 @@ int main(int argc, char **argv)
 
     PasswordStore::Answer answer;
     auto ask = [&] {
-        KeychainPasswordStore store(QStringLiteral("Planwacht-test"));
+        KeychainPasswordStore store(arguments.contains(QStringLiteral("--planwacht"))
+                                        ? QStringLiteral("Planwacht")
+                                        : QStringLiteral("Planwacht-test"));
         store.setTimeout(20000);
         if (action == QLatin1String("store"))
             answer = store.store(account, password);

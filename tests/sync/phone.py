@@ -15,7 +15,8 @@ CA: the certificate to trust, or "-" for none. ACTION:
   todo UID SUMMARY                   a to-do
   put UID                            the calendar object on standard input, as it is
   get UID                            prints the calendar object as the server has it
-Prints the event's href (get: its text).
+  list -                             prints the summary of each event, one a line, in order
+Prints the event's href (get, list: what they print).
 """
 import sys
 
@@ -79,6 +80,10 @@ elif action == "todo":
         "END:VTODO\r\nEND:VCALENDAR\r\n")
 elif action == "put":
     event = calendar.save_event(sys.stdin.read())
+elif action == "list":
+    summaries = sorted(str(master(e)["summary"]) for e in calendar.events())
+    sys.stdout.write("".join(s + "\n" for s in summaries))
+    sys.exit(0)
 elif action == "get":
     event = calendar.event_by_uid(uid)
     sys.stdout.write(event.data)

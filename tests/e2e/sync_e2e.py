@@ -1,0 +1,192 @@
+"""Planwacht's calendar sync as a user drives it on a virtual desktop: the settings dialog, the
+first sync's question, "Nu synchroniseren", and the first alarm check that waits for the sync at
+start; against a private Radicale on 127.0.0.1, python3-caldav as the phone, and gnome-keyring on
+a private session bus.
+
+Run: python3 sync_e2e.py --bin BUILD/bin [SyncTest.test_name]
+Set E2E_SCREENSHOTS to a folder to keep a screenshot of each step.
+"""
+
+import json
+import os
+import subprocess
+import time
+import unittest
+from pathlib import Path
+
+import harness
+from harness import Desktop, wait_until
+
+HERE = Path(__file__).resolve().parent
+SERVERS = HERE.parent / "sync" / "servers.py"
+PHONE = HERE.parent / "sync" / "phone.py"
+PYTHON = "/usr/bin/python3"  # Debian's, which holds python3-caldav
+PASSWORD = "annapw"
+
+STAND_IN = """#!/bin/sh
+n=$(ls handoff-*.txt 2>/dev/null | wc -l)
+cp "$PWD/~Afspraken.tmp" "handoff-$n.txt"
+"""
+
+
+class Server:
+    """One private server of servers.py for the length of a test."""
+
+    def __init__(self, kind):
+        self.kind = kind
+
+    def __enter__(self):
+        self.process = subprocess.Popen([PYTHON, str(SERVERS), self.kind], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+        self.info = json.loads(self.process.stdout.readline())
+        if "error" in self.info:
+            self.__exit__()
+            raise RuntimeError(self.info["error"])
+        return self
+
+    def __exit__(self, *exc):
+        self.process.stdin.close()
+        self.process.wait(30)
+
+
+class SyncTest(unittest.TestCase):
+    def setUp(self):
+        self.server = self.enterContext(Server("radicale")).info
+        self.desk = self.enterContext(Desktop(harness.bin_dir()))
+        self.desk.install("Planwacht")
+        self.desk.write_bytes("Belmelder", STAND_IN.encode()).chmod(0o755)
+
+    def screenshot(self, name):
+        folder = os.environ.get("E2E_SCREENSHOTS")
+        if folder:
+            self.desk.screenshot(Path(folder) / f"{name}.png")
+
+    def phone(self, *args):
+        answer = subprocess.run([PYTHON, str(PHONE), self.server["url"], "anna", PASSWORD,
+                                 self.server["calendar"], "-", *args],
+                                capture_output=True, text=True, check=True)
+        return answer.stdout
+
+    def server_objects(self):
+        """The summaries of the events on the server, as the phone reads them."""
+        return self.phone("list", "-").splitlines()
+
+    def main_window(self, program):
+        return self.desk.wait_for_window(name="Planwacht", pid=program.pid,
+                                         accept=lambda w: w.geometry().width > 300)
+
+    def box(self, program, name="Planwacht", other_than=()):
+        """A message box of the program (its title is the program's name)."""
+        return self.desk.wait_for_window(
+            name=name, pid=program.pid,
+            accept=lambda w: w.id not in other_than and w.geometry().width < 900
+            and w.geometry().height > 60 and w.geometry().width > 100, timeout=60)
+
+    def options_item(self, window, key):
+        """Opens the main menu on the window, then Opties, then the item with `key`."""
+        window.key("Menu")
+        time.sleep(0.5)
+        self.desk.key("o")
+        time.sleep(0.3)
+        self.desk.key(key)
+
+    def test_the_dialog_finds_the_calendar_asks_first_and_nu_synchroniseren_brings_the_phones_change(self):
+        self.desk.write_lines("Planwacht.dat", ["107", "192", "20-01-2027", "09:45", "10:00",
+                                                "Tandarts", "0"])
+        self.phone("add", "phone-kapper", "Kapper", "20270125T090000Z")
+        program = self.desk.start("Planwacht")
+        window = self.main_window(program)
+
+        self.options_item(window, "s")
+        dialog = self.desk.wait_for_window(name="Agenda synchroniseren", pid=program.pid)
+        self.screenshot("sync-dialoog-leeg")
+        dialog.key("Tab")
+        dialog.type(self.server["url"])
+        dialog.key("Tab")
+        dialog.type("anna")
+        dialog.key("Tab")
+        dialog.type(PASSWORD)
+        dialog.key("alt+z")
+        time.sleep(3)
+        self.screenshot("sync-dialoog-agenda")
+        dialog.key("Return")
+        dialog.wait_gone()
+
+        # The first sync says what it will do, and does it only when asked to.
+        question = self.box(program, name="Eerste synchronisatie")
+        self.screenshot("sync-eerste-vraag")
+        self.assertEqual(self.server_objects(), ["Kapper"])
+        question.key("Return")
+        summary = self.box(program, other_than=(window.id,))
+        self.screenshot("sync-samenvatting")
+        text = summary.copy()
+        self.assertIn("Gesynchroniseerd om", text)
+        self.assertIn("1 nieuw", text.split("\n")[2])  # here: the phone's Kapper
+        summary.key("Return")
+        summary.wait_gone()
+        self.assertEqual(self.server_objects(), ["Kapper", "Tandarts"])
+        wait_until(lambda: "Kapper" in self.desk.read_lines("Planwacht.dat"),
+                   message="the phone's appointment in Planwacht.dat")
+
+        # "Nu synchroniseren": the phone's next change comes at once, with its summary.
+        self.phone("add", "phone-lunch", "Lunch", "20270126T110000Z")
+        self.options_item(window, "n")
+        summary = self.box(program, other_than=(window.id,))
+        self.assertIn("1 nieuw, 0 gewijzigd, 0 verwijderd", summary.copy())
+        summary.key("Return")
+        summary.wait_gone()
+        self.assertIn("Lunch", self.desk.read_lines("Planwacht.dat"))
+        self.screenshot("sync-hoofdvenster")
+        settings = self.desk.path("Planwacht.ini").read_text()
+        self.assertIn("Enabled=true", settings)
+        self.assertIn("Gesynchroniseerd om", settings)
+        # No keyring on this desktop: the dialog said so, and the password is in no file.
+        for path in list(self.desk.folder.rglob("*")) + list(self.desk.home.rglob("*")):
+            if path.is_file():
+                self.assertNotIn(PASSWORD.encode(), path.read_bytes(), path)
+
+    def test_at_start_an_alarm_dismissed_on_the_phone_does_not_ring_and_the_password_is_in_the_keyring(self):
+        keyring = self.enterContext(Server("keyring")).info
+        bus = {"DBUS_SESSION_BUS_ADDRESS": keyring["DBUS_SESSION_BUS_ADDRESS"]}
+        # An alarm of two minutes ago, not yet given here.
+        now = time.localtime(time.time() - 120)
+        datum = time.strftime("%d-%m-%Y", now)
+        alarm = time.strftime("%H:%M", now)
+        self.desk.write_lines("Planwacht.dat", ["107", "192", datum, alarm, alarm, "Vergadering",
+                                                "0"])
+        env = self.desk.environment(bus)
+        first = subprocess.run(
+            [str(self.desk.path("Planwacht")), "--synchroniseer", "--server", self.server["url"],
+             "--gebruiker", "anna", "--wachtwoord-stdin"],
+            input=PASSWORD + "\n", capture_output=True, text=True, env=env,
+            cwd=self.desk.folder, timeout=60)
+        self.assertEqual(first.returncode, 0, first.stderr)
+        self.assertIn("1 naar de server gestuurd", first.stdout)
+        # Dismissed on the phone at its moment.
+        uid = [line for line in self.desk.read_lines("Planwacht_Uid.jsonl") if "Vergadering" in line]
+        uid = json.loads(uid[0])["uid"]
+        moment = time.strftime("%Y%m%dT%H%M00Z", time.gmtime(time.mktime(now)))
+        self.phone("ack", uid, moment)
+
+        program = self.desk.start("Planwacht", env=bus)
+        self.main_window(program)
+        wait_until(lambda: self.desk.read_lines("Planwacht.dat")[-1] == "1", timeout=20,
+                   message="the alarm marked given by the sync at start")
+        time.sleep(3)
+        self.assertEqual(list(self.desk.folder.glob("handoff-*.txt")), [])
+        self.screenshot("sync-start-geen-alarm")
+
+        # The password lies in the keyring, and in no file of the program folder or its settings.
+        for path in list(self.desk.folder.rglob("*")) + list(self.desk.home.rglob("*")):
+            if path.is_file():
+                self.assertNotIn(PASSWORD.encode(), path.read_bytes(), path)
+        probe = harness.bin_dir().parent / "tests" / "sync" / "sync_keyring_probe"
+        port = self.server["url"].rsplit(":", 1)[1].rstrip("/")
+        read = subprocess.run([str(probe), "read", f"anna@http://127.0.0.1:{port}", "--planwacht"],
+                              capture_output=True, text=True, env={**os.environ, **bus},
+                              timeout=60)
+        self.assertIn(PASSWORD, read.stdout, read.stderr)
+
+
+if __name__ == "__main__":
+    harness.main()
