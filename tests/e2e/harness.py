@@ -379,7 +379,12 @@ class Program:
     def pid(self) -> int:
         """The program's own process id (under faketime: the wrapper's child)."""
         if self._pid is None:
-            self._pid = wait_until(self._child, 10.0, 0.01, f"{self.name} to start under faketime")
+            def child():
+                if self.popen.poll() is not None:
+                    raise HarnessError(f"{self.name} ended under faketime before it started "
+                                       f"(exit {self.popen.returncode}):\n{self.output()}")
+                return self._child()
+            self._pid = wait_until(child, 10.0, 0.01, f"{self.name} to start under faketime")
         return self._pid
 
     def _child(self) -> Optional[int]:
@@ -415,8 +420,26 @@ class Program:
             # Killing only the faketime wrapper would leave the program itself running.
             if self._pid is None and self._wrapped:
                 self._pid = self._child()
-            _terminate([pid for pid in (self._pid, self.popen.pid) if pid], timeout)
-            self.popen.poll()
+            if self._pid:
+                _terminate([self._pid], timeout)
+            self.end_wrapper(timeout)
+
+    def end_wrapper(self, timeout: float = 3.0) -> None:
+        """Ends the launcher. A faketime wrapper ends by itself once its program has, and then
+        removes its semaphore and shared memory; one killed leaves them behind, and a later
+        wrapper that gets the same process id refuses to start. So it is given time first,
+        and what a killed one left is removed."""
+        if self._wrapped and self.running:
+            try:
+                self.popen.wait(timeout)
+            except subprocess.TimeoutExpired:
+                pass
+        if self.running:
+            _terminate([self.popen.pid], timeout)
+        self.popen.poll()
+        if self._wrapped and (self.popen.returncode or 0) < 0:
+            for name in (f"faketime_shm_{self.popen.pid}", f"sem.faketime_sem_{self.popen.pid}"):
+                Path("/dev/shm", name).unlink(missing_ok=True)
 
     def output(self) -> str:
         try:
@@ -682,7 +705,8 @@ class Desktop:
                 if self._server:
                     own.add(self._server.pid)
                 _terminate([pid for pid in _marked_processes(self.token) if pid not in own], 3.0)
-                _terminate([p.launcher_pid for p in self._programs if p.running], 3.0)
+                for program in self._programs:
+                    program.end_wrapper()
             if self._x:
                 self._x.close()
                 self._x = None
@@ -773,7 +797,11 @@ class Desktop:
         elif faketime:
             clock = f"@{faketime}" + (f" x{speed:g}" if speed else "")
         if clock:
-            command = ["faketime", "-m", "-f", clock, *command]
+            # The wrapper names its semaphore and shared memory after its process id and will
+            # not start where a killed wrapper of the same id left them: the shell removes
+            # those of its own id and becomes the wrapper.
+            command = ["sh", "-c", 'rm -f "/dev/shm/faketime_shm_$$" "/dev/shm/sem.faketime_sem_$$"'
+                       ' && exec faketime -m -f "$@"', "faketime", clock, *command]
             # File times stay real: with faked ones the font cache looks stale to every other
             # program, which then rebuilds it and starts slower.
             env = {"NO_FAKE_STAT": "1", **(env or {})}

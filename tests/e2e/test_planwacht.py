@@ -52,7 +52,9 @@ class PlanwachtTest(unittest.TestCase):
 
     def tray_icon(self):
         """The geometry of Planwacht's icon in the window manager's dock, if it is there."""
-        tree = self.desk.run(["xwininfo", "-root", "-tree"])
+        # A window that closes while the tree is walked makes xwininfo fail ("BadWindow"): that
+        # walk finds nothing, and the callers' waits look again.
+        tree = self.desk.run(["xwininfo", "-root", "-tree"], check=False)
         for line in tree.splitlines():
             match = re.search(r'"Planwacht": \("Planwacht" "Planwacht"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+'
                               r'\s+\+(-?\d+)\+(-?\d+)', line)
