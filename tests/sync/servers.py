@@ -10,7 +10,8 @@ private session bus with an unlocked gnome-keyring), keyring-nologin (the same w
 keyring), bus (a private session bus without a keyring).
 
 Prints one JSON line with what the test needs (addresses, the certificate to trust, the bus),
-then waits. When its input closes (the test ended, however it ended) or a signal comes, it stops
+then waits; a Radicale stops at the input line "stop" and starts again at "start" (each
+answered "ok"). When its input closes (the test ended, however it ended) or a signal comes, it stops
 what it started and removes its temporary folder. Everything listens on 127.0.0.1 only, on ports
 the kernel picks.
 """
@@ -124,6 +125,24 @@ MKCALENDAR = """<?xml version="1.0" encoding="utf-8"?>
 </C:mkcalendar>"""
 
 
+RADICALE = []  # the running Radicale, for "stop" and "start"
+
+
+def start_radicale(log_path):
+    before = 0
+    if os.path.exists(log_path):
+        with open(log_path) as f:
+            before = f.read().count("Radicale server ready")
+    log = open(log_path, "a")
+    proc = start(["/usr/bin/radicale", "--config", os.path.join(workdir, "config")], log)
+    RADICALE[:] = [proc]
+
+    def ready():
+        with open(log_path) as f:
+            return f.read().count("Radicale server ready") > before
+    wait_for(ready, "radicale", proc)
+
+
 def radicale(tls, certificate="cert"):
     with open(os.path.join(workdir, "users"), "w") as users:
         users.writelines(f"{user}:{password}\n" for user, password in USERS.items())
@@ -136,16 +155,15 @@ def radicale(tls, certificate="cert"):
     with open(os.path.join(workdir, "config"), "w") as out:
         out.write(config)
     log_path = os.path.join(workdir, "radicale.log")
-    log = open(log_path, "w")
-    proc = start(["/usr/bin/radicale", "--config", os.path.join(workdir, "config")], log)
-
-    def ready():
-        with open(log_path) as f:
-            return "Radicale server ready" in f.read()
-    wait_for(ready, "radicale", proc)
+    start_radicale(log_path)
     with open(log_path) as f:
         text = f.read()
     port = int(text.split("Listening on '[127.0.0.1]:")[1].split("'")[0])
+    # A restart ("start" on standard input) listens on the same port.
+    with open(os.path.join(workdir, "config")) as f:
+        config = f.read()
+    with open(os.path.join(workdir, "config"), "w") as out:
+        out.write(config.replace("127.0.0.1:0", f"127.0.0.1:{port}"))
     scheme = "https" if tls else "http"
     base = f"{scheme}://127.0.0.1:{port}/"
     context = None
@@ -473,9 +491,16 @@ def main():
         print(json.dumps({"error": str(error)}), flush=True)
         stop_all()
     print(json.dumps(info), flush=True)
-    # Until the test closes our input, or dies and the kernel closes it.
-    while sys.stdin.buffer.read(4096):
-        pass
+    # Until the test closes our input, or dies and the kernel closes it. A Radicale stops on the
+    # line "stop" and starts again on "start", on its port and with its calendars.
+    for line in sys.stdin:
+        command = line.strip()
+        if command == "stop" and RADICALE:
+            RADICALE[0].terminate()
+            RADICALE[0].wait(10)
+        elif command == "start" and RADICALE:
+            start_radicale(os.path.join(workdir, "radicale.log"))
+        print("ok", flush=True)
     stopping.set()
     stop_all()
 
