@@ -29,6 +29,13 @@ SyncOptions::SyncOptions(SyncService &sync, const QString &dataFolder, QAction *
         connect(action, &QAction::triggered, this, Ui::guard(this, &SyncOptions::syncNow));
     connect(&m_sync, &SyncService::statusChanged, this,
             [this](const QString &status) { m_showStatus(status); });
+    connect(&m_sync, &SyncService::passwordRefused, this,
+            [this](const Core::Sync::PasswordStore::Answer &answer) {
+                Ui::Messages::warning(m_window, answer.message +
+                                                    QStringLiteral(" Je wachtwoord wordt alleen "
+                                                                   "onthouden tot Planwacht "
+                                                                   "stopt."));
+            });
     connect(&m_sync, &SyncService::finished, this,
             [this](const SyncResult &result, bool userAsked) {
                 Ui::runGuarded([&] { finished(result, userAsked); });
@@ -48,8 +55,16 @@ void SyncOptions::syncNow()
 
 void SyncOptions::finished(const SyncResult &result, bool userAsked)
 {
-    if (!userAsked)
-        return; // a sync in the background tells only the line, never a box
+    if (!userAsked) {
+        // A sync in the background tells only the line, never a box; but with no password known
+        // (no keyring, which keeps it from run to run) the first one asks once for this run's.
+        // A password the server refuses is asked again only when the user starts a sync.
+        if (result.kind == SyncResult::Kind::NoPassword && !m_passwordAsked) {
+            m_passwordAsked = true;
+            askPassword(result);
+        }
+        return;
+    }
     switch (result.kind) {
     case SyncResult::Kind::Preview:
         askFirstSync(result);

@@ -1,6 +1,7 @@
 // The sync's menu items (Opties and the tray), the tray tip with the last sync's line, and the
 // boxes of a sync the user asked for: its summary, the first sync's question, the password asked
-// again. A sync the window did not ask for only changes the line.
+// again. A sync the window did not ask for only changes the line, apart from the one question for
+// the password a run needs when no keyring holds it.
 #pragma once
 
 #include <QObject>
@@ -38,4 +39,5 @@ private:
     QString m_folder;
     std::function<void(const QString &)> m_showStatus;
     QWidget *m_window;
+    bool m_passwordAsked = false; // without a keyring: asked once a run, by the first sync
 };

@@ -196,6 +196,9 @@ void TSynchroniserenForm::showDialog()
     const QString status = m_sync.status();
     Status_Lbl->setText(status.isEmpty() ? QStringLiteral("nog niet gesynchroniseerd") : status);
     enableFields();
+    // A first visit starts where the user starts: the server's address.
+    if (!m_stored.configured())
+        Server_Edit->setFocus();
     exec();
 }
 
@@ -322,12 +325,8 @@ void TSynchroniserenForm::Ok_BtnClick()
     }
     if (!Wachtwoord_Edit->text().isEmpty()) {
         // Without a keyring (which the dialog said) it is kept for this run only.
-        const PasswordStore::Answer kept = m_sync.setPassword(settings, Wachtwoord_Edit->text());
+        m_sync.setPassword(settings, Wachtwoord_Edit->text());
         Wachtwoord_Edit->clear();
-        if (kept.result == PasswordStore::Result::Failed)
-            Ui::Messages::warning(this, kept.message + QStringLiteral(" Je wachtwoord wordt "
-                                                                      "alleen onthouden tot "
-                                                                      "Planwacht stopt."));
     }
     // A first sync with this calendar waits for the user's answer to what it will do.
     const bool first = SyncEngine::isFirstSync(m_folder, settings);

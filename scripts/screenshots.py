@@ -198,6 +198,35 @@ def main() -> int:
                         window.wait_gone(10)
                 shooter.shot("instellen", instellen)
 
+            # The sync's dialog, filled in as far as a user gets before searching the server
+            # (the example address is never asked: nothing leaves the virtual desktop).
+            if want("synchroniseren"):
+                def synchroniseren():
+                    before = {w.id for w in desk.windows(pid=pid)}
+                    main_window.activate()
+                    frame = main_window.frame_geometry()
+                    desk.run(["xdotool", "mousemove", str(frame.x + 40),
+                              str(frame.y + frame.height - 12), "click", "3"])
+                    time.sleep(0.6)
+                    desk.key("o")
+                    time.sleep(0.3)
+                    desk.key("s")
+                    desk.run(["xdotool", "mousemove", "0", "0"])
+                    window = new_window(desk, pid, before)
+                    time.sleep(0.8)
+                    try:
+                        desk.type("https://agenda.voorbeeld.nl/")
+                        desk.key("Tab")
+                        desk.type("anna")
+                        desk.key("Tab")
+                        desk.type("geheim")
+                        time.sleep(0.5)
+                        shooter.crop("synchroniseren", window.frame_geometry())
+                    finally:
+                        window.key("Escape")
+                        window.wait_gone(10)
+                shooter.shot("synchroniseren", synchroniseren)
+
         if "Belmelder" in present and want("belmelder"):
             def belmelder():
                 desk.write_lines("~Afspraken.tmp", ALARM)

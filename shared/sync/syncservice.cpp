@@ -211,12 +211,20 @@ void SyncService::ended(const SyncResult &result, const Request &request,
         begin(*waiting);
 }
 
-PasswordStore::Answer SyncService::setPassword(const Settings::SyncSettings &settings,
-                                               const QString &password)
+void SyncService::setPassword(const Settings::SyncSettings &settings, const QString &password)
 {
     const QString key = passwordKey(settings);
     m_memory.store(key, password);
-    return m_keyring.store(key, password);
+    // Every keyring call runs in the worker: the keyring library queues its jobs in one object
+    // per process, which two threads must not share. A sync asked for after this finds the
+    // password in memory, and comes after this write in the worker's queue.
+    post([this, key, password] {
+        PasswordStore::Answer answer = m_keyring.store(key, password);
+        answer.password.clear();
+        if (answer.result == PasswordStore::Result::Failed)
+            QMetaObject::invokeMethod(
+                this, [this, answer] { Q_EMIT passwordRefused(answer); }, Qt::QueuedConnection);
+    });
 }
 
 void SyncService::checkPassword(const Settings::SyncSettings &settings)

@@ -54,10 +54,9 @@ public:
     // once when there is none.
     void whenStartedUp(int timeoutMs, std::function<void()> then);
 
-    // The password for this run only (no keyring) or for the keyring too; the answer says
-    // whether a keyring took it.
-    PasswordStore::Answer setPassword(const Settings::SyncSettings &settings,
-                                      const QString &password);
+    // The password, at once for this run, and in the keyring too where one can be reached; a
+    // keyring that refuses it is told by passwordRefused().
+    void setPassword(const Settings::SyncSettings &settings, const QString &password);
     // Asks, in the worker, whether a password is kept for the account: passwordChecked() tells.
     void checkPassword(const Settings::SyncSettings &settings);
     // Finds the user's calendars with the settings' address, user and `password` (empty: the
@@ -75,6 +74,7 @@ Q_SIGNALS:
     void finished(const Core::Sync::SyncResult &result, bool userAsked);
     void statusChanged(const QString &status);
     void passwordChecked(const Core::Sync::PasswordStore::Answer &answer);
+    void passwordRefused(const Core::Sync::PasswordStore::Answer &answer);
     void discovered(const Core::Sync::Discovery &discovery);
 
 private:

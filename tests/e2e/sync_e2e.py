@@ -100,7 +100,6 @@ class SyncTest(unittest.TestCase):
         self.options_item(window, "s")
         dialog = self.desk.wait_for_window(name="Agenda synchroniseren", pid=program.pid)
         self.screenshot("sync-dialoog-leeg")
-        dialog.key("Tab")
         dialog.type(self.server["url"])
         dialog.key("Tab")
         dialog.type("anna")
@@ -186,6 +185,41 @@ class SyncTest(unittest.TestCase):
                               capture_output=True, text=True, env={**os.environ, **bus},
                               timeout=60)
         self.assertIn(PASSWORD, read.stdout, read.stderr)
+
+    def test_without_a_keyring_the_password_is_asked_once_a_run_and_kept_in_memory_only(self):
+        first = subprocess.run(
+            [str(self.desk.path("Planwacht")), "--synchroniseer", "--server", self.server["url"],
+             "--gebruiker", "anna", "--wachtwoord-stdin"],
+            input=PASSWORD + "\n", capture_output=True, text=True, env=self.desk.environment(),
+            cwd=self.desk.folder, timeout=60)
+        self.assertEqual(first.returncode, 0, first.stderr)
+        self.assertIn("geen sleutelbos", first.stdout + first.stderr)
+        self.phone("add", "phone-kapper", "Kapper", "20270125T090000Z")
+
+        # The sync at start has no password: it asks once, and syncs with the answer.
+        program = self.desk.start("Planwacht")
+        window = self.main_window(program)
+        question = self.box(program, name="Wachtwoord")
+        self.screenshot("sync-wachtwoord")
+        time.sleep(1)  # keys sent before the box has taken the keyboard are lost
+        question.type(PASSWORD)
+        question.key("Return")
+        summary = self.box(program, other_than=(window.id,))
+        self.assertIn("1 nieuw", summary.copy())
+        summary.key("Return")
+        summary.wait_gone()
+        self.assertIn("Kapper", self.desk.read_lines("Planwacht.dat"))
+
+        # Kept for the rest of the run: "Nu synchroniseren" asks nothing.
+        self.phone("add", "phone-lunch", "Lunch", "20270126T110000Z")
+        self.options_item(window, "n")
+        summary = self.box(program, other_than=(window.id,))
+        self.assertIn("1 nieuw", summary.copy())
+        summary.key("Return")
+        self.assertIn("Lunch", self.desk.read_lines("Planwacht.dat"))
+        for path in list(self.desk.folder.rglob("*")) + list(self.desk.home.rglob("*")):
+            if path.is_file():
+                self.assertNotIn(PASSWORD.encode(), path.read_bytes(), path)
 
 
 if __name__ == "__main__":
