@@ -529,12 +529,13 @@ bool SyncEngine::Run::listServer()
             for (const QString &href : report.removed)
                 m_gone.insert(href);
             // An object this side made after the token is listed while it exists; a server
-            // may leave out one made and removed since, so one not listed is gone.
+            // may leave out one made and removed since, so one not listed in a report read
+            // whole is gone.
             for (auto it = m_byHref.cbegin(); it != m_byHref.cend(); ++it) {
                 const bool madeSince =
                     std::any_of(it->locals.cbegin(), it->locals.cend(),
                                 [&](int i) { return m_locals.at(i).state.madeAfter == token; });
-                if (madeSince && !m_changed.contains(it.key()))
+                if (madeSince && report.skipped.isEmpty() && !m_changed.contains(it.key()))
                     m_gone.insert(it.key());
             }
         }
