@@ -169,6 +169,7 @@ Discovery CalDavClient::discover()
             return result;
         }
         probeFailure = probe.outcome;
+        result.address = probe.outcome;
         if (const DavResponse *self =
                 probe.outcome.ok() ? responseFor(probe.answer, probe.url) : nullptr) {
             if (isCalendar(*self)) {

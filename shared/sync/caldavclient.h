@@ -31,6 +31,9 @@ struct Discovery : Outcome
     QString principalHref; // empty when the address was a calendar itself
     QString homeHref;
     QList<DavCalendar> calendars; // every calendar of the home, or the one the address names
+    // What the address itself answered, when it named more than the server: not there
+    // (NotFound) or not the user's (Forbidden) while the calendars were found from the server.
+    Outcome address;
 };
 
 struct CollectionState : Outcome

@@ -248,7 +248,7 @@ private:
     bool sendHref(const QString &href);
     bool sendNew();
     bool mergeAgain(const QString &href, const EventFetch &fresh);
-    bool stopsTheSync(Status status) const;
+    bool stopsTheSync(Status status);
 
     const QString m_folder;
     const Settings::SyncSettings m_settings;
@@ -280,6 +280,9 @@ private:
     // The plan: changes of the records per list, and of entries that name none.
     QList<RecordChange> m_changes[3];
     QList<EntryOp> m_ops;
+    // Why a write stopped the sync: the failure's kind, which the window needs (a wrong
+    // password is asked for again).
+    Status m_stoppedBy = Status::Ok;
 };
 
 bool SyncEngine::Run::fail(const Outcome &outcome)
@@ -298,7 +301,7 @@ bool SyncEngine::Run::fail(const QString &message)
     return false;
 }
 
-bool SyncEngine::Run::stopsTheSync(Status status) const
+bool SyncEngine::Run::stopsTheSync(Status status)
 {
     switch (status) {
     case Status::Ok:
@@ -317,6 +320,7 @@ bool SyncEngine::Run::stopsTheSync(Status status) const
     case Status::RefusedAddress:
         break;
     }
+    m_stoppedBy = status;
     return true;
 }
 
@@ -524,6 +528,16 @@ bool SyncEngine::Run::listServer()
                 m_changed.insert(member.href, member.etag);
             for (const QString &href : report.removed)
                 m_gone.insert(href);
+            // An object this side made after the token is listed while it exists; a server
+            // may leave out one made and removed since, so one not listed in a report read
+            // whole is gone.
+            for (auto it = m_byHref.cbegin(); it != m_byHref.cend(); ++it) {
+                const bool madeSince =
+                    std::any_of(it->locals.cbegin(), it->locals.cend(),
+                                [&](int i) { return m_locals.at(i).state.madeAfter == token; });
+                if (madeSince && report.skipped.isEmpty() && !m_changed.contains(it.key()))
+                    m_gone.insert(it.key());
+            }
         }
         return true;
     };
@@ -1119,6 +1133,8 @@ bool SyncEngine::Run::sendNew()
         snapshot();
     }
 
+    // The token the next sync starts from: what is made now comes after it.
+    const QString madeAfter = Settings::syncMemory(m_folder).syncToken;
     int unsaved = 0;
     for (const Local &local : std::as_const(m_locals)) {
         if (!local.state.onServer() || !local.state.base.isEmpty() ||
@@ -1165,8 +1181,12 @@ bool SyncEngine::Run::sendNew()
                 return false;
             continue;
         }
-        m_ops.append({EntryOp::SetRecord, href, local.identity,
-                      recordState(href, written.etag, view), {}, local.list});
+        SyncState made;
+        made.href = href;
+        made.etag = written.etag;
+        made.base = view;
+        made.madeAfter = madeAfter;
+        m_ops.append({EntryOp::SetRecord, href, local.identity, made.toJson(), {}, local.list});
         ++m_result.addedThere;
         if (++unsaved >= WritesPerSave) {
             applyOps();
@@ -1186,18 +1206,17 @@ bool SyncEngine::Run::sendAll()
             hrefs.append(it.key());
     }
     hrefs.sort();
-    for (const QString &href : std::as_const(hrefs)) {
-        if (!sendHref(href)) {
-            if (m_result.kind != SyncResult::Kind::Failed && !m_result.skipped.isEmpty())
-                fail(m_result.skipped.takeLast());
-            return false;
-        }
-    }
-    if (!sendNew()) {
+    const auto stopped = [this] {
         if (m_result.kind != SyncResult::Kind::Failed && !m_result.skipped.isEmpty())
-            fail(m_result.skipped.takeLast());
+            fail(Outcome{m_stoppedBy, 0, m_result.skipped.takeLast()});
         return false;
+    };
+    for (const QString &href : std::as_const(hrefs)) {
+        if (!sendHref(href))
+            return stopped();
     }
+    if (!sendNew())
+        return stopped();
     return true;
 }
 

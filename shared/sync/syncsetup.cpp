@@ -19,6 +19,9 @@ QList<DavCalendar> eventCalendars(const Discovery &discovery)
 
 CalendarChoice chooseCalendar(const Discovery &discovery)
 {
+    const Status named = discovery.address.status;
+    if (named == Status::NotFound || named == Status::Forbidden)
+        return {std::nullopt, discovery.address.message};
     const QList<DavCalendar> calendars = eventCalendars(discovery);
     if (calendars.size() == 1)
         return {calendars.first(), {}};

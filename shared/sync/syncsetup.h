@@ -14,7 +14,8 @@ QList<DavCalendar> eventCalendars(const Discovery &discovery);
 
 // The calendar the sync takes when the user gives only an address: the calendar the address
 // names, or the only one of the user's calendars that holds events. Otherwise nothing, and
-// `message` says why in Dutch, naming the calendars there are.
+// `message` says why in Dutch, naming the calendars there are; an address that names a
+// calendar not there, or not the user's, is never taken for another one.
 struct CalendarChoice
 {
     std::optional<DavCalendar> calendar;

@@ -20,6 +20,7 @@ const QString ObjectKey = QStringLiteral("object");
 const QString DataKey = QStringLiteral("data");
 const QString DayKey = QStringLiteral("day");
 const QString ReasonKey = QStringLiteral("reason");
+const QString MadeAfterKey = QStringLiteral("made-after");
 using SyncNotes::FromKey;
 using SyncNotes::LocalKey;
 using SyncNotes::SnoozedKey;
@@ -68,6 +69,7 @@ SyncState SyncState::of(const QJsonObject &json)
     state.snoozedFrom = snoozed.value(FromKey).toString();
     state.snoozedTo = snoozed.value(ToKey).toString();
     state.local = lines(json.value(LocalKey));
+    state.madeAfter = json.value(MadeAfterKey).toString();
     return state;
 }
 
@@ -84,6 +86,7 @@ QJsonObject SyncState::toJson() const
     if (!snoozedFrom.isEmpty())
         json.insert(SnoozedKey, QJsonObject{{FromKey, snoozedFrom}, {ToKey, snoozedTo}});
     put(json, LocalKey, local);
+    put(json, MadeAfterKey, madeAfter);
     return json;
 }
 

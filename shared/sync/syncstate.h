@@ -22,7 +22,10 @@ namespace Core::Sync {
 //   snoozed      {from, to}: Belmelder put this appointment's alarm off from `from` to `to`
 //   local        the record's lines (without its flag) of an appointment that a snooze made
 //                here and that stays here while it is unchanged
-// (the last two are the notes of syncnotes.h).
+//   madeAfter    the sync-token the sync held when it made the object on the server: a report
+//                from that token lists the object while it exists, so one that leaves it out
+//                tells it is gone (a server may leave out what was made and removed since)
+// (snoozed and local are the notes of syncnotes.h).
 struct SyncState
 {
     QString href;
@@ -35,6 +38,7 @@ struct SyncState
     QString snoozedFrom;
     QString snoozedTo;
     QStringList local;
+    QString madeAfter;
 
     static SyncState of(const QJsonObject &json);
     QJsonObject toJson() const;

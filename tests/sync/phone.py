@@ -16,8 +16,10 @@ CA: the certificate to trust, or "-" for none. ACTION:
   put UID                            the calendar object on standard input, as it is
   get UID                            prints the calendar object as the server has it
   list -                             prints the summary of each event, one a line, in order
-Prints the event's href (get, list: what they print).
+  starts -                           the same, each after its start (UTC, or the day)
+Prints the event's href (get, list, starts: what they print).
 """
+import datetime
 import sys
 
 import caldav
@@ -58,10 +60,11 @@ elif action == "edit":
 elif action == "move":
     event = calendar.event_by_uid(uid)
     component = master(event)
-    length = component.decoded("dtend") - component.decoded("dtstart")
     start = icalendar.vDatetime.from_ical(rest[0])
+    if "DTEND" in component:  # an event without one (Planwacht's) keeps its length as it is
+        length = component.decoded("dtend") - component.decoded("dtstart")
+        component["dtend"] = icalendar.vDatetime(start + length)
     component["dtstart"] = icalendar.vDatetime(start)
-    component["dtend"] = icalendar.vDatetime(start + length)
     event.save()
 elif action == "delete":
     event = calendar.event_by_uid(uid)
@@ -83,6 +86,15 @@ elif action == "put":
 elif action == "list":
     summaries = sorted(str(master(e)["summary"]) for e in calendar.events())
     sys.stdout.write("".join(s + "\n" for s in summaries))
+    sys.exit(0)
+elif action == "starts":
+    def start(component):
+        value = component.decoded("dtstart")
+        if hasattr(value, "astimezone"):
+            return value.astimezone(datetime.timezone.utc).strftime("%Y%m%dT%H%MZ")
+        return value.strftime("%Y%m%d")
+    lines = sorted(start(master(e)) + " " + str(master(e)["summary"]) for e in calendar.events())
+    sys.stdout.write("".join(line + "\n" for line in lines))
     sys.exit(0)
 elif action == "get":
     event = calendar.event_by_uid(uid)

@@ -10,8 +10,9 @@ private session bus with an unlocked gnome-keyring), keyring-nologin (the same w
 keyring), bus (a private session bus without a keyring).
 
 Prints one JSON line with what the test needs (addresses, the certificate to trust, the bus),
-then waits; a Radicale stops at the input line "stop" and starts again at "start" (each
-answered "ok"). When its input closes (the test ended, however it ended) or a signal comes, it stops
+then waits; a Radicale stops at the input line "stop" and starts again at "start", and at
+"stop-after N" stops by itself once N more writes (PUT) have been answered (each answered
+"ok"). When its input closes (the test ended, however it ended) or a signal comes, it stops
 what it started and removes its temporary folder. Everything listens on 127.0.0.1 only, on ports
 the kernel picks.
 """
@@ -141,6 +142,25 @@ def start_radicale(log_path):
         with open(log_path) as f:
             return f.read().count("Radicale server ready") > before
     wait_for(ready, "radicale", proc)
+
+
+def stop_after_writes(count, log):
+    """Stops the running Radicale once its log (open at its end) shows `count` more PUTs
+    answered: a server that goes away in the middle of a sync's uploads."""
+    with log as f:
+        seen = 0
+        line = ""
+        while seen < count:
+            line += f.readline()
+            if not line.endswith("\n"):  # nothing more yet, or half a line
+                time.sleep(0.002)
+                continue
+            if "PUT response status" in line:
+                seen += 1
+            line = ""
+    proc = RADICALE[0]
+    proc.terminate()
+    proc.wait(10)
 
 
 def radicale(tls, certificate="cert"):
@@ -492,7 +512,8 @@ def main():
         stop_all()
     print(json.dumps(info), flush=True)
     # Until the test closes our input, or dies and the kernel closes it. A Radicale stops on the
-    # line "stop" and starts again on "start", on its port and with its calendars.
+    # line "stop" (or after the writes "stop-after N" names) and starts again on "start", on its
+    # port and with its calendars.
     for line in sys.stdin:
         command = line.strip()
         if command == "stop" and RADICALE:
@@ -500,6 +521,11 @@ def main():
             RADICALE[0].wait(10)
         elif command == "start" and RADICALE:
             start_radicale(os.path.join(workdir, "radicale.log"))
+        elif command.startswith("stop-after ") and RADICALE:
+            log = open(os.path.join(workdir, "radicale.log"))
+            log.seek(0, os.SEEK_END)
+            threading.Thread(target=stop_after_writes, daemon=True,
+                             args=(int(command.split()[1]), log)).start()
         print("ok", flush=True)
     stopping.set()
     stop_all()

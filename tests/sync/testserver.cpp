@@ -33,6 +33,16 @@ TestServer::~TestServer()
     }
 }
 
+bool TestServer::command(const QString &line)
+{
+    m_process.write((line + u'\n').toUtf8());
+    const QDeadlineTimer deadline(30000);
+    while (!m_process.canReadLine() && m_process.state() != QProcess::NotRunning &&
+           !deadline.hasExpired())
+        m_process.waitForReadyRead(100);
+    return m_process.readLine().trimmed() == "ok";
+}
+
 QProcessEnvironment TestServer::environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

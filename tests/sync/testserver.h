@@ -23,6 +23,8 @@ public:
     const QString &error() const { return m_error; }
     QString value(const QString &key) const { return m_info.value(key).toString(); }
     QUrl url() const { return QUrl(value(QStringLiteral("url"))); }
+    // Sends servers.py one line ("stop", "start", "stop-after N") and waits for its "ok".
+    bool command(const QString &line);
     // This process's environment with the bus, home and runtime folder of a keyring kind.
     QProcessEnvironment environment() const;
 

@@ -1,0 +1,248 @@
+"""Planwacht --synchroniseer as a script runs it: the real program, without a display or a
+keyring, against a private Radicale on 127.0.0.1. A refusal ends with 1 and a Dutch reason on
+stderr that holds no password; a sync killed in the middle is completed by the next one.
+
+Run: /usr/bin/python3 command_test.py --bin BUILD/bin [CommandTest.test_name]
+"""
+
+import argparse
+import configparser
+import datetime
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+SERVERS = HERE / "servers.py"
+PHONE = HERE / "phone.py"
+PYTHON = "/usr/bin/python3"  # Debian's, which holds python3-caldav
+PASSWORD = "annapw"
+BIN = None  # the build's program folder, from --bin
+
+
+class Server:
+    """One private server of servers.py for the length of a test."""
+
+    def __init__(self, kind):
+        self.kind = kind
+
+    def __enter__(self):
+        self.process = subprocess.Popen([PYTHON, str(SERVERS), self.kind], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+        self.info = json.loads(self.process.stdout.readline())
+        if "error" in self.info:
+            self.__exit__()
+            raise RuntimeError(self.info["error"])
+        return self
+
+    def __exit__(self, *exc):
+        self.process.stdin.close()
+        self.process.wait(30)
+        self.process.stdout.close()
+
+    def puts_answered(self):
+        with open(self.info["log"]) as log:
+            return log.read().count("PUT response status")
+
+    def phone(self, *args):
+        return phone(self.info, *args)
+
+
+def phone(info, *args):
+    """The phone (python3-caldav) on the server `info` names; gives the lines it printed."""
+    answer = subprocess.run([PYTHON, str(PHONE), info["url"], "anna", PASSWORD,
+                             info["calendar"], info["ca"] or "-", *args],
+                            capture_output=True, text=True, check=True, timeout=60)
+    return answer.stdout.splitlines()
+
+
+class Folder:
+    """A program folder of its own with Planwacht in it, which keeps its data files there."""
+
+    def __init__(self):
+        self.root = Path(tempfile.mkdtemp(prefix="planwacht-command-"))
+        self.folder = self.root / "Planwacht"
+        self.home = self.root / "home"
+        self.folder.mkdir()
+        self.home.mkdir()
+        shutil.copy2(Path(BIN) / "Planwacht", self.folder / "Planwacht")
+
+    def close(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def environment(self):
+        # No display, no session bus (so no keyring), a home of its own.
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                              "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY")}
+        env.update({"HOME": str(self.home), "XDG_CONFIG_HOME": str(self.home / ".config"),
+                    "XDG_DATA_HOME": str(self.home / ".local/share"),
+                    "XDG_RUNTIME_DIR": str(self.root),
+                    "DBUS_SESSION_BUS_ADDRESS": f"unix:path={self.root / 'no-bus'}",
+                    "LANG": "C.UTF-8"})
+        return env
+
+    def command(self, *args, password=PASSWORD):
+        return [str(self.folder / "Planwacht"), "--synchroniseer", *args] + (
+            ["--wachtwoord-stdin"] if password is not None else [])
+
+    def sync(self, *args, password=PASSWORD):
+        return subprocess.run(self.command(*args, password=password),
+                              input=(password + "\n") if password is not None else "",
+                              capture_output=True, text=True, env=self.environment(),
+                              cwd=self.folder, timeout=120)
+
+    def write_appointments(self, records):
+        lines = ["107", "192"]
+        for datum, alarm, tijd, beschrijving in records:
+            lines += [datum, alarm, tijd, beschrijving, "0"]
+        (self.folder / "Planwacht.dat").write_bytes(
+            "".join(line + "\r\n" for line in lines).encode("cp1252"))
+
+    def descriptions(self):
+        """The description of each appointment, sorted; the file must hold whole records."""
+        data = (self.folder / "Planwacht.dat").read_bytes()
+        assert data.endswith(b"\r\n"), "Planwacht.dat ends in the middle of a line"
+        lines = data.decode("cp1252").split("\r\n")[:-1]
+        assert (len(lines) - 2) % 5 == 0, f"Planwacht.dat holds {len(lines)} lines"
+        return sorted(lines[2 + 5 * i + 3] for i in range((len(lines) - 2) // 5))
+
+    def uid_entries(self):
+        """The UID file's entries; each line after the first must be a whole JSON object."""
+        lines = (self.folder / "Planwacht_Uid.jsonl").read_text().splitlines()
+        return [json.loads(line) for line in lines[1:]]
+
+    def set_setting(self, key, value):
+        """Sets one key of Planwacht.ini's [Sync], as the dialog does."""
+        path = self.folder / "Planwacht.ini"
+        ini = configparser.ConfigParser(interpolation=None)
+        ini.optionxform = str
+        if path.exists():
+            ini.read(path)
+        if not ini.has_section("Sync"):
+            ini.add_section("Sync")
+        ini.set("Sync", key, value)
+        with open(path, "w") as out:
+            ini.write(out, space_around_delimiters=False)
+
+    def files_holding(self, text):
+        return [str(path) for path in list(self.folder.rglob("*")) + list(self.home.rglob("*"))
+                if path.is_file() and text.encode() in path.read_bytes()]
+
+
+def future_day(days):
+    return (datetime.date.today() + datetime.timedelta(days=days)).strftime("%d-%m-%Y")
+
+
+class CommandTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = Folder()
+        self.addCleanup(self.folder.close)
+
+    def test_a_refused_sync_ends_with_1_and_a_dutch_reason_without_the_password(self):
+        plain = self.enterContext(Server("radicale")).info
+        tls = self.enterContext(Server("radicale-tls")).info
+        wrong = "Fout-Wachtwoord-93"
+        # (what, server, address path, password, part of the reason on stderr)
+        cases = [
+            ("wrong password", plain, "", wrong, "weigert je gebruikersnaam of wachtwoord"),
+            ("unknown calendar", plain, "anna/bestaatniet/", PASSWORD,
+             "/anna/bestaatniet/' bestaat niet (meer) op de server"),
+            ("another user's calendar", plain, "ben/werk/", PASSWORD, "geeft je geen toegang"),
+            ("self-signed certificate, not trusted", tls, "", PASSWORD,
+             "niet uitgegeven door een instantie"),
+        ]
+        appointment = [(future_day(10), "09:45", "10:00", "Tandarts")]
+        self.folder.write_appointments(appointment)
+        before = (self.folder.folder / "Planwacht.dat").read_bytes()
+        for what, server, path, password, reason in cases:
+            with self.subTest(what):
+                run = self.folder.sync("--server", server["url"] + path, "--gebruiker", "anna",
+                                       password=password)
+                self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+                self.assertIn(reason, run.stderr)
+                self.assertNotIn(password, run.stdout + run.stderr)
+                self.assertEqual((self.folder.folder / "Planwacht.dat").read_bytes(), before)
+                self.assertEqual(self.folder.files_holding(password), [])
+        # Nothing reached either server.
+        self.assertEqual(phone(plain, "list", "-"), [])
+        self.assertEqual(phone(tls, "list", "-"), [])
+
+        # The certificate chosen (as the dialog stores it): the same sync goes through.
+        self.folder.set_setting("CaFile", tls["ca"])
+        run = self.folder.sync("--server", tls["url"], "--gebruiker", "anna")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("Eerste synchronisatie met de agenda 'Werk': 0 toegevoegd, 1 naar de "
+                      "server gestuurd.", run.stdout)
+        self.assertEqual(phone(tls, "list", "-"), ["Tandarts"])
+        self.assertEqual(self.folder.files_holding(PASSWORD), [])
+
+    def test_killed_in_the_middle_twice_the_next_sync_completes_without_doubles_or_losses(self):
+        server = self.enterContext(Server("radicale"))
+        wanted = [f"Afspraak {n:03d}" for n in range(150)]
+        self.folder.write_appointments(
+            [(future_day(5 + n % 40), "08:45", "09:00", text) for n, text in enumerate(wanted)])
+        for n in range(3):
+            server.phone("add", f"phone-{n}", f"Telefoon {n}",
+                         (datetime.datetime.utcnow() + datetime.timedelta(days=3 + n))
+                         .strftime("%Y%m%dT090000Z"))
+        wanted = sorted(wanted + [f"Telefoon {n}" for n in range(3)])
+
+        # Killed once 20 writes have landed, and again 40 writes into the next run.
+        args = ["--server", server.info["url"], "--gebruiker", "anna"]
+        for landed in (20, 40):
+            start = server.puts_answered()
+            program = subprocess.Popen(self.folder.command(*args), stdin=subprocess.PIPE,
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                       text=True, env=self.folder.environment(),
+                                       cwd=self.folder.folder)
+            program.stdin.write(PASSWORD + "\n")
+            program.stdin.close()
+            deadline = time.monotonic() + 60
+            while server.puts_answered() - start < landed and program.poll() is None:
+                self.assertLess(time.monotonic(), deadline, "the writes did not come")
+                time.sleep(0.002)
+            program.send_signal(signal.SIGKILL)
+            program.wait(30)
+            program.stdout.close()
+            program.stderr.close()
+            self.assertEqual(program.returncode, -signal.SIGKILL,
+                             "the sync ended before it could be killed in the middle")
+            # The files whole after each kill, with every appointment once.
+            self.assertEqual(self.folder.descriptions(), wanted)
+            self.folder.uid_entries()
+            on_server = server.phone("list", "-")
+            self.assertLess(len(on_server), len(wanted), "every write had landed already")
+            self.assertEqual(sorted(set(on_server)), on_server, "an event on the server twice")
+
+        run = self.folder.sync(*args)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(self.folder.descriptions(), wanted)
+        self.assertEqual(server.phone("list", "-"), wanted)
+        uids = [entry["uid"] for entry in self.folder.uid_entries() if "uid" in entry]
+        self.assertEqual(len(uids), len(set(uids)), "two records with one UID")
+
+        # Settled: the next sync has nothing to do.
+        run = self.folder.sync()
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("0 nieuw, 0 gewijzigd, 0 verwijderd", run.stdout)
+
+
+def main():
+    global BIN
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True)
+    known, rest = parser.parse_known_args()
+    BIN = known.bin
+    unittest.main(argv=[sys.argv[0]] + rest)
+
+
+if __name__ == "__main__":
+    main()
