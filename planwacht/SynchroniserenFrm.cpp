@@ -231,19 +231,27 @@ Settings::SyncSettings TSynchroniserenForm::fromFields() const
     return settings;
 }
 
-void TSynchroniserenForm::Zoeken_BtnClick()
+// An address the sync may go to and a user name, or a warning at the field to mend.
+bool TSynchroniserenForm::accountGiven(const Settings::SyncSettings &settings)
 {
-    const Settings::SyncSettings settings = fromFields();
     if (const QString refused = DavAddress::refusal(QUrl(settings.server)); !refused.isEmpty()) {
         Ui::Messages::warning(this, refused);
         Server_Edit->setFocus();
-        return;
+        return false;
     }
     if (settings.user.isEmpty()) {
         Ui::Messages::warning(this, QStringLiteral("Vul je gebruikersnaam in."));
         Gebruiker_Edit->setFocus();
-        return;
+        return false;
     }
+    return true;
+}
+
+void TSynchroniserenForm::Zoeken_BtnClick()
+{
+    const Settings::SyncSettings settings = fromFields();
+    if (!accountGiven(settings))
+        return;
     m_searching = true;
     enableFields();
     Zoeken_Lbl->setText(QStringLiteral("Agenda's zoeken op %1...")
@@ -307,16 +315,8 @@ void TSynchroniserenForm::Ok_BtnClick()
         }
         return;
     }
-    if (const QString refused = DavAddress::refusal(QUrl(settings.server)); !refused.isEmpty()) {
-        Ui::Messages::warning(this, refused);
-        Server_Edit->setFocus();
+    if (!accountGiven(settings))
         return;
-    }
-    if (settings.user.isEmpty()) {
-        Ui::Messages::warning(this, QStringLiteral("Vul je gebruikersnaam in."));
-        Gebruiker_Edit->setFocus();
-        return;
-    }
     if (settings.calendar.isEmpty()) {
         Ui::Messages::warning(this, QStringLiteral("Zoek je agenda's op de server en kies er "
                                                    "een."));

@@ -55,6 +55,7 @@ public:
 private:
     bool FormKeyDown(const QKeyEvent *key);
     Core::Settings::SyncSettings fromFields() const;
+    bool accountGiven(const Core::Settings::SyncSettings &settings);
     void found(const Core::Sync::Discovery &discovery);
     void enableFields();
 

@@ -175,57 +175,45 @@ def main() -> int:
             dialog("verjaardagen", "ctrl+v")
             dialog("positie", "ctrl+p")
             dialog("info", "ctrl+i")
-            # The autostart dialog has no shortcut: through the menu, as a person would.
-            if want("instellen"):
-                def instellen():
+            def options_dialog(name: str, key: str, fill=None):
+                """A dialog of the Opties menu without a shortcut, opened through the menu as a
+                person would; `fill` types into it before the picture."""
+                def take():
                     before = {w.id for w in desk.windows(pid=pid)}
                     main_window.activate()
                     frame = main_window.frame_geometry()
                     desk.run(["xdotool", "mousemove", str(frame.x + 40),
                               str(frame.y + frame.height - 12), "click", "3"])
                     time.sleep(0.6)
-                    # Opties opens with its first item, "Planwacht instellen", selected.
                     desk.key("o")
                     time.sleep(0.3)
-                    desk.key("Return")
+                    desk.key(key)
                     desk.run(["xdotool", "mousemove", "0", "0"])
                     window = new_window(desk, pid, before)
                     time.sleep(0.8)
                     try:
-                        shooter.crop("instellen", window.frame_geometry())
+                        if fill:
+                            fill()
+                            time.sleep(0.5)
+                        shooter.crop(name, window.frame_geometry())
                     finally:
                         window.key("Escape")
                         window.wait_gone(10)
-                shooter.shot("instellen", instellen)
+                if want(name):
+                    shooter.shot(name, take)
+
+            # Opties opens with its first item, "Planwacht instellen", selected.
+            options_dialog("instellen", "Return")
 
             # The sync's dialog, filled in as far as a user gets before searching the server
             # (the example address is never asked: nothing leaves the virtual desktop).
-            if want("synchroniseren"):
-                def synchroniseren():
-                    before = {w.id for w in desk.windows(pid=pid)}
-                    main_window.activate()
-                    frame = main_window.frame_geometry()
-                    desk.run(["xdotool", "mousemove", str(frame.x + 40),
-                              str(frame.y + frame.height - 12), "click", "3"])
-                    time.sleep(0.6)
-                    desk.key("o")
-                    time.sleep(0.3)
-                    desk.key("s")
-                    desk.run(["xdotool", "mousemove", "0", "0"])
-                    window = new_window(desk, pid, before)
-                    time.sleep(0.8)
-                    try:
-                        desk.type("https://agenda.voorbeeld.nl/")
-                        desk.key("Tab")
-                        desk.type("anna")
-                        desk.key("Tab")
-                        desk.type("geheim")
-                        time.sleep(0.5)
-                        shooter.crop("synchroniseren", window.frame_geometry())
-                    finally:
-                        window.key("Escape")
-                        window.wait_gone(10)
-                shooter.shot("synchroniseren", synchroniseren)
+            def account():
+                desk.type("https://agenda.voorbeeld.nl/")
+                desk.key("Tab")
+                desk.type("anna")
+                desk.key("Tab")
+                desk.type("geheim")
+            options_dialog("synchroniseren", "s", account)
 
         if "Belmelder" in present and want("belmelder"):
             def belmelder():

@@ -34,23 +34,6 @@ private:
     QHash<QString, QTimeZone> m_zones;
 };
 
-// The keys by which records count as the same: times and dates by value.
-QString normalDate(const QString &line)
-{
-    const auto date = DateLine(line).date();
-    return date ? datumText(*date) : line;
-}
-QString normalTime(const QString &line)
-{
-    const auto time = TimeLine(line).time();
-    return time ? tijdText(*time) : line;
-}
-QString normalDayMonth(const QString &line)
-{
-    const auto dm = readDayMonth(line);
-    return dm ? dayMonthText(dm->first, dm->second) : line;
-}
-
 QString key(const QStringList &parts)
 {
     return parts.join(u'\n');

@@ -4,6 +4,7 @@
 
 #include "datetimeline.h"
 #include "linefile.h"
+#include "textforms.h"
 
 #include <algorithm>
 
@@ -77,6 +78,24 @@ std::optional<QString> kindForWeekdays(QList<int> weekdays)
             return text;
     }
     return std::nullopt;
+}
+
+QString normalDate(const QString &line)
+{
+    const auto date = DateLine(line).date();
+    return date ? datumText(*date) : line;
+}
+
+QString normalTime(const QString &line)
+{
+    const auto time = TimeLine(line).time();
+    return time ? tijdText(*time) : line;
+}
+
+QString normalDayMonth(const QString &line)
+{
+    const auto dm = readDayMonth(line);
+    return dm ? dayMonthText(dm->first, dm->second) : line;
 }
 
 } // namespace Core::Ical

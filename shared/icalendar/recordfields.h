@@ -20,6 +20,12 @@ std::optional<std::pair<int, int>> readDayMonth(const QString &line);
 // "DD-MM" for a day and month.
 QString dayMonthText(int day, int month);
 
+// Date, time and day-month lines by value, so that records count as the same whether a field
+// was typed " 9:30" or "09:30": each in its written form, or as it stands when it cannot be read.
+QString normalDate(const QString &line);
+QString normalTime(const QString &line);
+QString normalDayMonth(const QString &line);
+
 // A text from another calendar as one line of a data file: line breaks and other control
 // characters become blanks, each character the code page lacks becomes "?" (one per character,
 // also outside the basic plane), and the whole is cut to MaxTextLength characters.

@@ -17,24 +17,6 @@ namespace {
 
 const QString VerjaardagPrefix = QStringLiteral("Verjaardag ");
 
-QString normalDate(const QString &line)
-{
-    const auto date = DateLine(line).date();
-    return date ? datumText(*date) : line;
-}
-
-QString normalTime(const QString &line)
-{
-    const auto time = TimeLine(line).time();
-    return time ? tijdText(*time) : line;
-}
-
-QString normalDayMonth(const QString &line)
-{
-    const auto dm = readDayMonth(line);
-    return dm ? dayMonthText(dm->first, dm->second) : line;
-}
-
 QString normalText(const QString &text)
 {
     return fileText(text).text;

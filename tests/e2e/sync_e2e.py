@@ -10,6 +10,7 @@ Set E2E_SCREENSHOTS to a folder to keep a screenshot of each step.
 import json
 import os
 import subprocess
+import sys
 import time
 import unittest
 from pathlib import Path
@@ -18,7 +19,8 @@ import harness
 from harness import Desktop, wait_until
 
 HERE = Path(__file__).resolve().parent
-SERVERS = HERE.parent / "sync" / "servers.py"
+sys.path.insert(0, str(HERE.parent / "sync"))
+from privateserver import Server  # noqa: E402
 PHONE = HERE.parent / "sync" / "phone.py"
 PYTHON = "/usr/bin/python3"  # Debian's, which holds python3-caldav
 PASSWORD = "annapw"
@@ -27,26 +29,6 @@ STAND_IN = """#!/bin/sh
 n=$(ls handoff-*.txt 2>/dev/null | wc -l)
 cp "$PWD/~Afspraken.tmp" "handoff-$n.txt"
 """
-
-
-class Server:
-    """One private server of servers.py for the length of a test."""
-
-    def __init__(self, kind):
-        self.kind = kind
-
-    def __enter__(self):
-        self.process = subprocess.Popen([PYTHON, str(SERVERS), self.kind], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True)
-        self.info = json.loads(self.process.stdout.readline())
-        if "error" in self.info:
-            self.__exit__()
-            raise RuntimeError(self.info["error"])
-        return self
-
-    def __exit__(self, *exc):
-        self.process.stdin.close()
-        self.process.wait(30)
 
 
 class SyncTest(unittest.TestCase):

@@ -19,33 +19,17 @@ import time
 import unittest
 from pathlib import Path
 
+import privateserver
+
 HERE = Path(__file__).resolve().parent
-SERVERS = HERE / "servers.py"
 PHONE = HERE / "phone.py"
 PYTHON = "/usr/bin/python3"  # Debian's, which holds python3-caldav
 PASSWORD = "annapw"
 BIN = None  # the build's program folder, from --bin
 
 
-class Server:
-    """One private server of servers.py for the length of a test."""
-
-    def __init__(self, kind):
-        self.kind = kind
-
-    def __enter__(self):
-        self.process = subprocess.Popen([PYTHON, str(SERVERS), self.kind], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True)
-        self.info = json.loads(self.process.stdout.readline())
-        if "error" in self.info:
-            self.__exit__()
-            raise RuntimeError(self.info["error"])
-        return self
-
-    def __exit__(self, *exc):
-        self.process.stdin.close()
-        self.process.wait(30)
-        self.process.stdout.close()
+class Server(privateserver.Server):
+    """A private Radicale, its log and the phone on it."""
 
     def puts_answered(self):
         with open(self.info["log"]) as log:

@@ -17,20 +17,6 @@ using List = AppointmentBook;
 
 namespace {
 
-QString uidIn(const QByteArray &data)
-{
-    for (const QByteArray &line : data.split('\n')) {
-        if (line.startsWith("UID:"))
-            return QString::fromUtf8(line.mid(4).trimmed());
-    }
-    return {};
-}
-
-std::string shown(const SyncResult &result)
-{
-    return QString(statusLine(result) + u'\n' + summaryText(result)).toStdString();
-}
-
 // Each data file ends after a whole record, and each line of the UID file after its first is a
 // JSON object: what a write cut short would break.
 void expectWhole(SyncDesk &desk)

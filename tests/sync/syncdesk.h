@@ -8,6 +8,7 @@
 #include "settings.h"
 #include "startup.h"
 #include "syncengine.h"
+#include "syncresult.h"
 #include "syncsetup.h"
 #include "testserver.h"
 
@@ -24,6 +25,23 @@ inline QTimeZone testZone()
 inline QDateTime testMoment(int day = 10, int month = 1, int hour = 12, int minute = 0)
 {
     return QDateTime(QDate(2027, month, day), QTime(hour, minute), testZone());
+}
+
+// The UID of an iCalendar object as the server holds it.
+inline QString uidIn(const QByteArray &data)
+{
+    for (const QByteArray &line : data.split('\n')) {
+        if (line.startsWith("UID:"))
+            return QString::fromUtf8(line.mid(4).trimmed());
+    }
+    return {};
+}
+
+// What a sync says, its status line and its summary, for a failing expectation.
+inline std::string shown(const Core::Sync::SyncResult &result)
+{
+    return QString(Core::Sync::statusLine(result) + u'\n' + Core::Sync::summaryText(result))
+        .toStdString();
 }
 
 class SyncDesk

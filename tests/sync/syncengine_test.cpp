@@ -18,20 +18,6 @@ using List = AppointmentBook;
 
 namespace {
 
-QString uidIn(const QByteArray &data)
-{
-    for (const QByteArray &line : data.split('\n')) {
-        if (line.startsWith("UID:"))
-            return QString::fromUtf8(line.mid(4).trimmed());
-    }
-    return {};
-}
-
-std::string shown(const SyncResult &result)
-{
-    return QString(statusLine(result) + u'\n' + summaryText(result)).toStdString();
-}
-
 class Engine : public ::testing::TestWithParam<const char *>
 {
 protected:

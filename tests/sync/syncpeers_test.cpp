@@ -19,20 +19,6 @@ using List = AppointmentBook;
 
 namespace {
 
-QString uidIn(const QByteArray &data)
-{
-    for (const QByteArray &line : data.split('\n')) {
-        if (line.startsWith("UID:"))
-            return QString::fromUtf8(line.mid(4).trimmed());
-    }
-    return {};
-}
-
-std::string shown(const SyncResult &result)
-{
-    return QString(statusLine(result) + u'\n' + summaryText(result)).toStdString();
-}
-
 // Every record of the three lists, each list sorted: what two desktops must hold alike.
 QList<QList<QStringList>> everything(SyncDesk &desk)
 {
