@@ -115,13 +115,17 @@ class Server:
     def mark(self):
         return os.path.getsize(self.log)
 
-    def requests_since(self, mark):
-        """The requests the server logged since `mark`, by method."""
+    def methods_since(self, mark):
+        """The methods of the requests the server logged since `mark`, in order."""
         with open(self.log, "rb") as f:
             f.seek(mark)
             text = f.read().decode(errors="replace")
+        return re.findall(r"\b([A-Z]+) request for ", text)
+
+    def requests_since(self, mark):
+        """The requests the server logged since `mark`, by method."""
         counts = {}
-        for method in re.findall(r"\b([A-Z]+) request for ", text):
+        for method in self.methods_since(mark):
             counts[method] = counts.get(method, 0) + 1
         return counts
 
@@ -256,9 +260,14 @@ def median_ms(values):
     return statistics.median(values) * 1000
 
 
-def row(what, ours, theirs, unit="ms"):
+def heading(text):
+    print(f"\n{text:52}   Planwacht  python3-caldav")
+
+
+def row(what, ours, theirs, unit="ms", decimals=1):
     ratio = f"{ours / theirs:6.2f}" if theirs else "     -"
-    print(f"  {what:44} {ours:9.1f} {unit}  {theirs:9.1f} {unit}  ratio {ratio}")
+    print(f"  {what:50} {ours:9.{decimals}f} {unit}  {theirs:9.{decimals}f} {unit}  "
+          f"ratio {ratio}")
 
 
 def unchanged(bench):
@@ -291,8 +300,7 @@ def unchanged(bench):
         engine.append(result["ms"] / 1000)
         engine_requests.append(result["requests"])
     syncs = args.rounds * args.syncs
-    print(f"\nA sync with nothing changed ({args.events} events; medians)      Planwacht"
-          "   python3-caldav")
+    heading(f"A sync with nothing changed ({args.events} events; medians)")
     row(f"the sync-collection request ({syncs} each)", statistics.median(bare),
         statistics.median(peer_times))
     row("the engine's whole sync, in-process", median_ms(engine), statistics.median(peer_times))
@@ -345,8 +353,7 @@ def change(bench):
                     sys.exit("the engine did not take the peer's change: " + result["summary"])
                 times["down engine"].append(result["ms"] / 1000)
                 requests["down engine"].append(spelled(server.requests_since(mark)))
-    print(f"\nOne changed appointment each way ({args.events} events; medians)   Planwacht"
-          "   python3-caldav")
+    heading(f"One changed appointment each way ({args.events} events; medians)")
     row("up: Planwacht --synchroniseer / the peer's PUT", median_ms(times["up process"]),
         median_ms(times["peer put"]))
     row("up: the engine's sync / the peer's PUT", median_ms(times["up engine"]),
@@ -419,13 +426,12 @@ def bulk(bench):
             if len(got) != count:
                 sys.exit(f"python3-caldav fetched {len(got)} events, not {count}")
     med = {key: statistics.median(values) for key, values in times.items()}
-    print(f"\nFirst sync of {count} (median of {args.bulk_rounds})"
-          "                       Planwacht   python3-caldav")
-    row(f"upload: --synchroniseer / {count} save_event()", med["up ours"], med["up peer"], "s ")
+    heading(f"The first sync of {count} (median of {args.bulk_rounds})")
+    row(f"upload: --synchroniseer / {count} save_event()", med["up ours"], med["up peer"], "s ", 2)
     row("download: --synchroniseer / calendar.events()", med["down ours"], med["down events"],
-        "s ")
+        "s ", 2)
     row("download: --synchroniseer / sync-token + GETs", med["down ours"], med["down token"],
-        "s ")
+        "s ", 2)
     print("  per round, ratio upload: " + ", ".join(
         f"{a / b:.2f}" for a, b in zip(times["up ours"], times["up peer"])))
     for key, values in requests.items():
@@ -472,14 +478,27 @@ def memory(bench):
             for key, desk in (("on", on), ("off", off)):
                 desk.wait_for_window(name="Planwacht", pid=programs[key].pid, timeout=60,
                                      accept=is_main_window)
-            # The start-up sync and two every minute after it.
-            wait_until(lambda: server.requests_since(mark).get("REPORT", 0) >= 3, timeout=200,
-                       message="three syncs")
-            time.sleep(2)
+            # The start-up sync and the two that come each minute after it; the moment of
+            # each request seen (a sync's requests come within a second).
+            seen = []
+
+            def second_periodic_sync_seen():
+                methods = server.methods_since(mark)
+                moment = time.monotonic() - started
+                seen.extend((moment, method) for method in methods[len(seen):])
+                return seen and seen[-1][0] > 2 * 60 - 5 and moment > seen[-1][0] + 3
+            try:
+                wait_until(second_periodic_sync_seen, timeout=200, interval=0.25,
+                           message="the start-up sync and two periodic syncs")
+            except Exception:
+                print("requests seen: " + ", ".join(f"{m} {t:.1f}" for t, m in seen))
+                print("the status: " + "".join(
+                    line for line in open(on.path("Planwacht.ini")) if "Status" in line))
+                raise
             for key in readings:
                 readings[key].append(status(programs[key].pid))
-            print(f"  memory round {r + 1}: three syncs in {time.monotonic() - started:.0f} s, "
-                  f"requests {spelled(server.requests_since(mark))}")
+            print(f"  memory round {r + 1}: requests after the start (s): " + ", ".join(
+                f"{method} {moment:.1f}" for moment, method in seen))
     print(f"\nMemory of a running Planwacht, {args.appointments} appointments "
           f"(median of {args.memory_rounds})")
     for key in ("VmHWM", "VmRSS"):
