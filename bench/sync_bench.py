@@ -555,7 +555,13 @@ def main():
     finally:
         for proc in started:
             proc.stdin.close()
-            proc.wait(30)
+        for proc in started:
+            # Removing a store of several thousand events takes a while.
+            try:
+                proc.wait(120)
+            except subprocess.TimeoutExpired:
+                proc.terminate()
+                proc.wait(30)
         if bench is not None:
             shutil.rmtree(bench.workdir, ignore_errors=True)
 
