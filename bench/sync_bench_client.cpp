@@ -118,9 +118,9 @@ int sync(const QString &folder)
     CalDavClient client(accountOf(settings, password()));
     QElapsedTimer timer;
     timer.start();
-    const SyncResult result = SyncEngine(folder, settings, client)
-                                  .run({QDateTime::currentDateTime(),
-                                        QTimeZone::systemTimeZone(), false});
+    const SyncResult result =
+        SyncEngine(folder, settings, client)
+            .run({QDateTime::currentDateTime(), QTimeZone::systemTimeZone(), false});
     const double elapsed = double(timer.nsecsElapsed()) / 1e6;
     if (!result.succeeded())
         return fail(statusLine(result));
