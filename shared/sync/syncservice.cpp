@@ -167,6 +167,7 @@ void SyncService::begin(const Request &request)
     const QDateTime now = m_clock.now();
     const QTimeZone zone = QTimeZone::systemTimeZone();
     post([this, settings, request, now, zone] {
+        const QList<FileStamp::Stamp> before = stamps();
         SyncResult result;
         PasswordStore::Answer why;
         const QString secret = password(settings, why);
@@ -182,13 +183,13 @@ void SyncService::begin(const Request &request)
         }
         const QList<FileStamp::Stamp> left = stamps();
         QMetaObject::invokeMethod(
-            this, [this, result, request, left] { ended(result, request, left); },
+            this, [this, result, request, before, left] { ended(result, request, before, left); },
             Qt::QueuedConnection);
     });
 }
 
 void SyncService::ended(const SyncResult &result, const Request &request,
-                        const QList<FileStamp::Stamp> &left)
+                        const QList<FileStamp::Stamp> &before, const QList<FileStamp::Stamp> &left)
 {
     m_running = false;
     m_leftBySync = left;
@@ -205,7 +206,10 @@ void SyncService::ended(const SyncResult &result, const Request &request,
     }
     if (m_forgetWhenIdle)
         switchOff();
-    if (m_changedWhileRunning)
+    // The folder also changes by the run's own lock and settings: only a data file changed
+    // during the run (by it or another program) or since asks for another sync, else every
+    // sync would call the next.
+    if (m_changedWhileRunning && (left != before || stamps() != left))
         m_change.start();
     if (auto waiting = std::exchange(m_waiting, std::nullopt))
         begin(*waiting);

@@ -86,7 +86,7 @@ private:
     };
     void begin(const Request &request);
     void ended(const SyncResult &result, const Request &request,
-               const QList<FileStamp::Stamp> &stamps);
+               const QList<FileStamp::Stamp> &before, const QList<FileStamp::Stamp> &left);
     QList<FileStamp::Stamp> stamps() const;
     QString password(const Settings::SyncSettings &settings, PasswordStore::Answer &why) const;
     void post(std::function<void()> work);
