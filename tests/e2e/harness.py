@@ -355,6 +355,18 @@ class _XConnection:
 
 # --- Processes --------------------------------------------------------------------------------
 
+def _as_faketime_wrapper() -> None:
+    # The wrapper names its semaphore and shared memory after its process id and will not start
+    # where a killed wrapper of the same id left them: removed here, in the child that becomes
+    # the wrapper, with the id it will have.
+    for name in (f"faketime_shm_{os.getpid()}", f"sem.faketime_sem_{os.getpid()}"):
+        try:
+            os.unlink(os.path.join("/dev/shm", name))
+        except OSError:
+            pass
+    _die_with_parent()
+
+
 def _die_with_parent() -> None:
     # Should the harness itself be killed, its display and programs go with it.
     try:
@@ -797,11 +809,7 @@ class Desktop:
         elif faketime:
             clock = f"@{faketime}" + (f" x{speed:g}" if speed else "")
         if clock:
-            # The wrapper names its semaphore and shared memory after its process id and will
-            # not start where a killed wrapper of the same id left them: the shell removes
-            # those of its own id and becomes the wrapper.
-            command = ["sh", "-c", 'rm -f "/dev/shm/faketime_shm_$$" "/dev/shm/sem.faketime_sem_$$"'
-                       ' && exec faketime -m -f "$@"', "faketime", clock, *command]
+            command = ["faketime", "-m", "-f", clock, *command]
             # File times stay real: with faked ones the font cache looks stale to every other
             # program, which then rebuilds it and starts slower.
             env = {"NO_FAKE_STAT": "1", **(env or {})}
@@ -817,7 +825,8 @@ class Desktop:
             popen = subprocess.Popen(list(command), cwd=cwd or self.folder,
                                      env=self.environment(env), stdin=subprocess.DEVNULL,
                                      stdout=out, stderr=subprocess.STDOUT,
-                                     start_new_session=True, preexec_fn=_die_with_parent)
+                                     start_new_session=True,
+                                     preexec_fn=_as_faketime_wrapper if _wrapped else _die_with_parent)
         program = Program(popen, name, log, _wrapped)
         self._programs.append(program)
         return program
