@@ -88,7 +88,7 @@ class Server:
     def request(self, method, path, body=b"", headers=None):
         conn = http.client.HTTPSConnection(self.host, self.port, context=self.context)
         conn.request(method, path, body, {"Authorization": self.auth,
-                                          "User-Agent": "planwacht-bench-seed", **(headers or {})})
+                                          "User-Agent": "planwacht-bench-fill", **(headers or {})})
         answer = conn.getresponse()
         answer.read()
         conn.close()
@@ -104,13 +104,13 @@ class Server:
             sys.exit(f"MKCALENDAR {path}: HTTP {status}")
         return path
 
-    def seed(self, calendar, count):
+    def fill(self, calendar, count):
         for i in range(count):
             status = self.request("PUT", f"{calendar}bench-{i}.ics", event(i),
                                   {"Content-Type": "text/calendar; charset=utf-8",
                                    "If-None-Match": "*"})
             if status != 201:
-                sys.exit(f"seeding event {i}: HTTP {status}")
+                sys.exit(f"filling in event {i}: HTTP {status}")
 
     def mark(self):
         return os.path.getsize(self.log)
@@ -244,10 +244,10 @@ class Bench:
             sys.exit("Planwacht --synchroniseer --wachtwoord-stdin: " + answer.stderr)
         folder.synchronise()
 
-    def seeded_desk(self):
+    def filled_desk(self):
         if self.desk is None:
             start = time.perf_counter()
-            self.server.seed(self.server.calendar, self.args.events)
+            self.server.fill(self.server.calendar, self.args.events)
             self.desk = Folder(self, "desk")
             self.desk.set_up(self.server.calendar)
             self.desk.synchronise()  # its first sync takes in every event
@@ -272,7 +272,7 @@ def row(what, ours, theirs, unit="ms", decimals=1):
 
 def unchanged(bench):
     args, server = bench.args, bench.server
-    desk = bench.seeded_desk()
+    desk = bench.filled_desk()
     bare, peer_times, counted = [], [], []
     reports = {"planwacht": 0, "python3-caldav": 0}
     process, engine, process_requests, engine_requests = [], [], [], []
@@ -315,7 +315,7 @@ def unchanged(bench):
 
 def change(bench):
     args, server = bench.args, bench.server
-    desk = bench.seeded_desk()
+    desk = bench.filled_desk()
     peer = Peer(server, server.calendar)
     times = {key: [] for key in ("up process", "up engine", "down process", "down engine",
                                  "peer put", "peer fetch")}

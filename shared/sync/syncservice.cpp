@@ -122,7 +122,7 @@ QString SyncService::password(const Settings::SyncSettings &settings,
                               PasswordStore::Answer &why) const
 {
     const QString key = passwordKey(settings);
-    PasswordStore::Answer answer = const_cast<MemoryPasswordStore &>(m_memory).read(key);
+    PasswordStore::Answer answer = m_memory.read(key);
     if (answer.ok())
         return answer.password;
     answer = m_keyring.read(key);

@@ -94,7 +94,8 @@ private:
     const QString m_folder;
     const Clock &m_clock;
     PasswordStore &m_keyring;
-    MemoryPasswordStore m_memory; // where no keyring is reachable: for this run only
+    // Where no keyring is reachable: for this run only; read by the const password lookup.
+    mutable MemoryPasswordStore m_memory;
     QThread m_thread;
     std::unique_ptr<QObject> m_worker; // lives in m_thread
     QTimer m_interval;

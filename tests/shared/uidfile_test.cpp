@@ -364,9 +364,9 @@ TEST_F(UidFileTest, ProgramsWritingAtTheSameMomentKeepEveryUid)
     const std::pair<const char *, int> roles[] = {{"planwacht", 1}, {"herhaald", 2},
                                                   {"backup", 3},    {"backup", 4},
                                                   {"sluimer", 5},   {"sluimer", 6}};
-    for (const auto &[role, seed] : roles) {
+    for (const auto &[role, number] : roles) {
         auto *process = new QProcess;
-        process->start(UID_WRITER, {dir.path(), role, QString::number(seed), "150", start});
+        process->start(UID_WRITER, {dir.path(), role, QString::number(number), "150", start});
         ASSERT_TRUE(process->waitForStarted());
         writers.append(process);
     }

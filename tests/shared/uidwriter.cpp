@@ -1,12 +1,13 @@
 // One program's writes to a data folder, for the test of programs that write at the same moment:
 // Planwacht's book, PlanwachtBackup's pane or Belmelder's snooze, each through its own path.
 //
-//   uidwriter <folder> planwacht|herhaald|backup|sluimer <seed> <steps> <start file>
+//   uidwriter <folder> planwacht|herhaald|backup|sluimer <number> <steps> <start file>
 //
+// <number> is the writer's own: it starts its random choices and names what its snooze adds.
 // Waits until the start file exists, then makes its changes as fast as it can: the book moves
 // the appointments whose description starts with "P" (or, as "herhaald", the recurring ones),
 // the pane those that start with "B", and some of every fifth are removed; the snooze adds
-// records "S<seed>-<n>". A write that finds a file taken is made again with the next one, as in
+// records "S<number>-<n>". A write that finds a file taken is made again with the next one, as in
 // the programs.
 #include "appointmentbook.h"
 #include "errors.h"
@@ -63,10 +64,10 @@ int main(int argc, char **argv)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QString role = QString::fromLatin1(argv[2]);
-    const int seed = atoi(argv[3]);
+    const int number = atoi(argv[3]);
     const int steps = atoi(argv[4]);
     const QString start = QString::fromLocal8Bit(argv[5]);
-    QRandomGenerator rng(seed);
+    QRandomGenerator rng(number);
     while (!QFileInfo::exists(start))
         QThread::usleep(500);
 
@@ -95,7 +96,7 @@ int main(int argc, char **argv)
                                       QTime(rng.bounded(8, 11), 0));
                 const QStringList entry = {given.date().toString(u"dd-MM-yyyy"),
                                            QStringLiteral("08:00"), QStringLiteral("08:30"),
-                                           QStringLiteral("S%1-%2").arg(seed).arg(step)};
+                                           QStringLiteral("S%1-%2").arg(number).arg(step)};
                 if (!Sluimer::snooze(folder, entry, given, 5).done)
                     ++failed;
                 continue;
