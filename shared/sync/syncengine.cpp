@@ -173,7 +173,7 @@ void applyOp(UidTable &table, const EntryOp &op)
 class SyncEngine::Run
 {
 public:
-    Run(const QString &folder, const Settings::SyncSettings &settings, CalDavClient &client,
+    Run(const QString &folder, const Settings::SyncSettings &settings, CalendarServer &client,
         const Options &options)
         : m_folder(folder)
         , m_settings(settings)
@@ -252,7 +252,7 @@ private:
 
     const QString m_folder;
     const Settings::SyncSettings m_settings;
-    CalDavClient &m_client;
+    CalendarServer &m_client;
     const Options m_options;
     const QDate m_today;
     DavCalendar m_calendar;
@@ -328,7 +328,7 @@ SyncResult SyncEngine::Run::go()
 {
     const auto finish = [this] {
         m_result.at = m_options.now;
-        m_result.requests = m_client.connection().requestCount();
+        m_result.requests = m_client.requestCount();
         return m_result;
     };
     if (!m_settings.configured()) {
@@ -1222,7 +1222,7 @@ bool SyncEngine::Run::sendAll()
 
 // ---- the engine ----
 
-SyncEngine::SyncEngine(QString dataFolder, Settings::SyncSettings settings, CalDavClient &client)
+SyncEngine::SyncEngine(QString dataFolder, Settings::SyncSettings settings, CalendarServer &client)
     : m_folder(std::move(dataFolder))
     , m_settings(std::move(settings))
     , m_client(client)

@@ -3,7 +3,7 @@
 // both changed kept twice. Run to its end in one thread (a worker, or the command line's).
 #pragma once
 
-#include "caldavclient.h"
+#include "calendarserver.h"
 #include "settings.h"
 #include "syncresult.h"
 
@@ -16,6 +16,12 @@ namespace Core::Sync {
 class SyncEngine
 {
 public:
+    // What becomes of deletes the guard would hold back (see SyncResult::Held).
+    enum class MassDelete {
+        Hold,    // held, and asked about again next time
+        Restore, // the side that still has them wins: sent again, or brought back here
+        Delete   // deleted on the other side too
+    };
     struct Options
     {
         QDateTime now;
@@ -23,10 +29,14 @@ public:
         // Counts what the sync would do, and changes nothing here or there: asked before a
         // first sync with a calendar.
         bool preview = false;
+        // Deletes here that the server's loss calls for, and deletes there that the loss of
+        // this folder's files calls for, when they are many or the calendar went empty.
+        MassDelete here = MassDelete::Hold;
+        MassDelete there = MassDelete::Hold;
     };
 
     // `client` speaks to the server of `settings` with the user's password.
-    SyncEngine(QString dataFolder, Settings::SyncSettings settings, CalDavClient &client);
+    SyncEngine(QString dataFolder, Settings::SyncSettings settings, CalendarServer &client);
 
     // One sync. Only one runs per data folder at a time (Busy otherwise). The data files and the
     // UID file change only through their record files under their locks, and every step leaves
@@ -51,7 +61,7 @@ private:
 
     QString m_folder;
     Settings::SyncSettings m_settings;
-    CalDavClient &m_client;
+    CalendarServer &m_client;
 };
 
 } // namespace Core::Sync

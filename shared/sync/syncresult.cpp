@@ -57,6 +57,37 @@ QString statusLine(const SyncResult &r)
     return QStringLiteral("Synchronisatie mislukt om %1: %2").arg(time(r.at), r.message);
 }
 
+QString heldText(const SyncResult &r)
+{
+    const SyncResult::Held &held = r.held;
+    switch (held.side) {
+    case SyncResult::Held::Side::None:
+        return {};
+    case SyncResult::Held::Side::Here:
+        if (held.fromNothing)
+            return QStringLiteral("De agenda '%1' op de server is leeg of nieuw; %2 hier staan er "
+                                  "niet in.")
+                .arg(r.calendar, afspraken(held.count));
+        return QStringLiteral("In de agenda '%1' op de server ontbreken ineens %2 van de %3 "
+                              "afspraken die hier staan.")
+            .arg(r.calendar, number(held.count), number(held.total));
+    case SyncResult::Held::Side::There:
+        break;
+    }
+    return QStringLiteral("Hier ontbreken ineens %1 van de %2 afspraken van de agenda '%3' op de "
+                          "server; de bestanden van Planwacht zijn leeg of vervangen.")
+        .arg(number(held.count), number(held.total), r.calendar);
+}
+
+QStringList heldChoices(const SyncResult &r)
+{
+    if (r.held.side == SyncResult::Held::Side::There)
+        return {QStringLiteral("Terughalen van de server"),
+                QStringLiteral("Op de server ook verwijderen"), QStringLiteral("Nu niets doen")};
+    return {QStringLiteral("Opnieuw naar de server sturen"), QStringLiteral("Hier ook verwijderen"),
+            QStringLiteral("Nu niets doen")};
+}
+
 QString summaryText(const SyncResult &r)
 {
     if (!r.succeeded() || r.kind == SyncResult::Kind::Preview)

@@ -49,6 +49,24 @@ struct SyncResult
     QStringList skipped;
     int requests = 0;
 
+    // Deletes the guard held back: a calendar on the server that went empty or new, or a run that
+    // would delete most of one side's appointments at once. Nothing of them was deleted; the
+    // user chooses (see SyncEngine::Options), and until then every other change goes on.
+    struct Held
+    {
+        enum class Side {
+            None,
+            Here, // deletes here: the server lost them (an empty, new or restored calendar)
+            There // deletes on the server: this folder's files lost them
+        };
+        Side side = Side::None;
+        int count = 0;       // the deletes held back (and roll-backs of a restored server)
+        int total = 0;       // the appointments of the calendar with a server state
+        bool fromNothing = false; // the calendar lists nothing at all, or is new
+        QStringList names;   // some of them, as the summary names a record
+    };
+    Held held;
+
     bool succeeded() const { return kind == Kind::Done || kind == Kind::Preview; }
     int nieuw() const { return addedHere + addedThere; }
     int gewijzigd() const { return changedHere + changedThere; }
@@ -63,6 +81,13 @@ QString statusLine(const SyncResult &result);
 // The whole summary: the status line, what came and went both ways, what was kept twice or came
 // back, what was left on the server, and what waits for the next sync.
 QString summaryText(const SyncResult &result);
+// What the guard held back and why, as the question that asks the user: "De agenda 'Werk' op de
+// server is leeg of nieuw; 7 afspraken hier staan er niet in."; empty when nothing is held.
+QString heldText(const SyncResult &result);
+// The choices of that question, in order: send again or bring back (the side that still has
+// them wins), delete on the other side too, and nothing now.
+QStringList heldChoices(const SyncResult &result);
+
 // What a first sync will do, asked before it does it: "voegt 1.234 afspraken toe, stuurt 56
 // naar de server".
 QString previewText(const SyncResult &result);
