@@ -168,12 +168,19 @@ WriteResult AppointmentBook::arrangeAndSave(List list)
     return write(list, {}, true);
 }
 
-void AppointmentBook::updateEntries(List list, const RecordFile::EntryChange &change)
+bool AppointmentBook::updateEntries(List list, const RecordFile::EntryChange &change)
 {
-    if (m_files[list].updateEntries(change)) {
-        arrangeInMemory(list);
-        Q_EMIT changed(list);
-    }
+    if (!m_files[list].updateEntries(change))
+        return false;
+    arrangeInMemory(list);
+    Q_EMIT changed(list);
+    return true;
+}
+
+bool AppointmentBook::uidsChangedOnDisk()
+{
+    const auto &file = m_files[Afspraken].uidFile();
+    return file && file->changedOnDisk();
 }
 
 WriteResult AppointmentBook::write(List list, const QList<RecordChange> &changes, bool arrange)

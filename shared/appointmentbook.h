@@ -69,8 +69,11 @@ public:
     // Puts a list in its order and writes it as it is.
     WriteResult arrangeAndSave(List list);
     // Changes entries of the UID file under the locks of `list`'s file and the UID file (see
-    // RecordFile::updateEntries); a list read again meanwhile is put in order.
-    void updateEntries(List list, const RecordFile::EntryChange &change);
+    // RecordFile::updateEntries); a list read again meanwhile is put in order. True when another
+    // program had written the list's file meanwhile.
+    bool updateEntries(List list, const RecordFile::EntryChange &change);
+    // Whether another program wrote the UID file since this book last read or wrote it.
+    bool uidsChangedOnDisk();
 
     // The files another program changed (or removed) since they were read or written here.
     QList<List> changedOnDisk();

@@ -26,6 +26,9 @@ const QString PlaceKey = QStringLiteral("place");
 const QString UidKey = QStringLiteral("uid");
 const QString RecurrenceIdKey = QStringLiteral("recurrence-id");
 const QString RemovedKey = QStringLiteral("removed");
+// A line of the sync's state of a calendar as a whole: the calendar's key, then the state's own
+// fields.
+const QString CalendarStateKey = QStringLiteral("sync-calendar");
 
 const QString ListNames[] = {QStringLiteral("afspraken"), QStringLiteral("herhaald"),
                              QStringLiteral("verjaardagen")};
@@ -483,6 +486,13 @@ UidTable UidTable::fromLines(const QStringList &lines)
         const auto fields = lineFields(line);
         if (fields && fields->header)
             continue;
+        if (fields && fields->list.isEmpty() && !fields->wrong &&
+            fields->more.value(CalendarStateKey).isString()) {
+            QJsonObject state = fields->more;
+            const QString calendar = state.take(CalendarStateKey).toString();
+            table.m_calendarStates.insert(calendar, state);
+            continue;
+        }
         const auto entry = fields ? entryOf(*fields) : std::nullopt;
         if (!entry) {
             table.m_kept.append(line);
@@ -514,8 +524,46 @@ QStringList UidTable::toLines() const
             m_lines[i] = entryLine(m_entries.at(i));
         lines.append(m_lines.at(i));
     }
+    for (auto it = m_calendarStates.cbegin(); it != m_calendarStates.cend(); ++it) {
+        QString line = u"{\"" + CalendarStateKey + u"\":";
+        appendJsonString(line, it.key());
+        const QString more = asciiJson(QJsonDocument(*it).toJson(QJsonDocument::Compact));
+        line += more.size() > 2 ? u',' + QStringView(more).sliced(1) : QStringLiteral("}");
+        lines.append(line);
+    }
     lines += m_kept;
     return lines;
+}
+
+QJsonObject UidTable::calendarState(const QString &calendar) const
+{
+    return m_calendarStates.value(calendar);
+}
+
+bool UidTable::hasCalendarState(const QString &calendar) const
+{
+    return m_calendarStates.contains(calendar);
+}
+
+void UidTable::setCalendarState(const QString &calendar, const QJsonObject &state)
+{
+    const auto it = m_calendarStates.constFind(calendar);
+    if (state.isEmpty() ? it == m_calendarStates.cend()
+                        : it != m_calendarStates.cend() && *it == state)
+        return;
+    if (state.isEmpty())
+        m_calendarStates.remove(calendar);
+    else
+        m_calendarStates.insert(calendar, state);
+    m_changed = true;
+}
+
+void UidTable::clearCalendarStates()
+{
+    if (m_calendarStates.isEmpty())
+        return;
+    m_calendarStates.clear();
+    m_changed = true;
 }
 
 QList<UidEntry> UidTable::entries() const
@@ -825,6 +873,14 @@ UidTable UidFile::read(const QString &path)
     if (!QFileInfo::exists(path))
         return {};
     return UidTable::fromLines(TrackedFile(path).load());
+}
+
+bool UidFile::changedOnDisk()
+{
+    if (!m_loaded)
+        return false;
+    const bool exists = QFileInfo::exists(path());
+    return m_missing ? exists : m_file.changedOnDisk();
 }
 
 UidTable &UidFile::table()

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QMap>
 #include <QSet>
 
 #include <optional>
@@ -71,6 +72,15 @@ public:
     // excluded).
     QSet<QString> calendarKeys() const;
 
+    // What the sync keeps of one calendar as a whole (its sync-token and ctag, the zone its
+    // records were last written in), by the calendar's key: kept with the entries it covers, so
+    // that no copy or restore of one file without the other can put it ahead of them. An empty
+    // object when there is none; setting an empty one removes it.
+    QJsonObject calendarState(const QString &calendar) const;
+    bool hasCalendarState(const QString &calendar) const;
+    void setCalendarState(const QString &calendar, const QJsonObject &state);
+    void clearCalendarStates();
+
     // Whether an entry changed since the table was read or written.
     bool isChanged() const { return m_changed; }
     void markWritten() { m_changed = false; }
@@ -127,6 +137,7 @@ private:
     // record's entry never asks).
     mutable std::optional<QHash<QString, int>> m_uids;
     int m_live[3] = {0, 0, 0}; // entries that name a record, per list
+    QMap<QString, QJsonObject> m_calendarStates;
     QStringList m_kept;        // lines this program cannot read, as they were
     bool m_changed = false;
 };
@@ -156,6 +167,8 @@ public:
     void save();
     // What is in memory may differ from the file (a write failed): read it again next time.
     void forget() { m_loaded = false; }
+    // Whether another program wrote (or removed) the file since it was read or written here.
+    bool changedOnDisk();
 
 private:
     TrackedFile m_file;

@@ -46,7 +46,7 @@ public:
 
     // Whether the next run is the first with the chosen calendar (no state of it is kept).
     static bool isFirstSync(const QString &dataFolder, const Settings::SyncSettings &settings);
-    // Forgets what the sync knew: every entry's sync state and the calendar's token. Every record
+    // Forgets what the sync knew: every entry's sync state and the calendar's memory (token). Every record
     // stays where it is. False, and nothing forgotten, while a sync of the folder runs. Throws
     // PlatformError when a file cannot be written.
     static bool forget(const QString &dataFolder);
@@ -56,9 +56,6 @@ public:
     static constexpr int WritesPerSave = 50;
 
 private:
-    class Run;
-    static void forgetHeld(const QString &dataFolder);
-
     QString m_folder;
     Settings::SyncSettings m_settings;
     CalendarServer &m_client;

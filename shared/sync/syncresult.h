@@ -3,6 +3,7 @@
 #pragma once
 
 #include "davoutcome.h"
+#include "filestamp.h"
 
 #include <QDateTime>
 #include <QString>
@@ -48,6 +49,11 @@ struct SyncResult
     // What could not be done this time and why; the next sync tries again.
     QStringList skipped;
     int requests = 0;
+    // Another program (or this one's window) wrote a data file or the UID file while the run
+    // worked with them: what it wrote may call for another run. And the files as the run left
+    // them (the three data files and the UID file), for telling a later write from the run's own.
+    bool othersWrote = false;
+    QList<FileStamp::Stamp> filesLeft;
 
     // Deletes the guard held back: a calendar on the server that went empty or new, or a run that
     // would delete most of one side's appointments at once. Nothing of them was deleted; the

@@ -192,7 +192,8 @@ void SyncService::ended(const SyncResult &result, const Request &request,
                         const QList<FileStamp::Stamp> &before, const QList<FileStamp::Stamp> &left)
 {
     m_running = false;
-    m_leftBySync = left;
+    // The files as the run itself left them, when it got as far as the files.
+    m_leftBySync = result.filesLeft.isEmpty() ? left : result.filesLeft;
     // Another program's sync of this folder says what it did itself.
     if (request.kind == Kind::Sync && result.kind != SyncResult::Kind::Busy) {
         Settings::setSyncStatus(m_folder, statusLine(result));
@@ -206,10 +207,12 @@ void SyncService::ended(const SyncResult &result, const Request &request,
     }
     if (m_forgetWhenIdle)
         switchOff();
-    // The folder also changes by the run's own lock and settings: only a data file changed
-    // during the run (by it or another program) or since asks for another sync, else every
-    // sync would call the next.
-    if (m_changedWhileRunning && (left != before || stamps() != left))
+    // Only a write of another program (or of this one's window) during the run, or a change of
+    // a data file since, asks for another sync: the run's own writes never do, else every sync
+    // that changed something would call the next.
+    const bool changedSince = stamps() != m_leftBySync;
+    const bool unknown = result.filesLeft.isEmpty() && left != before; // a run broken off
+    if (result.othersWrote || (m_changedWhileRunning && (changedSince || unknown)))
         m_change.start();
     if (auto waiting = std::exchange(m_waiting, std::nullopt))
         begin(*waiting);

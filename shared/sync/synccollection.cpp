@@ -1,0 +1,51 @@
+// What the sync keeps of a calendar as a whole: that it synced with it before, and the sync-token
+// and ctag of the last complete run. It lives in the UID
+// file with the entries it covers, so that copying or restoring one file without the other can
+// never put the token ahead of what the files hold.
+#include "synccollection.h"
+
+#include "settings.h"
+
+#include <QJsonObject>
+
+namespace Core::Sync {
+
+namespace {
+
+const QString TokenKey = QStringLiteral("sync-token");
+const QString CtagKey = QStringLiteral("ctag");
+
+} // namespace
+
+CalendarMemory calendarMemory(const QString &dataFolder, const UidTable &table,
+                              const QString &account)
+{
+    CalendarMemory memory;
+    if (table.hasCalendarState(account)) {
+        const QJsonObject state = table.calendarState(account);
+        memory.known = true;
+        memory.syncToken = state.value(TokenKey).toString();
+        memory.ctag = state.value(CtagKey).toString();
+        return memory;
+    }
+    memory.known = Settings::syncMemory(dataFolder).account == account;
+    return memory;
+}
+
+void keepCalendarMemory(UidTable &table, const QString &account, const CalendarMemory &memory)
+{
+    // The token always, empty or not: the line itself says the calendar is known. Nothing that
+    // changes with every run, which would write the file (and call for the next run) each time.
+    QJsonObject state{{TokenKey, memory.syncToken}};
+    if (!memory.ctag.isEmpty())
+        state.insert(CtagKey, memory.ctag);
+    table.setCalendarState(account, state);
+}
+
+void forgetCalendarMemories(const QString &dataFolder, UidTable &table)
+{
+    table.clearCalendarStates();
+    Settings::setSyncMemory(dataFolder, {});
+}
+
+} // namespace Core::Sync

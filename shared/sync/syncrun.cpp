@@ -1,0 +1,186 @@
+// What one run of the sync holds while it works, shared by its rooms (the listing, the plan, the
+// sending): the book and its snapshot, what the server listed and gave, the changes planned, and
+// the result.
+#include "syncrun.h"
+
+#include "datetimeline.h"
+#include "records.h"
+
+#include <QUuid>
+
+namespace Core::Sync {
+
+SyncRun::SyncRun(const QString &folder, const Settings::SyncSettings &settings,
+                 CalendarServer &server, const SyncEngine::Options &options)
+    : folder(folder)
+    , settings(settings)
+    , server(server)
+    , options(options)
+    , today(options.now.toTimeZone(options.zone).date())
+{
+    calendar.href = settings.calendar;
+    calendar.displayName = settings.calendarName;
+    result.calendar = calendar.name();
+}
+
+bool SyncRun::fail(const Outcome &outcome)
+{
+    result.kind = SyncResult::Kind::Failed;
+    result.failure = outcome.status;
+    result.message = outcome.message;
+    return false;
+}
+
+bool SyncRun::fail(const QString &message)
+{
+    result.kind = SyncResult::Kind::Failed;
+    result.failure = Status::Ok;
+    result.message = message;
+    return false;
+}
+
+bool SyncRun::stopsTheSync(Status status)
+{
+    switch (status) {
+    case Status::Ok:
+    case Status::Forbidden:
+    case Status::Conflict:
+    case Status::BadAnswer:
+    case Status::PreconditionFailed:
+    case Status::NotFound:
+    case Status::TokenInvalid:
+        return false;
+    case Status::Unauthorised:
+    case Status::Certificate:
+    case Status::Timeout:
+    case Status::TooLarge:
+    case Status::Network:
+    case Status::RefusedAddress:
+        break;
+    }
+    stoppedBy = status;
+    return true;
+}
+
+Fetched SyncRun::fetchedOf(const DavEvent &event) const
+{
+    return {event.etag, event.data, Ical::mapObject(event.data, options.now, options.zone)};
+}
+
+void SyncRun::refresh()
+{
+    // A record that left a file by another road than the book (a text editor, an older copy put
+    // back) is a record deleted here before anything is planned, not first at the next write.
+    UidTable table = book.uids();
+    for (int list = 0; list < 3; ++list)
+        table.dropStale(UidList(list), book.lines(AppointmentBook::List(list)),
+                        layoutOf(UidList(list)));
+    snapshot.take(book, table, ignoreState);
+}
+
+void SyncRun::dropStaleEntries()
+{
+    for (int list = 0; list < 3; ++list)
+        updateEntries(AppointmentBook::List(list), [list](UidTable &table,
+                                                          const QStringList &lines) {
+            table.dropStale(UidList(list), lines, layoutOf(UidList(list)));
+        });
+}
+
+void SyncRun::applyPlan()
+{
+    for (int list = 0; list < 3; ++list) {
+        QList<RecordChange> &planned = changes[list];
+        if (planned.isEmpty())
+            continue;
+        const Core::WriteResult written =
+            book.apply(AppointmentBook::List(list), std::exchange(planned, {}));
+        result.othersWrote = result.othersWrote || written.merged;
+        // A record another program changed meanwhile: the server's change comes again at the
+        // next sync, which the token must not pass.
+        if (written.gone > 0)
+            tokenSafe = false;
+    }
+    applyOps();
+}
+
+void SyncRun::applyOps()
+{
+    if (ops.isEmpty())
+        return;
+    const QList<EntryOp> made = std::exchange(ops, {});
+    updateEntries(AppointmentBook::Afspraken,
+                  [&made](UidTable &table, const QStringList &) { applyEntryOps(table, made); });
+}
+
+void SyncRun::updateEntries(AppointmentBook::List list, const RecordFile::EntryChange &change)
+{
+    if (book.updateEntries(list, change))
+        result.othersWrote = true;
+}
+
+void SyncRun::noteFilesLeft()
+{
+    // The stamps first: a write after them shows as a stamp that differs later; one before them
+    // as a file that changed since this run's own read or write.
+    for (int list = 0; list < 3; ++list)
+        result.filesLeft.append(FileStamp::of(book.path(AppointmentBook::List(list))));
+    result.filesLeft.append(FileStamp::of(UidFile::pathIn(folder)));
+    result.othersWrote =
+        result.othersWrote || !book.changedOnDisk().isEmpty() || book.uidsChangedOnDisk();
+}
+
+QString nameOf(UidList list, const QStringList &record)
+{
+    switch (list) {
+    case UidList::Afspraken:
+        return record.value(AfspraakRecord::Datum) + u' ' +
+               record.value(AfspraakRecord::Beschrijving);
+    case UidList::Herhaald:
+        return record.value(HerhRecord::Beschrijving) + QStringLiteral(" (herhaald)");
+    case UidList::Verjaardagen:
+        break;
+    }
+    return QStringLiteral("Verjaardag ") + record.value(VerjaardagRecord::Naam);
+}
+
+QStringList withFlag(const QStringList &record, bool flag)
+{
+    QStringList lines = record;
+    if (lines.size() == Layouts::Afspraken.stride)
+        lines[AfspraakRecord::Vlag] = flag ? Gemeld : NotYetGemeld;
+    return lines;
+}
+
+QDate ridDay(const QString &recurrenceId)
+{
+    return QDate::fromString(recurrenceId.left(8), QStringLiteral("yyyyMMdd"));
+}
+
+CalendarIdentity freshIdentity()
+{
+    return {QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@planwacht"),
+            {}};
+}
+
+QString objectName(const QString &uid)
+{
+    QString name;
+    for (const QChar c : uid)
+        name += (c.isLetterOrNumber() && c.unicode() < 128) || c == u'-' || c == u'.' ||
+                        c == u'_'
+                    ? c
+                    : QChar(u'-');
+    return name.left(120) + QStringLiteral(".ics");
+}
+
+bool datedAhead(UidList list, const QStringList &record, QDate today)
+{
+    if (list != UidList::Afspraken)
+        return true;
+    const QString datumLine = record.value(AfspraakRecord::Datum);
+    const auto datum = DateLine(datumLine).date();
+    return !datum || *datum >= today;
+}
+
+} // namespace Core::Sync
