@@ -313,6 +313,7 @@ bool SyncEngine::Run::stopsTheSync(Status status)
     case Status::TokenInvalid:
         return false;
     case Status::Unauthorised:
+    case Status::Quota:
     case Status::Certificate:
     case Status::Timeout:
     case Status::TooLarge:
