@@ -90,41 +90,23 @@ bool isBusy(int status)
 // still send); invalid when the text is none of them.
 QDateTime httpDate(const QByteArray &text)
 {
-    const QString date = QString::fromLatin1(text).simplified();
-    const QLocale c = QLocale::c(); // English day and month names, whatever the user's locale
-    for (const char *format : {"ddd, dd MMM yyyy hh:mm:ss 'GMT'", "dddd, dd-MMM-yy hh:mm:ss 'GMT'",
-                               "ddd MMM d hh:mm:ss yyyy"}) {
-        QDateTime when = c.toDateTime(date, QLatin1String(format));
-        if (!when.isValid())
+    // The day's name goes: it says nothing the date does not, and Qt would check it against a
+    // two-digit year taken in the last century.
+    const QString date = QString::fromLatin1(text).simplified().section(QLatin1Char(' '), 1);
+    const QLocale c = QLocale::c(); // English month names, whatever the user's locale
+    for (const char *format :
+         {"dd MMM yyyy hh:mm:ss 'GMT'", "dd-MMM-yy hh:mm:ss 'GMT'", "MMM d hh:mm:ss yyyy"}) {
+        // Read as local time, which has gaps where the clock jumps; the date and time read are
+        // whole all the same, and meant in UTC.
+        const QDateTime read = c.toDateTime(date, QLatin1String(format));
+        if (!read.date().isValid() || !read.time().isValid())
             continue;
-        when.setTimeZone(QTimeZone::utc());
-        if (when.date().year() < 1970) // a two-digit year means this century
+        QDateTime when(read.date(), read.time(), QTimeZone::utc());
+        if (when.date().year() < 1970) // a two-digit year of this century
             when = when.addYears(100);
         return when;
     }
     return {};
-}
-
-// The seconds a Retry-After value asks to wait: delta-seconds, or an HTTP-date counted from the
-// answer's own Date when it has one (the server's clock, whatever this computer's says), else
-// from now. -1 for no value or one that cannot be read.
-qint64 retryAfterSeconds(const QByteArray &value, const QByteArray &serverNow)
-{
-    const QByteArray text = value.trimmed();
-    if (text.isEmpty())
-        return -1;
-    if (std::all_of(text.cbegin(), text.cend(), [](char c) { return c >= '0' && c <= '9'; })) {
-        if (text.size() > 12) // longer than anyone would wait; saturate rather than overflow
-            return std::numeric_limits<qint64>::max();
-        return text.toLongLong();
-    }
-    const QDateTime when = httpDate(text);
-    if (!when.isValid())
-        return -1;
-    QDateTime now = httpDate(serverNow);
-    if (!now.isValid())
-        now = QDateTime::currentDateTimeUtc();
-    return std::max<qint64>(0, now.secsTo(when));
 }
 
 // Waits in a local event loop, so the thread's own events go on; false, at once or within a
@@ -165,6 +147,25 @@ QList<QSslCertificate> readCertificates(const QString &path)
 }
 
 } // namespace
+
+qint64 DavConnection::retryAfterSeconds(const QByteArray &value, const QByteArray &serverNow)
+{
+    const QByteArray text = value.trimmed();
+    if (text.isEmpty())
+        return -1;
+    if (std::all_of(text.cbegin(), text.cend(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (text.size() > 12) // longer than anyone would wait; saturate rather than overflow
+            return std::numeric_limits<qint64>::max();
+        return text.toLongLong();
+    }
+    const QDateTime when = httpDate(text);
+    if (!when.isValid())
+        return -1;
+    QDateTime now = httpDate(serverNow);
+    if (!now.isValid())
+        now = QDateTime::currentDateTimeUtc();
+    return std::max<qint64>(0, now.secsTo(when));
+}
 
 DavConnection::DavConnection(const QUrl &server, const QString &user, const QString &password,
                              const QString &caFile)
@@ -263,7 +264,7 @@ HttpAnswer DavConnection::sendTrying(const QByteArray &method, const QUrl &url,
             return answer;
         m_slowDown = true;
         // No Retry-After, or a long one, is the server's word that asking again soon is of no
-        // use: the sync ends here and a later one tries again.
+        // use: the call fails (Network) and a later sync tries again.
         if (retries == MaxRetries || answer.retryAfter < 0 ||
             answer.retryAfter > MaxRetryAfterSeconds)
             return answer;

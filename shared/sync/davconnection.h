@@ -87,6 +87,12 @@ public:
     // How many requests went out, redirects and tries after a Retry-After included.
     int requestCount() const { return m_requestCount; }
 
+    // The seconds a Retry-After value asks to wait: delta-seconds, or an HTTP-date (any of its
+    // three forms) counted from `serverNow`, the answer's Date, when that can be read (the
+    // server's clock, whatever this computer's says), else from now; 0 for a date past. -1 for
+    // no value or one that cannot be read; a number too long to hold saturates.
+    static qint64 retryAfterSeconds(const QByteArray &value, const QByteArray &serverNow);
+
 private:
     HttpAnswer follow(const QByteArray &method, const QUrl &url, const QByteArray &body,
                       const HttpHeaders &headers);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 using namespace Core::Sync;
@@ -306,6 +307,50 @@ TEST(Answers, EventsTooLargeTogetherAreFetchedInSmallerParts)
 }
 
 // ---- A server that is busy, full or read-only
+
+TEST(Answers, RetryAfterIsReadInSecondsOrAsADateOnTheServersClock)
+{
+    // Local time in the Netherlands, where 02:30 on 29 March 2026 does not exist: the dates
+    // are UTC all the same.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Amsterdam");
+    constexpr qint64 Saturated = std::numeric_limits<qint64>::max();
+    const struct
+    {
+        const char *value;
+        const char *date; // the answer's Date
+        qint64 seconds;
+    } cases[] = {
+        {"5", "", 5},
+        {" 120 ", "", 120},
+        {"0", "", 0},
+        {"99999999999999999999", "", Saturated},
+        {"", "", -1},
+        {"straks", "", -1},
+        {"-5", "", -1},
+        {"1.5", "", -1},
+        {"Sun, 06 Nov 1994 08:50:37 GMT", "Sun, 06 Nov 1994 08:49:37 GMT", 60},
+        {"Sunday, 06-Nov-94 08:51:37 GMT", "Sun, 06 Nov 1994 08:49:37 GMT", 120},
+        {"Sun Nov  6 08:49:47 1994", "Sun, 06 Nov 1994 08:49:37 GMT", 10},
+        {"Sunday, 29-Mar-26 02:31:00 GMT", "Sun, 29 Mar 2026 02:30:00 GMT", 60},
+        {"Sun, 29 Mar 2026 02:30:00 GMT", "Sun, 29 Mar 2026 01:30:00 GMT", 3600},
+        // A date past, on the server's clock or (without a Date) this computer's.
+        {"Sun, 06 Nov 1994 08:49:37 GMT", "Sun, 06 Nov 1994 09:49:37 GMT", 0},
+        {"Sun, 06 Nov 1994 08:49:37 GMT", "", 0},
+        {"Sun, 06 Nov 1994 08:49:37 GMT", "gisteren", 0},
+        {"Sun, 06 Nov 1994 25:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 GMT", -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DavConnection::retryAfterSeconds(c.value, c.date), c.seconds)
+            << c.value << " / " << c.date;
+    // Far ahead, counted from now.
+    EXPECT_GT(DavConnection::retryAfterSeconds("Thu, 01 Jan 2199 00:00:00 GMT", ""),
+              DavConnection::MaxRetryAfterSeconds);
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+}
 
 enum class Call { State, Get, PutNew, PutUpdate, Remove };
 const char *const CallNames[] = {"state", "get", "putNew", "putUpdate", "remove"};
