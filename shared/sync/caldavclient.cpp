@@ -125,9 +125,10 @@ Subject CalDavClient::subject(const QString &calendar, const QString &item, bool
 
 Outcome CalDavClient::outcomeOf(const HttpAnswer &answer, const Subject &about) const
 {
-    if (!answer.answered())
-        return {answer.failure, 0, answer.reason};
-    return statusOutcome(answer.status, about);
+    Outcome outcome = answer.answered() ? statusOutcome(answer.status, about)
+                                        : Outcome{answer.failure, 0, answer.reason};
+    outcome.slowDown = answer.slowDown;
+    return outcome;
 }
 
 CalDavClient::Query CalDavClient::propfind(const QUrl &url, int depth, const QByteArray &body,
@@ -147,6 +148,7 @@ CalDavClient::Query CalDavClient::propfind(const QUrl &url, int depth, const QBy
     query.answer = parseMultistatus(answer.body, answer.url);
     if (!query.answer.ok())
         query.outcome = badAnswer(about, query.answer.error);
+    query.outcome.slowDown = answer.slowDown;
     return query;
 }
 
@@ -275,6 +277,7 @@ SyncReport CalDavClient::syncCollection(const DavCalendar &calendar, const QStri
     QHash<QString, QString> changed; // href -> ETag, in the order first seen
     QStringList order;
     QSet<QString> removed;
+    bool slowDown = false; // in any round
     for (int round = 0;; ++round) {
         if (round == MaxSyncRounds) {
             static_cast<Outcome &>(result) = badAnswer(
@@ -283,12 +286,15 @@ SyncReport CalDavClient::syncCollection(const DavCalendar &calendar, const QStri
         }
         const HttpAnswer answer = m_connection.send("REPORT", url, DavRequest::syncCollection(from),
                                                     {{"Depth", "0"}, {"Content-Type", XmlType}});
+        slowDown = slowDown || answer.slowDown;
+        result.slowDown = slowDown;
         if (answer.answered() && answer.status != 207) {
             // The server no longer knows the token: a precondition of its own, whatever status
             // it comes with (403 as the standard has it, 409 or 410 from some servers).
             if (!from.isEmpty() && !isSuccess(answer.status) &&
                 names(parseErrorBody(answer.body), ValidSyncToken)) {
                 static_cast<Outcome &>(result) = tokenInvalid(answer.status, about);
+                result.slowDown = slowDown;
                 return result;
             }
         }
@@ -297,6 +303,7 @@ SyncReport CalDavClient::syncCollection(const DavCalendar &calendar, const QStri
             if (result.ok())
                 static_cast<Outcome &>(result) = badAnswer(
                     subject(), QStringLiteral("HTTP %1 in plaats van 207").arg(answer.status));
+            result.slowDown = slowDown;
             return result;
         }
         const Multistatus report = parseMultistatus(answer.body, answer.url);
@@ -389,6 +396,7 @@ EventList CalDavClient::multigetPart(const DavCalendar &calendar, const QStringL
         static_cast<Outcome &>(result) = badAnswer(subject(), report.error);
         return result;
     }
+    result.slowDown = answer.slowDown;
     result.skipped = report.skipped;
     QSet<QString> answered;
     for (const DavResponse &response : report.responses) {
@@ -425,6 +433,7 @@ EventList CalDavClient::multiget(const DavCalendar &calendar, const QStringList 
     while (!parts.isEmpty()) {
         const QStringList part = parts.takeFirst();
         const EventList answer = multigetPart(calendar, part);
+        result.slowDown = result.slowDown || answer.slowDown;
         if (answer.status == Status::TooLarge) {
             if (part.size() == 1) {
                 result.skipped.append(QStringLiteral("'%1' is groter dan de grens van een "
@@ -438,7 +447,9 @@ EventList CalDavClient::multiget(const DavCalendar &calendar, const QStringList 
             continue;
         }
         if (!answer.ok()) {
+            const bool slowDown = result.slowDown;
             static_cast<Outcome &>(result) = answer;
+            result.slowDown = slowDown;
             return result;
         }
         result.events += answer.events;
@@ -504,13 +515,16 @@ WriteResult CalDavClient::put(const QString &href, const QByteArray &data,
 WriteResult CalDavClient::putNew(const DavCalendar &calendar, const QString &href,
                                  const QByteArray &data)
 {
-    return put(href, data, {{"If-None-Match", "*"}}, subject(calendar.name(), href, true));
+    Subject about = subject(calendar.name(), href, true);
+    about.writing = true;
+    return put(href, data, {{"If-None-Match", "*"}}, about);
 }
 
 WriteResult CalDavClient::putUpdate(const DavCalendar &calendar, const QString &href,
                                     const QByteArray &data, const QString &etag)
 {
-    const Subject about = subject(calendar.name(), href);
+    Subject about = subject(calendar.name(), href);
+    about.writing = true;
     if (etag.isEmpty()) {
         // Without the ETag last seen, a write could overwrite a change nobody here has seen.
         WriteResult refused;
@@ -522,7 +536,8 @@ WriteResult CalDavClient::putUpdate(const DavCalendar &calendar, const QString &
 
 Outcome CalDavClient::remove(const DavCalendar &calendar, const QString &href, const QString &etag)
 {
-    const Subject about = subject(calendar.name(), href);
+    Subject about = subject(calendar.name(), href);
+    about.writing = true;
     if (etag.isEmpty())
         return statusOutcome(412, about); // never delete what nobody here has seen
     HttpAnswer answer = m_connection.send("DELETE", urlOf(href), {}, {{"If-Match", etag.toUtf8()}});

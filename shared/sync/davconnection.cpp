@@ -1,19 +1,27 @@
 // One request at a time to the calendar server, with the rules that keep the password and the
 // data safe: verified TLS, plain http only on this computer, redirects followed by hand and only
-// on the same server, a time limit and a size limit per answer.
+// on the same server, a time limit and a size limit per answer; a busy server's short waits
+// (Retry-After) are kept before asking again.
 #include "davconnection.h"
 
 #include "davaddress.h"
 
+#include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslError>
 #include <QThread>
+#include <QTimeZone>
 #include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
 
 namespace Core::Sync {
 
@@ -72,6 +80,60 @@ QString networkReason(QNetworkReply::NetworkError error, const QString &detail)
     }
 }
 
+// A server too busy to answer now; it may say when to ask again.
+bool isBusy(int status)
+{
+    return status == 429 || status == 503;
+}
+
+// An HTTP-date in any of its three forms (the usual one, and the two older ones some servers
+// still send); invalid when the text is none of them.
+QDateTime httpDate(const QByteArray &text)
+{
+    // The day's name goes: it says nothing the date does not, and Qt would check it against a
+    // two-digit year taken in the last century.
+    const QString date = QString::fromLatin1(text).simplified().section(QLatin1Char(' '), 1);
+    const QLocale c = QLocale::c(); // English month names, whatever the user's locale
+    for (const char *format :
+         {"dd MMM yyyy hh:mm:ss 'GMT'", "dd-MMM-yy hh:mm:ss 'GMT'", "MMM d hh:mm:ss yyyy"}) {
+        // Read as local time, which has gaps where the clock jumps; the date and time read are
+        // whole all the same, and meant in UTC.
+        const QDateTime read = c.toDateTime(date, QLatin1String(format));
+        if (!read.date().isValid() || !read.time().isValid())
+            continue;
+        QDateTime when(read.date(), read.time(), QTimeZone::utc());
+        if (when.date().year() < 1970) // a two-digit year of this century
+            when = when.addYears(100);
+        return when;
+    }
+    return {};
+}
+
+// Waits in a local event loop, so the thread's own events go on; false, at once or within a
+// tenth of a second, when the thread is asked to stop.
+bool waitUnlessStopped(qint64 milliseconds)
+{
+    QThread *thread = QThread::currentThread();
+    if (thread->isInterruptionRequested())
+        return false;
+    if (milliseconds <= 0)
+        return true;
+    QEventLoop loop;
+    QTimer done;
+    done.setSingleShot(true);
+    done.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&done, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer interruption;
+    QObject::connect(&interruption, &QTimer::timeout, &loop, [&] {
+        if (thread->isInterruptionRequested())
+            loop.quit();
+    });
+    done.start(std::chrono::milliseconds(milliseconds));
+    interruption.start(100);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return !thread->isInterruptionRequested();
+}
+
 QList<QSslCertificate> readCertificates(const QString &path)
 {
     QFile file(path);
@@ -85,6 +147,25 @@ QList<QSslCertificate> readCertificates(const QString &path)
 }
 
 } // namespace
+
+qint64 DavConnection::retryAfterSeconds(const QByteArray &value, const QByteArray &serverNow)
+{
+    const QByteArray text = value.trimmed();
+    if (text.isEmpty())
+        return -1;
+    if (std::all_of(text.cbegin(), text.cend(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (text.size() > 12) // longer than anyone would wait; saturate rather than overflow
+            return std::numeric_limits<qint64>::max();
+        return text.toLongLong();
+    }
+    const QDateTime when = httpDate(text);
+    if (!when.isValid())
+        return -1;
+    QDateTime now = httpDate(serverNow);
+    if (!now.isValid())
+        now = QDateTime::currentDateTimeUtc();
+    return std::max<qint64>(0, now.secsTo(when));
+}
 
 DavConnection::DavConnection(const QUrl &server, const QString &user, const QString &password,
                              const QString &caFile)
@@ -118,8 +199,23 @@ HttpAnswer DavConnection::failure(Status status, const QString &reason) const
     return answer;
 }
 
+HttpAnswer DavConnection::interrupted() const
+{
+    return failure(Status::Network, QStringLiteral("De verbinding met de server %1 is afgebroken.")
+                                        .arg(DavAddress::serverName(m_server)));
+}
+
 HttpAnswer DavConnection::send(const QByteArray &method, const QUrl &url, const QByteArray &body,
                                const HttpHeaders &headers)
+{
+    m_slowDown = false;
+    HttpAnswer answer = follow(method, url, body, headers);
+    answer.slowDown = m_slowDown;
+    return answer;
+}
+
+HttpAnswer DavConnection::follow(const QByteArray &method, const QUrl &url,
+                                 const QByteArray &body, const HttpHeaders &headers)
 {
     const QString server = DavAddress::serverName(m_server);
     const QString refused = DavAddress::refusal(m_server);
@@ -136,7 +232,7 @@ HttpAnswer DavConnection::send(const QByteArray &method, const QUrl &url, const 
                            QStringLiteral("De synchronisatie vraagt alleen de server %1 om "
                                           "gegevens, niet %2.")
                                .arg(server, DavAddress::serverName(current)));
-        HttpAnswer answer = sendOnce(method, current, body, headers);
+        HttpAnswer answer = sendTrying(method, current, body, headers);
         if (!answer.answered() || !isRedirect(answer.status))
             return answer;
         const QUrl next = current.resolved(answer.location);
@@ -156,6 +252,24 @@ HttpAnswer DavConnection::send(const QByteArray &method, const QUrl &url, const 
                                           "(%2). Vertrouw je die, geef dan dat adres zelf op.")
                                .arg(server, DavAddress::serverName(next)));
         current = next;
+    }
+}
+
+HttpAnswer DavConnection::sendTrying(const QByteArray &method, const QUrl &url,
+                                     const QByteArray &body, const HttpHeaders &headers)
+{
+    for (int retries = 0;; ++retries) {
+        HttpAnswer answer = sendOnce(method, url, body, headers);
+        if (!answer.answered() || !isBusy(answer.status))
+            return answer;
+        m_slowDown = true;
+        // No Retry-After, or a long one, is the server's word that asking again soon is of no
+        // use: the call fails (Network) and a later sync tries again.
+        if (retries == MaxRetries || answer.retryAfter < 0 ||
+            answer.retryAfter > MaxRetryAfterSeconds)
+            return answer;
+        if (!waitUnlessStopped(answer.retryAfter * 1000))
+            return interrupted();
     }
 }
 
@@ -227,8 +341,7 @@ HttpAnswer DavConnection::sendOnce(const QByteArray &method, const QUrl &url,
     timer.stop();
     interruption.stop();
     if (stoppedFor == Status::Network)
-        return failure(Status::Network,
-                       QStringLiteral("De verbinding met de server %1 is afgebroken.").arg(server));
+        return interrupted();
     if (stoppedFor == Status::Ok && reply->bytesAvailable() > 0) {
         received += reply->read(m_maxAnswerBytes + 1 - received.size());
         if (received.size() > m_maxAnswerBytes)
@@ -280,6 +393,9 @@ HttpAnswer DavConnection::sendOnce(const QByteArray &method, const QUrl &url,
     answer.body = received;
     answer.etag = reply->rawHeader("ETag").trimmed();
     answer.url = url;
+    if (reply->hasRawHeader("Retry-After"))
+        answer.retryAfter =
+            retryAfterSeconds(reply->rawHeader("Retry-After"), reply->rawHeader("Date"));
     if (isRedirect(status))
         answer.location =
             QUrl::fromEncoded(reply->rawHeader("Location").trimmed(), QUrl::TolerantMode);

@@ -1,6 +1,7 @@
 // One request at a time to the calendar server, with the rules that keep the password and the
 // data safe: verified TLS, plain http only on this computer, redirects followed by hand and only
-// on the same server, a time limit and a size limit per answer.
+// on the same server, a time limit and a size limit per answer; a busy server's short waits
+// (Retry-After) are kept before asking again.
 #pragma once
 
 #include "davoutcome.h"
@@ -30,6 +31,10 @@ struct HttpAnswer
     QByteArray etag; // the ETag header, as sent
     QUrl url;        // the address that answered, after redirects
     QUrl location;   // a redirect's Location as sent; send() follows it or refuses
+    // The seconds the answer's Retry-After asks to wait, from delta-seconds or an HTTP-date (0
+    // for a date already past); -1 when it has none or none that can be read.
+    qint64 retryAfter = -1;
+    bool slowDown = false; // some try of this send() was answered 429 or 503 (too busy)
 
     bool answered() const { return failure == Status::Ok; }
 };
@@ -45,6 +50,10 @@ public:
     static constexpr int DefaultTimeoutMs = 30000;
     static constexpr qint64 DefaultMaxAnswerBytes = 20 * 1024 * 1024;
     static constexpr int MaxRedirects = 5;
+    // A 429 or 503 with a Retry-After of at most MaxRetryAfterSeconds is waited for and the
+    // request sent again, at most MaxRetries times; a longer wait is left to the next sync.
+    static constexpr int MaxRetries = 3;
+    static constexpr int MaxRetryAfterSeconds = 120;
 
     // `server`: the address the user configured; credentials go to its scheme, host and port
     // only, sent up front as Basic authentication (the server may refuse plain http off this
@@ -68,17 +77,31 @@ public:
 
     // Sends `method` to `url` with the body and headers. Redirects (301, 302, 303, 307, 308) are
     // followed by hand with the same method and body, at most MaxRedirects times, and only on
-    // the configured server: one to http from https, or to another server, is refused.
+    // the configured server: one to http from https, or to another server, is refused. A 429 or
+    // 503 is sent again after the wait its Retry-After names (see MaxRetries); the wait runs a
+    // local event loop and ends, as a request does, when the thread is asked to stop, which
+    // gives Network. The answer's `slowDown` tells whether the server said it was too busy.
     HttpAnswer send(const QByteArray &method, const QUrl &url, const QByteArray &body = {},
                     const HttpHeaders &headers = {});
 
-    // How many requests went out, redirects included.
+    // How many requests went out, redirects and tries after a Retry-After included.
     int requestCount() const { return m_requestCount; }
 
+    // The seconds a Retry-After value asks to wait: delta-seconds, or an HTTP-date (any of its
+    // three forms) counted from `serverNow`, the answer's Date, when that can be read (the
+    // server's clock, whatever this computer's says), else from now; 0 for a date past. -1 for
+    // no value or one that cannot be read; a number too long to hold saturates.
+    static qint64 retryAfterSeconds(const QByteArray &value, const QByteArray &serverNow);
+
 private:
+    HttpAnswer follow(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                      const HttpHeaders &headers);
+    HttpAnswer sendTrying(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                          const HttpHeaders &headers);
     HttpAnswer sendOnce(const QByteArray &method, const QUrl &url, const QByteArray &body,
                         const HttpHeaders &headers);
     HttpAnswer failure(Status status, const QString &reason) const;
+    HttpAnswer interrupted() const;
 
     QUrl m_server;
     QByteArray m_authorization;
@@ -88,6 +111,7 @@ private:
     int m_timeoutMs = DefaultTimeoutMs;
     qint64 m_maxAnswerBytes = DefaultMaxAnswerBytes;
     int m_requestCount = 0;
+    bool m_slowDown = false; // a try of the current send() was answered 429 or 503
 };
 
 } // namespace Core::Sync

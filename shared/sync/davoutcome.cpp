@@ -38,6 +38,16 @@ Outcome statusOutcome(int status, const Subject &subject)
             Status::Unauthorised, status,
             QStringLiteral("De server %1 weigert je gebruikersnaam of wachtwoord.").arg(server)};
     case 403:
+        if (subject.writing && !subject.calendar.isEmpty())
+            return {Status::Forbidden, status,
+                    QStringLiteral("De agenda '%1' op de server %2 staat niet toe dat er iets in "
+                                   "wordt gewijzigd (alleen lezen).")
+                        .arg(subject.calendar, server)};
+        if (subject.writing)
+            return {Status::Forbidden, status,
+                    QStringLiteral("De server %1 staat niet toe dat er iets wordt gewijzigd "
+                                   "(alleen lezen).")
+                        .arg(server)};
         return {Status::Forbidden, status,
                 QStringLiteral("De server %1 geeft je geen toegang tot %2.")
                     .arg(server, what(subject))};
@@ -57,6 +67,25 @@ Outcome statusOutcome(int status, const Subject &subject)
                 QStringLiteral("De server %1 weigert %2: het botst met wat er al in de agenda "
                                "staat.")
                     .arg(server, what(subject))};
+    case 507:
+        return {Status::Quota, status,
+                (subject.calendar.isEmpty()
+                     ? QStringLiteral("De opslagruimte van je account op de server %1 is op")
+                           .arg(server)
+                     : QStringLiteral("De agenda '%1' op de server %2 is vol (de opslagruimte "
+                                      "van je account is op)")
+                           .arg(subject.calendar, server)) +
+                    QStringLiteral("; wat hier veranderde, wacht tot er weer ruimte is.")};
+    case 429:
+        return {Status::Network, status,
+                QStringLiteral("De server %1 krijgt te veel verzoeken; de synchronisatie "
+                               "probeert het later opnieuw.")
+                    .arg(server)};
+    case 503:
+        return {Status::Network, status,
+                QStringLiteral("De server %1 is tijdelijk niet beschikbaar (HTTP 503); de "
+                               "synchronisatie probeert het later opnieuw.")
+                    .arg(server)};
     default:
         break;
     }

@@ -50,6 +50,7 @@ bool SyncRun::stopsTheSync(Status status)
     case Status::NotFound:
     case Status::TokenInvalid:
         return false;
+    case Status::Quota: // the server has no room: the writes stop, what came here stays
     case Status::Unauthorised:
     case Status::Certificate:
     case Status::Timeout:

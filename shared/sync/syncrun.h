@@ -70,8 +70,6 @@ struct SyncRun
     // Why a write stopped the sync: the failure's kind, which the window needs (a wrong
     // password is asked for again).
     Status stoppedBy = Status::Ok;
-    // The server has no room left: nothing more is written this run.
-    bool writesStopped = false;
 
     bool fail(const Outcome &outcome);
     bool fail(const QString &message);

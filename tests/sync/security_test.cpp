@@ -1,15 +1,19 @@
 // What keeps the password and the program safe from a server or an address: the certificate
-// check, the addresses the sync refuses, redirects, answers too slow or too large, broken ones.
+// check, the addresses the sync refuses, redirects, answers too slow or too large, broken ones,
+// and what a busy, full or read-only server answers.
 #include "caldavclient.h"
 #include "testserver.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 using namespace Core::Sync;
@@ -300,6 +304,186 @@ TEST(Answers, EventsTooLargeTogetherAreFetchedInSmallerParts)
     EXPECT_TRUE(tooLarge.events.isEmpty());
     ASSERT_EQ(tooLarge.skipped.size(), 1);
     EXPECT_TRUE(tooLarge.skipped.first().contains(QLatin1String("1.ics")));
+}
+
+// ---- A server that is busy, full or read-only
+
+TEST(Answers, RetryAfterIsReadInSecondsOrAsADateOnTheServersClock)
+{
+    // Local time in the Netherlands, where 02:30 on 29 March 2026 does not exist: the dates
+    // are UTC all the same.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Amsterdam");
+    constexpr qint64 Saturated = std::numeric_limits<qint64>::max();
+    const struct
+    {
+        const char *value;
+        const char *date; // the answer's Date
+        qint64 seconds;
+    } cases[] = {
+        {"5", "", 5},
+        {" 120 ", "", 120},
+        {"0", "", 0},
+        {"99999999999999999999", "", Saturated},
+        {"", "", -1},
+        {"straks", "", -1},
+        {"-5", "", -1},
+        {"1.5", "", -1},
+        {"Sun, 06 Nov 1994 08:50:37 GMT", "Sun, 06 Nov 1994 08:49:37 GMT", 60},
+        {"Sunday, 06-Nov-94 08:51:37 GMT", "Sun, 06 Nov 1994 08:49:37 GMT", 120},
+        {"Sun Nov  6 08:49:47 1994", "Sun, 06 Nov 1994 08:49:37 GMT", 10},
+        {"Sunday, 29-Mar-26 02:31:00 GMT", "Sun, 29 Mar 2026 02:30:00 GMT", 60},
+        {"Sun, 29 Mar 2026 02:30:00 GMT", "Sun, 29 Mar 2026 01:30:00 GMT", 3600},
+        // A date past, on the server's clock or (without a Date) this computer's.
+        {"Sun, 06 Nov 1994 08:49:37 GMT", "Sun, 06 Nov 1994 09:49:37 GMT", 0},
+        {"Sun, 06 Nov 1994 08:49:37 GMT", "", 0},
+        {"Sun, 06 Nov 1994 08:49:37 GMT", "gisteren", 0},
+        {"Sun, 06 Nov 1994 25:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 GMT", -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DavConnection::retryAfterSeconds(c.value, c.date), c.seconds)
+            << c.value << " / " << c.date;
+    // Far ahead, counted from now.
+    EXPECT_GT(DavConnection::retryAfterSeconds("Thu, 01 Jan 2199 00:00:00 GMT", ""),
+              DavConnection::MaxRetryAfterSeconds);
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+}
+
+enum class Call { State, Get, PutNew, PutUpdate, Remove };
+const char *const CallNames[] = {"state", "get", "putNew", "putUpdate", "remove"};
+
+Outcome callAt(CalDavClient &dav, Call call, const QString &path)
+{
+    const DavCalendar werk = calendarAt(path);
+    const QString item = path + QStringLiteral("a.ics");
+    switch (call) {
+    case Call::State:
+        return dav.state(werk);
+    case Call::Get:
+        return dav.get(werk, item);
+    case Call::PutNew:
+        return dav.putNew(werk, item, "x");
+    case Call::PutUpdate:
+        return dav.putUpdate(werk, item, "x", QStringLiteral("\"e\""));
+    case Call::Remove:
+        return dav.remove(werk, item, QStringLiteral("\"e\""));
+    }
+    return {};
+}
+
+struct Refusal
+{
+    // /answer/STATUS/TIMES/RETRY/ of the fake server: STATUS to the first TIMES requests, then
+    // an ordinary answer; RETRY is the Retry-After ("-" none, "dN" a date N seconds on).
+    const char *path;
+    Call call;
+    Status status;
+    int requests; // sent, tries after a Retry-After included
+    bool slowDown;
+    const char *messagePart; // for a failure
+};
+
+TEST(Answers, ABusyFullOrReadOnlyServerIsWaitedForOrNamedAsSuch)
+{
+    TestServer server(QStringLiteral("fake"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    const QString name = QStringLiteral("127.0.0.1:%1").arg(server.url().port());
+    const int allTries = 1 + DavConnection::MaxRetries;
+    const Refusal cases[] = {
+        // Busy for a moment: waited for, asked again, and through.
+        {"/answer/503/1/1/", Call::State, Status::Ok, 2, true, ""},
+        {"/answer/503/1/d1/", Call::PutUpdate, Status::Ok, 2, true, ""},
+        {"/answer/429/2/0/", Call::PutNew, Status::Ok, 3, true, ""},
+        // Busy for longer than the sync waits, or busy without saying for how long.
+        {"/answer/503/99/0/", Call::State, Status::Network, allTries, true,
+         "tijdelijk niet beschikbaar"},
+        {"/answer/503/99/3600/", Call::Remove, Status::Network, 1, true,
+         "tijdelijk niet beschikbaar"},
+        {"/answer/429/99/d3600/", Call::Get, Status::Network, 1, true, "te veel verzoeken"},
+        {"/answer/429/99/99999999999999999999/", Call::State, Status::Network, 1, true,
+         "te veel verzoeken"},
+        {"/answer/429/99/-/", Call::PutNew, Status::Network, 1, true,
+         "krijgt te veel verzoeken; de synchronisatie probeert het later opnieuw"},
+        {"/answer/503/99/straks/", Call::State, Status::Network, 1, true,
+         "tijdelijk niet beschikbaar"},
+        // Another failure of the server's own is not asked again, whatever it says.
+        {"/answer/500/99/0/", Call::State, Status::Network, 1, false, "meldt een storing"},
+        // Full: every write says so, with the calendar.
+        {"/answer/507/99/-/", Call::PutNew, Status::Quota, 1, false,
+         "De agenda 'Werk' op de server %1 is vol"},
+        {"/answer/507/99/-/", Call::PutUpdate, Status::Quota, 1, false,
+         "wacht tot er weer ruimte is"},
+        {"/answer/507/99/-/", Call::Remove, Status::Quota, 1, false, "is vol"},
+        // Read-only: a write is refused as a change, a read as no access at all.
+        {"/answer/403/99/-/", Call::PutNew, Status::Forbidden, 1, false,
+         "De agenda 'Werk' op de server %1 staat niet toe dat er iets in wordt gewijzigd (alleen "
+         "lezen)."},
+        {"/answer/403/99/-/", Call::PutUpdate, Status::Forbidden, 1, false, "(alleen lezen)"},
+        {"/answer/403/99/-/", Call::Remove, Status::Forbidden, 1, false, "(alleen lezen)"},
+        {"/answer/403/99/-/", Call::State, Status::Forbidden, 1, false,
+         "De server %1 geeft je geen toegang tot de agenda 'Werk'."},
+        {"/answer/403/99/-/", Call::Get, Status::Forbidden, 1, false,
+         "geeft je geen toegang tot het item"},
+    };
+    int number = 0;
+    for (const Refusal &c : cases) {
+        // A folder of its own per case, so each counts its own requests.
+        const QString path = QLatin1String(c.path) + QStringLiteral("%1/").arg(++number);
+        const std::string what = CallNames[int(c.call)] + (' ' + path.toStdString());
+        const auto dav = clientFor(server.url());
+        QElapsedTimer clock;
+        clock.start();
+        const Outcome outcome = callAt(*dav, c.call, path);
+        // Whatever a server asks, the sync never sits out the longest wait it would keep.
+        EXPECT_LT(clock.elapsed(), DavConnection::MaxRetryAfterSeconds * 1000 / 2) << what;
+        EXPECT_EQ(outcome.status, c.status) << what << ": " << outcome.message.toStdString();
+        EXPECT_EQ(outcome.slowDown, c.slowDown) << what;
+        EXPECT_EQ(dav->connection().requestCount(), c.requests) << what;
+        EXPECT_EQ(requestsTo(server).filter(path).size(), c.requests) << what;
+        if (c.status == Status::Ok) {
+            EXPECT_TRUE(outcome.message.isEmpty()) << what;
+            continue;
+        }
+        const QString part = QString::fromUtf8(c.messagePart).replace(QLatin1String("%1"), name);
+        EXPECT_TRUE(outcome.message.contains(part))
+            << what << ": " << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains(name)) << what;
+        if (c.call == Call::State || c.call == Call::Get) {
+            EXPECT_FALSE(outcome.message.contains(QLatin1String("alleen lezen"))) << what;
+        }
+    }
+}
+
+TEST(Answers, AWaitForABusyServerEndsWhenTheThreadIsAskedToStop)
+{
+    TestServer server(QStringLiteral("fake"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    // 100 seconds is within what the sync waits for; the program quits long before.
+    const QString path = QStringLiteral("/answer/503/99/100/");
+    Outcome outcome;
+    int requests = 0;
+    const std::unique_ptr<QThread> worker(QThread::create([&] {
+        const auto dav = clientFor(server.url());
+        outcome = dav->state(calendarAt(path));
+        requests = dav->connection().requestCount();
+    }));
+    worker->start();
+    while (requestsTo(server).isEmpty() && !worker->isFinished())
+        QThread::msleep(20);
+    QThread::msleep(500); // the 503 arrives, and the wait begins
+    worker->requestInterruption();
+    const bool ended = worker->wait(QDeadlineTimer(60000));
+    if (!ended)
+        worker->wait(); // the locals it uses outlive it, however the test ends
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(outcome.status, Status::Network);
+    EXPECT_TRUE(outcome.message.contains(QLatin1String("afgebroken")))
+        << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.slowDown); // the 503 had come: it was the wait that ended
+    EXPECT_EQ(requests, 1);
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 
 KIND: radicale, radicale-tls, radicale-tls-nosan (a certificate without this address in it),
 radicale-race (Radicale behind a proxy that changes an object named in its race file just before
-the sync's conditional write of it), xandikos, fake, fake-tls (a small server of answers the real ones never give), keyring (a
+the sync's conditional write of it), xandikos, fake, fake-tls (a small server of answers the real
+ones seldom give: slow, endless, redirected, busy, full, read-only), keyring (a
 private session bus with an unlocked gnome-keyring), keyring-nologin (the same without a login
 keyring), bus (a private session bus without a keyring).
 
@@ -17,6 +18,7 @@ what it started and removes its temporary folder. Everything listens on 127.0.0.
 the kernel picks.
 """
 import ctypes
+import email.utils
 import http.client
 import http.server
 import json
@@ -225,7 +227,8 @@ def xandikos():
 
 
 class FakeHandler(http.server.BaseHTTPRequestHandler):
-    """Answers that real servers seldom give: too slow, too large, redirects elsewhere."""
+    """Answers that real servers seldom give: too slow, too large, redirects elsewhere, and
+    the refusals of a busy, full or read-only one (see `refuse`)."""
     protocol_version = "HTTP/1.1"
 
     def log_message(self, *args):
@@ -255,7 +258,44 @@ class FakeHandler(http.server.BaseHTTPRequestHandler):
         while not stopping.is_set():
             self.wfile.write(chunk)
 
+    def date_time_string(self, timestamp=None):
+        """The Date header; a refusal's Retry-After date is counted from the same moment."""
+        return email.utils.formatdate(timestamp or getattr(self, "now", None) or time.time(),
+                                      usegmt=True)
+
+    def refuse(self, path):
+        """/answer/STATUS/TIMES/RETRY/...: STATUS to the first TIMES requests for this path,
+        and to any that comes before the wait its Retry-After named is over, then an ordinary
+        answer. RETRY is the Retry-After: "-" for none, N for N seconds, "dN" for the HTTP-date
+        N seconds from now, anything else as it stands."""
+        _, _, status, times, retry = path.split("/")[:5]
+        self.now = now = time.time()
+        with answered_lock:
+            answered[path] = answered.get(path, 0) + 1
+            refused = answered[path] <= int(times) or now < not_before.get(path, 0)
+            if refused and retry.isdigit():
+                not_before[path] = now + int(retry)
+            elif refused and retry.startswith("d") and retry[1:].isdigit():
+                not_before[path] = int(now) + int(retry[1:])
+        if refused:
+            headers = []
+            if retry.startswith("d") and retry[1:].isdigit():
+                headers.append(("Retry-After",
+                                email.utils.formatdate(int(now) + int(retry[1:]), usegmt=True)))
+            elif retry != "-":
+                headers.append(("Retry-After", retry))
+            self.send(int(status), b"", headers)
+        elif self.command == "PUT":
+            self.send(201, b"", [("ETag", '"e"')])
+        elif self.command == "DELETE":
+            self.send(204)
+        elif self.command == "GET":
+            self.send(200, b"BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", [("ETag", '"e"')])
+        else:
+            self.send(207, b'<d:multistatus xmlns:d="DAV:"/>')
+
     def answer(self):
+        self.now = None
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
         server = self.server
@@ -266,6 +306,8 @@ class FakeHandler(http.server.BaseHTTPRequestHandler):
         path = self.path
         if server.name == "other":
             self.send(207, b'<d:multistatus xmlns:d="DAV:"/>')
+        elif path.startswith("/answer/"):
+            self.refuse(path)
         elif path.startswith("/slow/"):
             stopping.wait(120)
         elif path.startswith("/endless/"):
@@ -417,6 +459,9 @@ class Listener(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 
 stopping = threading.Event()
+answered = {}  # path -> requests so far, for /answer/
+not_before = {}  # path -> when the wait its last refusal named is over
+answered_lock = threading.Lock()
 LOG = os.path.join(workdir, "requests.log")
 OTHER = PLAIN = ""
 
