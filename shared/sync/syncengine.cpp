@@ -66,6 +66,7 @@ void keepMemory(SyncRun &run)
         memory.syncToken = run.listing.newToken;
         memory.ctag = run.listing.newCtag;
     }
+    run.keptToken = memory.syncToken;
     const QString account = run.settings.account();
     run.updateEntries(AppointmentBook::Afspraken, [&](UidTable &table, const QStringList &) {
         keepCalendarMemory(table, account, memory);

@@ -2,6 +2,8 @@
 // every member, from nothing), and the objects themselves.
 #include "synclisting.h"
 
+#include "syncguard.h"
+
 #include <algorithm>
 
 namespace Core::Sync {
@@ -70,13 +72,29 @@ bool byEtags(SyncRun &run)
     return true;
 }
 
+// Whether the listing names most of the objects this side knows as gone (see the guard).
+bool tooManyGone(const SyncRun &run)
+{
+    const int known = int(run.snapshot.byHref().size());
+    int gone = 0;
+    for (const QString &href : run.listing.gone)
+        gone += run.snapshot.knows(href);
+    return gone > MaxQuietDeletes && gone * 2 > known;
+}
+
 } // namespace
 
 bool listServer(SyncRun &run)
 {
     if (!run.first && !run.knownToken.isEmpty()) {
-        if (bySyncCollection(run, run.knownToken))
-            return true;
+        if (bySyncCollection(run, run.knownToken)) {
+            // Most of the calendar gone at once is checked against the calendar listed whole:
+            // an empty calendar made again may give the token an empty one had before.
+            if (!tooManyGone(run))
+                return true;
+            run.listing = {};
+            return bySyncCollection(run, {});
+        }
         if (run.result.kind == SyncResult::Kind::Failed)
             return false;
         // The server no longer knows the token: everything is compared again, from nothing.

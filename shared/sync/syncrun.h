@@ -57,6 +57,8 @@ struct SyncRun
     bool ignoreState = false; // a preview of a first sync: what the entries knew is forgotten
     QString knownToken;       // the token and ctag the last complete run kept
     QString knownCtag;
+    QString keptToken;        // the token this run kept: what it makes on the server comes after
+
     Snapshot snapshot;
     Listing listing;
     bool tokenSafe = true; // every change the new token covers is in the files

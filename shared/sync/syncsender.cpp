@@ -341,7 +341,7 @@ bool Sender::sendNew()
     }
 
     // The token the next sync starts from: what is made now comes after it.
-    const QString madeAfter = m_run.knownToken;
+    const QString madeAfter = m_run.keptToken;
     for (int i = 0; i < m_run.snapshot.locals().size(); ++i) {
         const Local local = m_run.snapshot.locals().at(i);
         if (!local.state.onServer() || decide(sidesOf(local)) != Decision::AddThere)

@@ -15,6 +15,9 @@ CA: the certificate to trust, or "-" for none. ACTION:
   todo UID SUMMARY                   a to-do
   put UID                            the calendar object on standard input, as it is
   get UID                            prints the calendar object as the server has it
+  remake -                           the calendar deleted and made again, empty, at its address
+                                     and with its name (a restore, a server moved)
+  drop -                             the calendar deleted
   list -                             prints the summary of each event, one a line, in order
   starts -                           the same, each after its start (UTC, or the day)
 Prints the event's href (get, list, starts: what they print).
@@ -83,6 +86,17 @@ elif action == "todo":
         "END:VTODO\r\nEND:VCALENDAR\r\n")
 elif action == "put":
     event = calendar.save_event(sys.stdin.read())
+elif action in ("remake", "drop"):
+    address = url.rstrip("/") + path
+    client.delete(address)
+    if action == "remake":
+        client.mkcalendar(address, (
+            '<?xml version="1.0" encoding="utf-8"?>'
+            '<C:mkcalendar xmlns:D="DAV:" xmlns:C="urn:ietf:params:xml:ns:caldav"><D:set><D:prop>'
+            '<D:displayname>Werk</D:displayname><C:supported-calendar-component-set>'
+            '<C:comp name="VEVENT"/></C:supported-calendar-component-set>'
+            '</D:prop></D:set></C:mkcalendar>'))
+    sys.exit(0)
 elif action == "list":
     summaries = sorted(str(master(e)["summary"]) for e in calendar.events())
     sys.stdout.write("".join(s + "\n" for s in summaries))

@@ -4,6 +4,7 @@
 
 #include "appointmentbook.h"
 #include "caldavclient.h"
+#include "linefile.h"
 #include "records.h"
 #include "settings.h"
 #include "startup.h"
@@ -14,6 +15,8 @@
 
 #include <QTemporaryDir>
 #include <QTimeZone>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,22 @@ public:
         Core::Sync::CalDavClient client(Core::Sync::accountOf(settings, password));
         const Core::Sync::SyncResult result =
             Core::Sync::SyncEngine(folder(), settings, client).run({now, testZone(), preview});
+        book.reloadOutsideChanges();
+        return result;
+    }
+
+    // A sync with the user's answer to what the guard held back.
+    Core::Sync::SyncResult syncChoosing(Core::Sync::SyncEngine::MassDelete here,
+                                        Core::Sync::SyncEngine::MassDelete there,
+                                        const QDateTime &now = testMoment())
+    {
+        Core::Sync::CalDavClient client(
+            Core::Sync::accountOf(settings, QStringLiteral("annapw")));
+        Core::Sync::SyncEngine::Options options{now, testZone(), false};
+        options.here = here;
+        options.there = there;
+        const Core::Sync::SyncResult result =
+            Core::Sync::SyncEngine(folder(), settings, client).run(options);
         book.reloadOutsideChanges();
         return result;
     }
@@ -127,6 +146,32 @@ public:
         ASSERT_FALSE(was.isEmpty()) << text.toStdString();
         book.apply(list, Core::RecordChange::remove({was, 0}));
     }
+    // The file changed as a text editor changes it, past the book and the UID file: `edit` gets
+    // the whole records (without the file's leading lines) and may drop, add, change or reorder.
+    void byHand(Core::AppointmentBook::List list,
+                const std::function<void(QList<QStringList> &records)> &edit)
+    {
+        const QString path = book.path(list);
+        const QStringList lines = Core::LineFile::load(path);
+        const Core::RecordLayout layout = book.layout(list);
+        QList<QStringList> all;
+        for (int i = 0; i < layout.completeRecordCount(lines.size()); ++i)
+            all.append(Core::recordLines(lines, layout, i));
+        edit(all);
+        QStringList written = lines.mid(0, layout.header);
+        for (const QStringList &record : std::as_const(all))
+            written += record;
+        Core::LineFile::save(path, written);
+    }
+    // The records whose description (or name) is `text` dropped by hand.
+    void dropByHand(Core::AppointmentBook::List list, const QString &text)
+    {
+        const int at = list == Core::AppointmentBook::Verjaardagen ? 1 : 3;
+        byHand(list, [&](QList<QStringList> &records) {
+            records.removeIf([&](const QStringList &record) { return record.value(at) == text; });
+        });
+    }
+
     // The alarm check marked the appointment given.
     void give(const QString &text)
     {
