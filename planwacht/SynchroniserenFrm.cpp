@@ -302,9 +302,8 @@ void TSynchroniserenForm::Ok_BtnClick()
 {
     Settings::SyncSettings settings = fromFields();
     if (!settings.enabled) {
-        if (!Ui::Messages::passes(this, Settings::setSyncSettings(m_folder, settings)))
+        if (!Ui::Messages::passes(this, m_sync.configure(settings)))
             return;
-        m_sync.reload();
         accept();
         if (m_stored.enabled) {
             m_sync.switchOff();
@@ -323,20 +322,22 @@ void TSynchroniserenForm::Ok_BtnClick()
         Zoeken_Btn->setFocus();
         return;
     }
-    if (!Wachtwoord_Edit->text().isEmpty()) {
-        // Without a keyring (which the dialog said) it is kept for this run only.
-        m_sync.setPassword(settings, Wachtwoord_Edit->text());
-        Wachtwoord_Edit->clear();
-    }
-    // A first sync with this calendar waits for the user's answer to what it will do.
-    const bool first = SyncEngine::isFirstSync(m_folder, settings);
-    settings.enabled = !first;
-    if (!Ui::Messages::passes(this, Settings::setSyncSettings(m_folder, settings)))
+    // Another user, server or calendar (or one never synced) is a new account: its first sync
+    // waits for the user's answer to what it will do, and the sync stays on meanwhile.
+    settings.awaitingFirstSync = SyncEngine::isFirstSync(m_folder, settings);
+    if (!Ui::Messages::passes(this, m_sync.configure(settings)))
         return;
-    m_sync.reload();
+    // Tried at once, by the count of the first sync or by a sync: the keyring gets it only once
+    // the server took it, and a refusal asks again.
+    const QString typed = Wachtwoord_Edit->text();
+    Wachtwoord_Edit->clear();
+    if (!typed.isEmpty())
+        m_sync.setPassword(settings, typed);
     accept();
-    if (first)
+    if (settings.awaitingFirstSync)
         m_sync.preview();
+    else if (!typed.isEmpty())
+        m_sync.syncNow(true);
 }
 
 void TSynchroniserenForm::Annuleren_BtnClick()
