@@ -118,8 +118,17 @@ TSynchroniserenForm::TSynchroniserenForm(SyncService &sync, const QString &dataF
                                          "bureaublad bewaard, nooit in een bestand.")
                         : answer.message);
             });
-    connect(&m_sync, &SyncService::statusChanged, this,
-            [this](const QString &status) { Status_Lbl->setText(status); });
+    connect(&m_sync, &SyncService::statusChanged, this, [this] { showStatus(); });
+    // What the dialog says of the password and of the last sync is about the account in the
+    // fields: another user, server or calendar has not synced yet.
+    for (QLineEdit *edit : {Server_Edit, Gebruiker_Edit})
+        connect(edit, &QLineEdit::editingFinished, this, [this] {
+            Ui::runGuarded([this] {
+                m_sync.checkPassword(fromFields());
+                showStatus();
+            });
+        });
+    connect(Agendas_List, &QListWidget::currentItemChanged, this, [this] { showStatus(); });
     Ui::filterKeyPresses(this, {this, Server_Edit, Gebruiker_Edit, Wachtwoord_Edit,
                                 Certificaat_Edit, Agendas_List, Interval_Spin, Aan_Chk},
                          [this](const QKeyEvent *key) { return FormKeyDown(key); });
@@ -193,13 +202,19 @@ void TSynchroniserenForm::showDialog()
                             ? QString()
                             : QStringLiteral("Vul het adres, je naam en je wachtwoord in en "
                                              "zoek je agenda's."));
-    const QString status = m_sync.status();
-    Status_Lbl->setText(status.isEmpty() ? QStringLiteral("nog niet gesynchroniseerd") : status);
+    showStatus();
     enableFields();
     // A first visit starts where the user starts: the server's address.
     if (!m_stored.configured())
         Server_Edit->setFocus();
     exec();
+}
+
+void TSynchroniserenForm::showStatus()
+{
+    const QString status =
+        fromFields().account() == m_stored.account() ? m_sync.status() : QString();
+    Status_Lbl->setText(status.isEmpty() ? QStringLiteral("nog niet gesynchroniseerd") : status);
 }
 
 void TSynchroniserenForm::enableFields()

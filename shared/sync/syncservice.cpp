@@ -190,7 +190,7 @@ void SyncService::begin(const Request &asked)
     m_running = true;
     m_changedWhileRunning = false;
     m_change.stop();
-    Q_EMIT started();
+    Q_EMIT started(request.kind == Kind::Preview, request.here, request.there);
     const QDateTime now = m_clock.now();
     const QTimeZone zone = QTimeZone::systemTimeZone();
     m_tryingKey = passwordKey(settings);

@@ -83,7 +83,10 @@ public:
     QString status() const;
 
 Q_SIGNALS:
-    void started();
+    // A run begins: a first sync's count (`preview`) or a sync, with what it does with the
+    // deletes the guard would hold back.
+    void started(bool preview, Core::Sync::SyncEngine::MassDelete here,
+                 Core::Sync::SyncEngine::MassDelete there);
     void finished(const Core::Sync::SyncResult &result, bool userAsked);
     void statusChanged(const QString &status);
     void passwordChecked(const Core::Sync::PasswordStore::Answer &answer);
