@@ -265,6 +265,8 @@ class AccountTest(SyncDesk, unittest.TestCase):
         dialog = self.desk.wait_for_window(name="Agenda synchroniseren", pid=program.pid)
         dialog.key("Tab", "Tab", "ctrl+a")  # from the switch on top past the address
         dialog.type("carla")
+        dialog.key("Tab")  # on to the password, left empty
+        time.sleep(1)
         self.screenshot(f"account-dialoog-{kind}")
         dialog.key("Return")
         dialog.wait_gone()
