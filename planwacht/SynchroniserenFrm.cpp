@@ -118,7 +118,8 @@ TSynchroniserenForm::TSynchroniserenForm(SyncService &sync, const QString &dataF
                                          "bureaublad bewaard, nooit in een bestand.")
                         : answer.message);
             });
-    connect(&m_sync, &SyncService::statusChanged, this, [this] { showStatus(); });
+    connect(&m_sync, &SyncService::statusChanged, this,
+            [this] { Ui::runGuarded([this] { showStatus(); }); });
     // What the dialog says of the password and of the last sync is about the account in the
     // fields: another user, server or calendar has not synced yet.
     for (QLineEdit *edit : {Server_Edit, Gebruiker_Edit})
@@ -128,7 +129,8 @@ TSynchroniserenForm::TSynchroniserenForm(SyncService &sync, const QString &dataF
                 showStatus();
             });
         });
-    connect(Agendas_List, &QListWidget::currentItemChanged, this, [this] { showStatus(); });
+    connect(Agendas_List, &QListWidget::currentItemChanged, this,
+            [this] { Ui::runGuarded([this] { showStatus(); }); });
     Ui::filterKeyPresses(this, {this, Server_Edit, Gebruiker_Edit, Wachtwoord_Edit,
                                 Certificaat_Edit, Agendas_List, Interval_Spin, Aan_Chk},
                          [this](const QKeyEvent *key) { return FormKeyDown(key); });
