@@ -1,6 +1,7 @@
 // The sync's menu items (Opties and the tray), the tray tip with the last sync's line, and the
 // boxes of a sync the user asked for: its summary, the first sync's question, the password asked
-// again. A sync the window did not ask for only changes the line.
+// again, the question about deletes the guard held back. A sync the window did not ask for only
+// changes the line.
 #include "SyncOptions.h"
 
 #include "application.h"
@@ -65,6 +66,12 @@ void SyncOptions::finished(const SyncResult &result, bool userAsked)
         }
         return;
     }
+    // The rest of the run's work is done; what the guard held waits for the user's choice.
+    if (result.kind != SyncResult::Kind::Preview &&
+        result.held.side != SyncResult::Held::Side::None) {
+        askHeld(result);
+        return;
+    }
     switch (result.kind) {
     case SyncResult::Kind::Preview:
         askFirstSync(result);
@@ -95,31 +102,27 @@ void SyncOptions::finished(const SyncResult &result, bool userAsked)
 void SyncOptions::askFirstSync(const SyncResult &preview)
 {
     Core::Settings::SyncSettings settings = Core::Settings::syncSettings(m_folder);
+    settings.awaitingFirstSync = false;
     if (Ui::Messages::yesNo(m_window, QStringLiteral("Eerste synchronisatie"),
                             previewText(preview) + QStringLiteral(" Wil je dat nu doen?"))) {
-        if (!settings.enabled) {
-            settings.enabled = true;
-            if (!Ui::Messages::passes(m_window, Core::Settings::setSyncSettings(m_folder, settings)))
-                return;
-            m_sync.reload();
-        }
+        settings.enabled = true;
+        if (!Ui::Messages::passes(m_window, m_sync.configure(settings)))
+            return;
         m_sync.syncNow(true);
         return;
     }
     // Not now: the sync stays off until the user starts it again, and nothing has changed.
-    if (settings.enabled) {
-        settings.enabled = false;
-        Ui::Messages::passes(m_window, Core::Settings::setSyncSettings(m_folder, settings));
-        m_sync.reload();
-    }
+    settings.enabled = false;
+    Ui::Messages::passes(m_window, m_sync.configure(settings));
     Ui::Messages::information(m_window,
                               QStringLiteral("Er is niets gesynchroniseerd. De synchronisatie "
                                              "staat uit; zet haar aan bij Opties, \"Agenda "
                                              "synchroniseren...\"."));
 }
 
-// The server refused the password, or none is known: asked for again, and kept where the
-// keyring (or only this run's memory) keeps it.
+// The server refused the password, or none is known: asked for again, and tried at once by the
+// sync (or its count, for a first sync) that needed it; the keyring keeps it once the server
+// took it.
 void SyncOptions::askPassword(const SyncResult &result)
 {
     const Core::Settings::SyncSettings settings = Core::Settings::syncSettings(m_folder);
@@ -132,5 +135,21 @@ void SyncOptions::askPassword(const SyncResult &result)
     if (!password || password->isEmpty())
         return;
     m_sync.setPassword(settings, *password);
-    m_sync.syncNow(true);
+    syncNow();
+}
+
+// Deletes the guard held back: the user chooses what becomes of them, and a sync at once does
+// it; "Nu niets doen" leaves them held, and the next sync the user starts asks again.
+void SyncOptions::askHeld(const SyncResult &result)
+{
+    using MassDelete = SyncService::MassDelete;
+    const int chosen = Ui::Messages::choice(m_window, QStringLiteral("Verwijderen tegengehouden"),
+                                            heldText(result), heldChoices(result));
+    if (chosen != 0 && chosen != 1)
+        return;
+    const MassDelete choice = chosen == 0 ? MassDelete::Restore : MassDelete::Delete;
+    if (result.held.side == SyncResult::Held::Side::Here)
+        m_sync.syncNow(true, choice, MassDelete::Hold);
+    else
+        m_sync.syncNow(true, MassDelete::Hold, choice);
 }

@@ -1,7 +1,8 @@
 // The sync's menu items (Opties and the tray), the tray tip with the last sync's line, and the
 // boxes of a sync the user asked for: its summary, the first sync's question, the password asked
-// again. A sync the window did not ask for only changes the line, apart from the one question for
-// the password a run needs when no keyring holds it.
+// again, the question about deletes the guard held back. A sync the window did not ask for only
+// changes the line, apart from the one question for the password a run needs when no keyring
+// holds it.
 #pragma once
 
 #include <QObject>
@@ -34,6 +35,7 @@ private:
     void finished(const Core::Sync::SyncResult &result, bool userAsked);
     void askFirstSync(const Core::Sync::SyncResult &preview);
     void askPassword(const Core::Sync::SyncResult &result);
+    void askHeld(const Core::Sync::SyncResult &result);
 
     Core::Sync::SyncService &m_sync;
     QString m_folder;

@@ -119,7 +119,18 @@ TSynchroniserenForm::TSynchroniserenForm(SyncService &sync, const QString &dataF
                         : answer.message);
             });
     connect(&m_sync, &SyncService::statusChanged, this,
-            [this](const QString &status) { Status_Lbl->setText(status); });
+            [this] { Ui::runGuarded([this] { showStatus(); }); });
+    // What the dialog says of the password and of the last sync is about the account in the
+    // fields: another user, server or calendar has not synced yet.
+    for (QLineEdit *edit : {Server_Edit, Gebruiker_Edit})
+        connect(edit, &QLineEdit::editingFinished, this, [this] {
+            Ui::runGuarded([this] {
+                m_sync.checkPassword(fromFields());
+                showStatus();
+            });
+        });
+    connect(Agendas_List, &QListWidget::currentItemChanged, this,
+            [this] { Ui::runGuarded([this] { showStatus(); }); });
     Ui::filterKeyPresses(this, {this, Server_Edit, Gebruiker_Edit, Wachtwoord_Edit,
                                 Certificaat_Edit, Agendas_List, Interval_Spin, Aan_Chk},
                          [this](const QKeyEvent *key) { return FormKeyDown(key); });
@@ -193,13 +204,19 @@ void TSynchroniserenForm::showDialog()
                             ? QString()
                             : QStringLiteral("Vul het adres, je naam en je wachtwoord in en "
                                              "zoek je agenda's."));
-    const QString status = m_sync.status();
-    Status_Lbl->setText(status.isEmpty() ? QStringLiteral("nog niet gesynchroniseerd") : status);
+    showStatus();
     enableFields();
     // A first visit starts where the user starts: the server's address.
     if (!m_stored.configured())
         Server_Edit->setFocus();
     exec();
+}
+
+void TSynchroniserenForm::showStatus()
+{
+    const QString status =
+        fromFields().account() == m_stored.account() ? m_sync.status() : QString();
+    Status_Lbl->setText(status.isEmpty() ? QStringLiteral("nog niet gesynchroniseerd") : status);
 }
 
 void TSynchroniserenForm::enableFields()
@@ -302,9 +319,8 @@ void TSynchroniserenForm::Ok_BtnClick()
 {
     Settings::SyncSettings settings = fromFields();
     if (!settings.enabled) {
-        if (!Ui::Messages::passes(this, Settings::setSyncSettings(m_folder, settings)))
+        if (!Ui::Messages::passes(this, m_sync.configure(settings)))
             return;
-        m_sync.reload();
         accept();
         if (m_stored.enabled) {
             m_sync.switchOff();
@@ -323,20 +339,22 @@ void TSynchroniserenForm::Ok_BtnClick()
         Zoeken_Btn->setFocus();
         return;
     }
-    if (!Wachtwoord_Edit->text().isEmpty()) {
-        // Without a keyring (which the dialog said) it is kept for this run only.
-        m_sync.setPassword(settings, Wachtwoord_Edit->text());
-        Wachtwoord_Edit->clear();
-    }
-    // A first sync with this calendar waits for the user's answer to what it will do.
-    const bool first = SyncEngine::isFirstSync(m_folder, settings);
-    settings.enabled = !first;
-    if (!Ui::Messages::passes(this, Settings::setSyncSettings(m_folder, settings)))
+    // Another user, server or calendar (or one never synced) is a new account: its first sync
+    // waits for the user's answer to what it will do, and the sync stays on meanwhile.
+    settings.awaitingFirstSync = SyncEngine::isFirstSync(m_folder, settings);
+    if (!Ui::Messages::passes(this, m_sync.configure(settings)))
         return;
-    m_sync.reload();
+    // Tried at once, by the count of the first sync or by a sync: the keyring gets it only once
+    // the server took it, and a refusal asks again.
+    const QString typed = Wachtwoord_Edit->text();
+    Wachtwoord_Edit->clear();
+    if (!typed.isEmpty())
+        m_sync.setPassword(settings, typed);
     accept();
-    if (first)
+    if (settings.awaitingFirstSync)
         m_sync.preview();
+    else if (!typed.isEmpty())
+        m_sync.syncNow(true);
 }
 
 void TSynchroniserenForm::Annuleren_BtnClick()

@@ -57,6 +57,7 @@ private:
     Core::Settings::SyncSettings fromFields() const;
     bool accountGiven(const Core::Settings::SyncSettings &settings);
     void found(const Core::Sync::Discovery &discovery);
+    void showStatus();
     void enableFields();
 
     Core::Sync::SyncService &m_sync;

@@ -89,6 +89,20 @@ int importFrom(const QString &source, bool verjaardagen, const QString &folder,
     return ScriptCommands::Ok;
 }
 
+Sync::SyncEngine::MassDelete massDelete(CommandLine::Held choice)
+{
+    using MassDelete = Sync::SyncEngine::MassDelete;
+    switch (choice) {
+    case CommandLine::Held::Restore:
+        return MassDelete::Restore;
+    case CommandLine::Held::Delete:
+        return MassDelete::Delete;
+    case CommandLine::Held::Keep:
+        break;
+    }
+    return MassDelete::Hold;
+}
+
 // One sync with the stored settings; the address and user given first are stored, and with
 // them the calendar the address leads to.
 int synchronise(const CommandLine &command, const QString &folder, const QDateTime &now,
@@ -147,12 +161,17 @@ int synchronise(const CommandLine &command, const QString &folder, const QDateTi
         settings.calendarName = choice.calendar->displayName;
     }
     if (newAccount) {
+        // A script asks nothing: its first sync is this one.
         settings.enabled = true;
+        settings.awaitingFirstSync = false;
         if (const Check stored = Settings::setSyncSettings(folder, settings); !stored.ok)
             return failed(stored.message);
     }
 
-    const SyncResult result = SyncEngine(folder, settings, client).run({now, zone, false});
+    SyncEngine::Options options{now, zone, false};
+    options.here = massDelete(command.here);
+    options.there = massDelete(command.there);
+    const SyncResult result = SyncEngine(folder, settings, client).run(options);
     Settings::setSyncStatus(folder, statusLine(result));
     if (result.failure == Status::Unauthorised || !result.succeeded())
         return failed(statusLine(result));
@@ -170,10 +189,23 @@ int synchronise(const CommandLine &command, const QString &folder, const QDateTi
                    .arg(result.addedThere)
             << Qt::endl;
     out << summaryText(result) << Qt::endl;
-    return ScriptCommands::Ok;
+    return ScriptCommands::heldEnding(result, command, err);
 }
 
 } // namespace
+
+int ScriptCommands::heldEnding(const Sync::SyncResult &result, const CommandLine &command,
+                               QTextStream &err)
+{
+    using Side = Sync::SyncResult::Held::Side;
+    const Side side = result.held.side;
+    if (side == Side::None ||
+        (side == Side::Here ? command.here : command.there) != CommandLine::Held::Keep)
+        return Ok;
+    err << Sync::heldText(result) << u'\n'
+        << heldOptionsText(side == Side::Here, Sync::heldChoices(result)) << Qt::endl;
+    return BadFile;
+}
 
 QStringList ScriptCommands::arguments(int argc, char **argv)
 {

@@ -11,7 +11,8 @@
 
 namespace Core::Sync {
 class PasswordStore;
-}
+struct SyncResult;
+} // namespace Core::Sync
 
 class ScriptCommands
 {
@@ -34,4 +35,9 @@ public:
                        const QDateTime &now, const QTimeZone &zone, QTextStream &out,
                        QTextStream &err, QTextStream *in = nullptr,
                        Core::Sync::PasswordStore *passwords = nullptr);
+
+    // The end of a sync that ran: Ok, or BadFile with the guard's question and the two options
+    // that answer it on `err` when it held deletes on a side `command` chose nothing for.
+    static int heldEnding(const Core::Sync::SyncResult &result, const Core::CommandLine &command,
+                          QTextStream &err);
 };

@@ -13,15 +13,35 @@ const QString SyncOption = QStringLiteral("--synchroniseer");
 const QString ServerOption = QStringLiteral("--server");
 const QString UserOption = QStringLiteral("--gebruiker");
 const QString PasswordOption = QStringLiteral("--wachtwoord-stdin");
+const QString SendAgainOption = QStringLiteral("--opnieuw-sturen");
+const QString DeleteHereOption = QStringLiteral("--hier-verwijderen");
+const QString FetchBackOption = QStringLiteral("--terughalen");
+const QString DeleteThereOption = QStringLiteral("--op-server-verwijderen");
 
-// --synchroniseer and its options, in any order, each once.
+// One choice for the deletes held on one side; false when that side has one already.
+bool choose(CommandLine::Held &side, CommandLine::Held choice)
+{
+    if (side != CommandLine::Held::Keep)
+        return false;
+    side = choice;
+    return true;
+}
+
+// --synchroniseer and its options, in any order, each once, and one choice a side.
 CommandLine::Action readSync(const QStringList &arguments, CommandLine &command)
 {
+    using Held = CommandLine::Held;
     bool server = false;
     bool user = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &option = arguments.at(i);
-        if (option == PasswordOption && !command.passwordFromStdin) {
+        if (option == SendAgainOption || option == DeleteHereOption) {
+            if (!choose(command.here, option == SendAgainOption ? Held::Restore : Held::Delete))
+                return CommandLine::Action::Usage;
+        } else if (option == FetchBackOption || option == DeleteThereOption) {
+            if (!choose(command.there, option == FetchBackOption ? Held::Restore : Held::Delete))
+                return CommandLine::Action::Usage;
+        } else if (option == PasswordOption && !command.passwordFromStdin) {
             command.passwordFromStdin = true;
         } else if (option == ServerOption && !server && i + 1 < arguments.size()) {
             server = true;
@@ -78,6 +98,17 @@ QString programVersion()
     return u"Planwacht " + versionNumber();
 }
 
+QString heldOptionsText(bool here, const QStringList &choices)
+{
+    const auto words = [&choices](qsizetype i) {
+        const QString choice = choices.value(i);
+        return choice.isEmpty() ? choice : choice.at(0).toLower() + choice.mid(1);
+    };
+    return QStringLiteral("Kies met %1 (%2) of %3 (%4).")
+        .arg(here ? SendAgainOption : FetchBackOption, words(0),
+             here ? DeleteHereOption : DeleteThereOption, words(1));
+}
+
 QString usageText()
 {
     return QStringLiteral("Gebruik: Planwacht [/m] [/v]\n"
@@ -85,6 +116,8 @@ QString usageText()
                           "         Planwacht --importeer bestand.ics [--verjaardagen]\n"
                           "         Planwacht --synchroniseer [--server URL] [--gebruiker NAAM] "
                           "[--wachtwoord-stdin]\n"
+                          "                   [--opnieuw-sturen | --hier-verwijderen]\n"
+                          "                   [--terughalen | --op-server-verwijderen]\n"
                           "         Planwacht --help | --version");
 }
 
@@ -109,11 +142,25 @@ QString helpText()
                "  --wachtwoord-stdin\n"
                "                leest je wachtwoord van de standaardinvoer en bewaart het in de "
                "sleutelbos\n"
+               "  --opnieuw-sturen\n"
+               "                afspraken die ineens op de server ontbreken: opnieuw naar de "
+               "server sturen\n"
+               "  --hier-verwijderen\n"
+               "                afspraken die ineens op de server ontbreken: hier ook "
+               "verwijderen\n"
+               "  --terughalen  afspraken die hier ineens ontbreken: terughalen van de server\n"
+               "  --op-server-verwijderen\n"
+               "                afspraken die hier ineens ontbreken: op de server ook "
+               "verwijderen\n"
                "  --help        toont deze hulp\n"
                "  --version     toont de versie\n"
                "\n"
                "--exporteer, --importeer en --synchroniseer werken zonder venster, ook naast een "
-               "Planwacht die al draait.");
+               "Planwacht die al draait.\n"
+               "Ontbreken aan een kant ineens veel afspraken (of alle), dan verwijdert "
+               "--synchroniseer ze aan de andere kant niet: het doet de rest, zegt hoeveel het "
+               "er tegenhoudt en eindigt met 1, tot je kiest met een van de vier opties "
+               "hierboven.");
 }
 
 QString noDisplayText()

@@ -16,6 +16,7 @@ struct CommandLine
         Export,  // --exporteer FILE
         Import,  // --importeer FILE [--verjaardagen]
         Sync,    // --synchroniseer [--server URL] [--gebruiker NAAM] [--wachtwoord-stdin]
+                 // [--opnieuw-sturen | --hier-verwijderen] [--terughalen | --op-server-verwijderen]
         Usage    // a form without a window, called wrongly: print how it is called and fail
     };
 
@@ -28,6 +29,12 @@ struct CommandLine
     QString server;
     QString user;
     bool passwordFromStdin = false;
+    // What becomes of the deletes the sync's guard holds back: here (the server lost them:
+    // --opnieuw-sturen, --hier-verwijderen) and on the server (this folder's files lost them:
+    // --terughalen, --op-server-verwijderen). Unchosen, they stay held.
+    enum class Held { Keep, Restore, Delete };
+    Held here = Held::Keep;
+    Held there = Held::Keep;
 
     // Reads the arguments that follow the program's name. "--help" ("-h") and "--version"
     // anywhere win; a first argument that names a form without a window makes it that form; any
@@ -42,6 +49,10 @@ struct CommandLine
 QString versionNumber();
 // "Planwacht 2.2", as --version prints it.
 QString programVersion();
+// The line under the guard's question on the command line: the two options that answer it for
+// deletes held here (`here`) or on the server, each with the words of its choice in the window
+// (`choices`: the first two of the question's buttons).
+QString heldOptionsText(bool here, const QStringList &choices);
 // The help text of --help; the usage text of a wrong call is its first lines.
 QString helpText();
 QString usageText();

@@ -23,6 +23,7 @@ const QString SyncCalendarKey = QStringLiteral("Sync/Calendar");
 const QString SyncCalendarNameKey = QStringLiteral("Sync/CalendarName");
 const QString SyncCaFileKey = QStringLiteral("Sync/CaFile");
 const QString SyncIntervalKey = QStringLiteral("Sync/IntervalMinutes");
+const QString SyncAwaitingKey = QStringLiteral("Sync/AwaitingFirstSync");
 const QString SyncAccountKey = QStringLiteral("Sync/StateOf");
 const QString SyncTokenKey = QStringLiteral("Sync/SyncToken");
 const QString SyncCtagKey = QStringLiteral("Sync/Ctag");
@@ -108,6 +109,7 @@ SyncSettings syncSettings(const QString &dataFolder)
     const int minutes = settings.value(SyncIntervalKey).toString().trimmed().toInt(&number);
     if (number)
         sync.intervalMinutes = std::clamp(minutes, 1, MaxSyncMinutes);
+    sync.awaitingFirstSync = yes(settings.value(SyncAwaitingKey));
     return sync;
 }
 
@@ -121,6 +123,7 @@ Check setSyncSettings(const QString &dataFolder, const SyncSettings &sync)
     settings.setValue(SyncCalendarNameKey, sync.calendarName);
     settings.setValue(SyncCaFileKey, sync.caFile);
     settings.setValue(SyncIntervalKey, std::clamp(sync.intervalMinutes, 1, MaxSyncMinutes));
+    settings.setValue(SyncAwaitingKey, sync.awaitingFirstSync);
     settings.sync();
     if (settings.status() == QSettings::NoError)
         return {};

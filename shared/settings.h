@@ -45,6 +45,9 @@ struct SyncSettings
     QString calendarName; // its name, as messages show it
     QString caFile;       // a certificate to trust besides the system's; empty for none
     int intervalMinutes = DefaultSyncMinutes;
+    // The first sync with this calendar waits for the user's yes to what it will do: the sync
+    // stays on, but no run starts by itself before it (only the count, when the user asks).
+    bool awaitingFirstSync = false;
 
     bool configured() const { return !server.isEmpty() && !calendar.isEmpty(); }
     // The calendar as one text: the sync's state belongs to it, and a change of it starts anew.

@@ -70,9 +70,24 @@ void SyncService::start()
     begin({Kind::Sync, false});
 }
 
-void SyncService::syncNow(bool userAsked)
+Check SyncService::configure(const Settings::SyncSettings &settings)
 {
-    begin({Kind::Sync, userAsked});
+    const QString before = Settings::syncSettings(m_folder).account();
+    if (const Check stored = Settings::setSyncSettings(m_folder, settings); !stored.ok)
+        return stored;
+    if (settings.account() != before) {
+        SyncResult notYet;
+        notYet.kind = SyncResult::Kind::Preview;
+        Settings::setSyncStatus(m_folder, statusLine(notYet));
+        Q_EMIT statusChanged(statusLine(notYet));
+    }
+    reload();
+    return {};
+}
+
+void SyncService::syncNow(bool userAsked, MassDelete here, MassDelete there)
+{
+    begin({Kind::Sync, userAsked, here, there});
 }
 
 void SyncService::preview()
@@ -137,18 +152,30 @@ QString SyncService::password(const Settings::SyncSettings &settings,
     return {};
 }
 
-void SyncService::begin(const Request &request)
+void SyncService::begin(const Request &asked)
 {
     if (m_running) {
         // One run waits, with the wishes of all that came meanwhile.
-        Request next = m_waiting.value_or(request);
-        next.userAsked = next.userAsked || request.userAsked;
-        if (request.kind == Kind::Sync)
+        Request next = m_waiting.value_or(asked);
+        next.userAsked = next.userAsked || asked.userAsked;
+        if (asked.kind == Kind::Sync)
             next.kind = Kind::Sync;
+        if (asked.here != MassDelete::Hold)
+            next.here = asked.here;
+        if (asked.there != MassDelete::Hold)
+            next.there = asked.there;
         m_waiting = next;
         return;
     }
     const Settings::SyncSettings settings = Settings::syncSettings(m_folder);
+    Request request = asked;
+    if (request.kind == Kind::Sync && settings.awaitingFirstSync &&
+        SyncEngine::isFirstSync(m_folder, settings)) {
+        // The first sync with this account waits for the user's yes to what it will do.
+        if (!request.userAsked)
+            return;
+        request.kind = Kind::Preview;
+    }
     if (request.kind == Kind::Sync && (!settings.enabled || !settings.configured())) {
         if (request.userAsked) {
             SyncResult result;
@@ -163,14 +190,16 @@ void SyncService::begin(const Request &request)
     m_running = true;
     m_changedWhileRunning = false;
     m_change.stop();
-    Q_EMIT started();
+    Q_EMIT started(request.kind == Kind::Preview, request.here, request.there);
     const QDateTime now = m_clock.now();
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    post([this, settings, request, now, zone] {
+    m_tryingKey = passwordKey(settings);
+    m_trying = m_untried.value(m_tryingKey);
+    post([this, settings, request, now, zone, typed = m_trying] {
         const QList<FileStamp::Stamp> before = stamps();
         SyncResult result;
         PasswordStore::Answer why;
-        const QString secret = password(settings, why);
+        const QString secret = typed.isEmpty() ? password(settings, why) : typed;
         if (!why.ok()) {
             result.kind = SyncResult::Kind::NoPassword;
             result.at = now;
@@ -178,8 +207,10 @@ void SyncService::begin(const Request &request)
             result.message = why.message;
         } else {
             CalDavClient client(accountOf(settings, secret));
-            result = SyncEngine(m_folder, settings, client)
-                         .run({now, zone, request.kind == Kind::Preview});
+            SyncEngine::Options options{now, zone, request.kind == Kind::Preview};
+            options.here = request.here;
+            options.there = request.there;
+            result = SyncEngine(m_folder, settings, client).run(options);
         }
         const QList<FileStamp::Stamp> left = stamps();
         QMetaObject::invokeMethod(
@@ -194,6 +225,8 @@ void SyncService::ended(const SyncResult &result, const Request &request,
     m_running = false;
     // The files as the run itself left them, when it got as far as the files.
     m_leftBySync = result.filesLeft.isEmpty() ? left : result.filesLeft;
+    settle(m_tryingKey, std::exchange(m_trying, {}), result.succeeded(),
+           result.failure == Status::Unauthorised);
     // Another program's sync of this folder says what it did itself.
     if (request.kind == Kind::Sync && result.kind != SyncResult::Kind::Busy) {
         Settings::setSyncStatus(m_folder, statusLine(result));
@@ -220,7 +253,25 @@ void SyncService::ended(const SyncResult &result, const Request &request,
 
 void SyncService::setPassword(const Settings::SyncSettings &settings, const QString &password)
 {
-    const QString key = passwordKey(settings);
+    m_untried.insert(passwordKey(settings), password);
+}
+
+// A typed password after a run or discovery that tried it: the server took it, refused it, or
+// said nothing of it (no connection, say), when it stays untried. One typed again since is the
+// next one's to settle.
+void SyncService::settle(const QString &key, const QString &password, bool taken, bool refused)
+{
+    if (password.isEmpty() || m_untried.value(key) != password || !(taken || refused))
+        return;
+    m_untried.remove(key);
+    if (taken)
+        keep(key, password);
+}
+
+// The password the server took, at once for this run, and in the keyring too where one can be
+// reached.
+void SyncService::keep(const QString &key, const QString &password)
+{
     m_memory.store(key, password);
     // Every keyring call runs in the worker: the keyring library queues its jobs in one object
     // per process, which two threads must not share. A sync asked for after this finds the
@@ -246,10 +297,12 @@ void SyncService::checkPassword(const Settings::SyncSettings &settings)
 
 void SyncService::discover(const Settings::SyncSettings &settings, const QString &password)
 {
-    post([this, settings, password] {
+    const QString key = passwordKey(settings);
+    const QString given = password.isEmpty() ? m_untried.value(key) : password;
+    post([this, settings, key, given] {
         Discovery found;
         PasswordStore::Answer why;
-        const QString secret = password.isEmpty() ? this->password(settings, why) : password;
+        const QString secret = given.isEmpty() ? this->password(settings, why) : given;
         if (!why.ok()) {
             found.status = Status::Unauthorised;
             found.message = QStringLiteral("Voer je wachtwoord in.");
@@ -258,7 +311,12 @@ void SyncService::discover(const Settings::SyncSettings &settings, const QString
             found = client.discover();
         }
         QMetaObject::invokeMethod(
-            this, [this, found] { Q_EMIT discovered(found); }, Qt::QueuedConnection);
+            this,
+            [this, found, key, given] {
+                settle(key, given, found.ok(), found.status == Status::Unauthorised);
+                Q_EMIT discovered(found);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -9,8 +9,10 @@
 #include "filestamp.h"
 #include "passwordstore.h"
 #include "settings.h"
+#include "syncengine.h"
 #include "syncresult.h"
 
+#include <QHash>
 #include <QObject>
 #include <QThread>
 #include <QTimer>
@@ -30,6 +32,7 @@ class SyncService : public QObject
 public:
     // How long after a change of the data files the sync comes.
     static constexpr int ChangeDelayMs = 3000;
+    using MassDelete = SyncEngine::MassDelete;
 
     // The sync of the data files in `dataFolder`, the moment of each run from `clock`, the
     // password from `keyring` or, where none is reachable, this run's memory.
@@ -39,12 +42,20 @@ public:
 
     // Reads the settings again and aims the timer: every N minutes while the sync is on.
     void reload();
+    // Stores the settings the user chose and aims the timer. Another user, server or calendar
+    // than the stored one is another account: the old one's status line is not shown for it,
+    // which has not synced yet. A file that cannot be written stays as it was, and the check's
+    // message says so.
+    Check configure(const Settings::SyncSettings &settings);
     // At the program's start: a sync now when the sync is on.
     void start();
     // A sync now; `userAsked` when the user chose it (the result then comes with a summary box,
-    // and a wrong password is asked for again). A first sync with a calendar the user starts
-    // is counted first (preview) and asked about.
-    void syncNow(bool userAsked);
+    // and a wrong password is asked for again). A first sync that waits for the user's yes
+    // (SyncSettings::awaitingFirstSync) is only counted (preview) when the user starts it, and
+    // not run at all otherwise. `here` and `there`: what the user chose for the deletes the
+    // guard held back (see SyncEngine::Options); a run in the background always holds them.
+    void syncNow(bool userAsked, MassDelete here = MassDelete::Hold,
+                 MassDelete there = MassDelete::Hold);
     // Counts what the first sync would do, changing nothing: finished() gives a Preview.
     void preview();
     // A data file changed (here or in another program): a sync in a few seconds, unless it was
@@ -54,8 +65,10 @@ public:
     // once when there is none.
     void whenStartedUp(int timeoutMs, std::function<void()> then);
 
-    // The password, at once for this run, and in the keyring too where one can be reached; a
-    // keyring that refuses it is told by passwordRefused().
+    // A password the user typed: the runs and discoveries that come take it at once, from this
+    // run's memory. Only once the server took it (one of them succeeded with it) does it go to
+    // the keyring too, where one can be reached; a keyring that refuses it is told by
+    // passwordRefused(). A server that refuses it (401) makes it forgotten again.
     void setPassword(const Settings::SyncSettings &settings, const QString &password);
     // Asks, in the worker, whether a password is kept for the account: passwordChecked() tells.
     void checkPassword(const Settings::SyncSettings &settings);
@@ -70,7 +83,10 @@ public:
     QString status() const;
 
 Q_SIGNALS:
-    void started();
+    // A run begins: a first sync's count (`preview`) or a sync, with what it does with the
+    // deletes the guard would hold back.
+    void started(bool preview, Core::Sync::SyncEngine::MassDelete here,
+                 Core::Sync::SyncEngine::MassDelete there);
     void finished(const Core::Sync::SyncResult &result, bool userAsked);
     void statusChanged(const QString &status);
     void passwordChecked(const Core::Sync::PasswordStore::Answer &answer);
@@ -83,12 +99,16 @@ private:
     {
         Kind kind = Kind::Sync;
         bool userAsked = false;
+        MassDelete here = MassDelete::Hold;
+        MassDelete there = MassDelete::Hold;
     };
     void begin(const Request &request);
     void ended(const SyncResult &result, const Request &request,
                const QList<FileStamp::Stamp> &before, const QList<FileStamp::Stamp> &left);
     QList<FileStamp::Stamp> stamps() const;
     QString password(const Settings::SyncSettings &settings, PasswordStore::Answer &why) const;
+    void keep(const QString &key, const QString &password);
+    void settle(const QString &key, const QString &password, bool taken, bool refused);
     void post(std::function<void()> work);
 
     const QString m_folder;
@@ -96,6 +116,12 @@ private:
     PasswordStore &m_keyring;
     // Where no keyring is reachable: for this run only; read by the const password lookup.
     mutable MemoryPasswordStore m_memory;
+    // Passwords the user typed that no server has taken yet, by key: tried before any other,
+    // never in the keyring. Read and written in this thread only; a run gets its copy.
+    QHash<QString, QString> m_untried;
+    // The typed password the running run tries, with its key.
+    QString m_tryingKey;
+    QString m_trying;
     QThread m_thread;
     std::unique_ptr<QObject> m_worker; // lives in m_thread
     QTimer m_interval;

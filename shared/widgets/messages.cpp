@@ -73,7 +73,7 @@ QString Messages::toDisplayText(const QString &text)
 void Messages::information(QWidget *parent, const QString &text)
 {
     if (g_hook) {
-        g_hook({MessageRequest::Information, Application::title(), text, {}});
+        g_hook({MessageRequest::Information, Application::title(), text, {}, {}});
         return;
     }
     plainBox(parent, QMessageBox::NoIcon, text);
@@ -84,7 +84,7 @@ void Messages::information(QWidget *parent, const QString &text, const QString &
     if (details.isEmpty())
         return information(parent, text);
     if (g_hook) {
-        g_hook({MessageRequest::Information, Application::title(), text + u'\n' + details, {}});
+        g_hook({MessageRequest::Information, Application::title(), text + u'\n' + details, {}, {}});
         return;
     }
     plainBox(parent, QMessageBox::NoIcon, text, details);
@@ -93,7 +93,7 @@ void Messages::information(QWidget *parent, const QString &text, const QString &
 void Messages::warning(QWidget *parent, const QString &text)
 {
     if (g_hook) {
-        g_hook({MessageRequest::Warning, Application::title(), text, {}});
+        g_hook({MessageRequest::Warning, Application::title(), text, {}, {}});
         return;
     }
     plainBox(parent, QMessageBox::Warning, text);
@@ -109,7 +109,7 @@ bool Messages::passes(QWidget *parent, const Core::Check &check)
 bool Messages::yesNo(QWidget *parent, const QString &title, const QString &text)
 {
     if (g_hook)
-        return g_hook({MessageRequest::YesNo, title, text, {}}).toBool();
+        return g_hook({MessageRequest::YesNo, title, text, {}, {}}).toBool();
     QMessageBox box(QMessageBox::NoIcon, title, toDisplayText(text),
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
@@ -120,13 +120,39 @@ bool Messages::yesNo(QWidget *parent, const QString &title, const QString &text)
     return box.exec() == QMessageBox::Yes;
 }
 
+int Messages::choice(QWidget *parent, const QString &title, const QString &text,
+                    const QStringList &choices)
+{
+    const int last = int(choices.size()) - 1;
+    if (g_hook) {
+        const QVariant answer = g_hook({MessageRequest::Choice, title, text, {}, choices});
+        const int chosen = answer.typeId() == QMetaType::Int ? answer.toInt() : last;
+        return chosen >= 0 && chosen <= last ? chosen : last;
+    }
+    QMessageBox box(QMessageBox::NoIcon, title, toDisplayText(text), QMessageBox::NoButton,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    QList<QAbstractButton *> buttons;
+    // One role for all keeps them in the order given, whatever the desktop's button order.
+    for (const QString &label : choices)
+        buttons.append(box.addButton(label, QMessageBox::ActionRole));
+    if (buttons.isEmpty())
+        return last;
+    box.setDefaultButton(qobject_cast<QPushButton *>(buttons.last()));
+    box.setEscapeButton(buttons.last());
+    fitTitle(box);
+    box.exec();
+    const int chosen = int(buttons.indexOf(box.clickedButton()));
+    return chosen < 0 ? last : chosen;
+}
+
 namespace {
 
 std::optional<QString> inputBox(QWidget *parent, MessageRequest::Kind kind, const QString &title,
                                 const QString &prompt, const QString &value)
 {
     if (g_hook) {
-        const QVariant answer = g_hook({kind, title, prompt, value});
+        const QVariant answer = g_hook({kind, title, prompt, value, {}});
         if (!answer.isValid())
             return std::nullopt;
         return answer.toString();

@@ -5,6 +5,7 @@
 #include "inputchecks.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -16,11 +17,12 @@ namespace Ui {
 
 struct MessageRequest
 {
-    enum Kind { Information, Warning, YesNo, Input, Password };
+    enum Kind { Information, Warning, YesNo, Input, Password, Choice };
     Kind kind;
     QString title;
     QString text;
-    QString value; // the input box's starting text
+    QString value;       // the input box's starting text
+    QStringList choices; // the buttons of a Choice, in order
 };
 
 class Messages
@@ -38,6 +40,11 @@ public:
     static bool passes(QWidget *parent, const Core::Check &check);
     // A Yes/No box without an icon; the title is the question and the text names the item.
     static bool yesNo(QWidget *parent, const QString &title, const QString &text);
+    // A question with a button for each choice, left to right in the order given, and without
+    // an icon; the title is the question. Escape and Enter give the last choice, which should
+    // change nothing. Returns the index of the button chosen.
+    static int choice(QWidget *parent, const QString &title, const QString &text,
+                      const QStringList &choices);
     // The input box: title, prompt, OK and Annuleren; nothing when cancelled.
     static std::optional<QString> input(QWidget *parent, const QString &title,
                                         const QString &prompt, const QString &value = {});
@@ -52,7 +59,8 @@ public:
     static void fitTitle(QMessageBox &box);
 
     // Tests answer the boxes instead of a user: the hook gets each request and returns the
-    // answer (a bool for Yes/No, a string or an invalid QVariant for cancel for the input box).
+    // answer (a bool for Yes/No, a string or an invalid QVariant for cancel for the input box,
+    // the index as an int for a choice, where anything else counts as Escape).
     using Hook = std::function<QVariant(const MessageRequest &)>;
     static void setHook(Hook hook);
 };

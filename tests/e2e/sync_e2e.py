@@ -1,7 +1,7 @@
 """Planwacht's calendar sync as a user drives it on a virtual desktop: the settings dialog, the
-first sync's question, "Nu synchroniseren", and the first alarm check that waits for the sync at
-start; against a private Radicale on 127.0.0.1, python3-caldav as the phone, and gnome-keyring on
-a private session bus.
+first sync's question, "Nu synchroniseren", the first alarm check that waits for the sync at
+start, and another user name in the dialog; against a private Radicale (and Xandikos) on
+127.0.0.1, python3-caldav as the phone, and gnome-keyring on a private session bus.
 
 Run: python3 sync_e2e.py --bin BUILD/bin [SyncTest.test_name]
 Set E2E_SCREENSHOTS to a folder to keep a screenshot of each step.
@@ -31,9 +31,11 @@ cp "$PWD/~Afspraken.tmp" "handoff-$n.txt"
 """
 
 
-class SyncTest(unittest.TestCase):
-    def setUp(self):
-        self.server = self.enterContext(Server("radicale")).info
+class SyncDesk:
+    """A desktop with Planwacht and a stand-in Belmelder, a calendar server and the phone on it."""
+
+    def start_desk(self, kind):
+        self.server = self.enterContext(Server(kind)).info
         self.desk = self.enterContext(Desktop(harness.bin_dir()))
         self.desk.install("Planwacht")
         self.desk.write_bytes("Belmelder", STAND_IN.encode()).chmod(0o755)
@@ -71,6 +73,18 @@ class SyncTest(unittest.TestCase):
         self.desk.key("o")
         time.sleep(0.3)
         self.desk.key(key)
+
+    def assert_in_no_file(self, *secrets):
+        for path in list(self.desk.folder.rglob("*")) + list(self.desk.home.rglob("*")):
+            if path.is_file():
+                data = path.read_bytes()
+                for secret in secrets:
+                    self.assertNotIn(secret.encode(), data, path)
+
+
+class SyncTest(SyncDesk, unittest.TestCase):
+    def setUp(self):
+        self.start_desk("radicale")
 
     def test_the_dialog_finds_the_calendar_asks_first_and_nu_synchroniseren_brings_the_phones_change(self):
         self.desk.write_lines("Planwacht.dat", ["107", "192", "20-01-2027", "09:45", "10:00",
@@ -202,6 +216,98 @@ class SyncTest(unittest.TestCase):
         for path in list(self.desk.folder.rglob("*")) + list(self.desk.home.rglob("*")):
             if path.is_file():
                 self.assertNotIn(PASSWORD.encode(), path.read_bytes(), path)
+
+
+class AccountTest(SyncDesk, unittest.TestCase):
+    """Another user name in "Agenda synchroniseren..." is another account: its password is asked
+    for and kept in the keyring only once the server took it, its first sync is asked about, and
+    the sync stays on all the while. Anna and Carla share one calendar (on Xandikos, behind a
+    proxy that asks for the user)."""
+
+    def test_another_user_name_asks_the_password_and_the_first_sync_and_stays_on_radicale(self):
+        self.another_user_name("radicale")
+
+    def test_another_user_name_asks_the_password_and_the_first_sync_and_stays_on_xandikos(self):
+        self.another_user_name("xandikos-auth")
+
+    def kept(self, user):
+        """The password Planwacht keeps in the keyring for `user` on the server, or None."""
+        probe = harness.bin_dir().parent / "tests" / "sync" / "sync_keyring_probe"
+        port = self.server["url"].rsplit(":", 1)[1].rstrip("/")
+        read = subprocess.run([str(probe), "read", f"{user}@http://127.0.0.1:{port}",
+                               "--planwacht"], capture_output=True, text=True,
+                              env={**os.environ, **self.bus}, timeout=60)
+        lines = read.stdout.splitlines()
+        return lines[1] if lines[:1] == ["Ok"] else None
+
+    def settings(self):
+        return self.desk.path("Planwacht.ini").read_text()
+
+    def another_user_name(self, kind):
+        self.start_desk(kind)
+        keyring = self.enterContext(Server("keyring")).info
+        self.bus = {"DBUS_SESSION_BUS_ADDRESS": keyring["DBUS_SESSION_BUS_ADDRESS"]}
+        calendar = self.server["url"].rstrip("/") + self.server["calendar"]
+        # Anna's account, set up and synced from a script, her password in the keyring.
+        self.desk.write_lines("Planwacht.dat", ["107", "192", "20-01-2027", "09:45", "10:00",
+                                                "Tandarts", "0"])
+        first = subprocess.run(
+            [str(self.desk.path("Planwacht")), "--synchroniseer", "--server", calendar,
+             "--gebruiker", "anna", "--wachtwoord-stdin"],
+            input=PASSWORD + "\n", capture_output=True, text=True,
+            env=self.desk.environment(self.bus), cwd=self.desk.folder, timeout=60)
+        self.assertEqual(first.returncode, 0, first.stderr)
+        self.assertEqual(self.kept("anna"), PASSWORD)
+
+        program = self.desk.start("Planwacht", env=self.bus)
+        window = self.main_window(program)
+        self.options_item(window, "s")
+        dialog = self.desk.wait_for_window(name="Agenda synchroniseren", pid=program.pid)
+        dialog.key("Tab", "Tab", "ctrl+a")  # from the switch on top past the address
+        dialog.type("carla")
+        dialog.key("Tab")  # on to the password, left empty
+        time.sleep(1)
+        self.screenshot(f"account-dialoog-{kind}")
+        dialog.key("Return")
+        dialog.wait_gone()
+
+        # No password is known for Carla: asked for, with the sync still on for her.
+        asked = self.box(program, name="Wachtwoord")
+        settings = self.settings()
+        self.assertIn("User=carla", settings)
+        self.assertIn("Enabled=true", settings)
+        self.assertNotIn("Gesynchroniseerd om", settings)  # Anna's line is not Carla's
+        self.screenshot(f"account-wachtwoord-{kind}")
+        time.sleep(1)  # keys sent before the box has taken the keyboard are lost
+        asked.type("verkeerd")
+        asked.key("Return")
+        # Refused by the server: asked again, and the wrong one is in no keyring.
+        again = self.box(program, name="Wachtwoord", other_than=(asked.id,))
+        self.screenshot(f"account-wachtwoord-geweigerd-{kind}")
+        self.assertIsNone(self.kept("carla"))
+        time.sleep(1)
+        again.type("carlapw")
+        again.key("Return")
+
+        # Taken by the server's count of the first sync: kept, and the first sync asked about.
+        question = self.box(program, name="Eerste synchronisatie")
+        self.screenshot(f"account-eerste-vraag-{kind}")
+        wait_until(lambda: self.kept("carla") == "carlapw",
+                   message="Carla's password in the keyring")
+        self.assertIn("Enabled=true", self.settings())
+        self.phone("add", "phone-lunch", "Lunch", "20270126T110000Z")
+        question.key("Return")  # Ja
+        summary = self.box(program, other_than=(window.id, question.id))
+        text = summary.copy()
+        self.assertIn("Gesynchroniseerd om", text)
+        summary.key("Return")
+        summary.wait_gone()
+        self.assertIn("Lunch", self.desk.read_lines("Planwacht.dat"))
+        settings = self.settings()
+        self.assertIn("Enabled=true", settings)
+        self.assertIn("StateOf=carla", settings)  # what the sync keeps is Carla's now
+        self.assertEqual(self.kept("anna"), PASSWORD)
+        self.assert_in_no_file(PASSWORD, "carlapw", "verkeerd")
 
 
 if __name__ == "__main__":

@@ -5,8 +5,9 @@
 
 KIND: radicale, radicale-tls, radicale-tls-nosan (a certificate without this address in it),
 radicale-race (Radicale behind a proxy that changes an object named in its race file just before
-the sync's conditional write of it), xandikos, fake, fake-tls (a small server of answers the real
-ones seldom give: slow, endless, redirected, busy, full, read-only), keyring (a
+the sync's conditional write of it), xandikos, xandikos-auth (Xandikos behind a proxy that asks
+for a user and password, as a real deployment's web server does), fake, fake-tls (a small server
+of answers the real ones seldom give: slow, endless, redirected, busy, full, read-only), keyring (a
 private session bus with an unlocked gnome-keyring), keyring-nologin (the same without a login
 keyring), bus (a private session bus without a keyring).
 
@@ -17,6 +18,7 @@ then waits; a Radicale stops at the input line "stop" and starts again at "start
 what it started and removes its temporary folder. Everything listens on 127.0.0.1 only, on ports
 the kernel picks.
 """
+import base64
 import ctypes
 import email.utils
 import http.client
@@ -36,7 +38,9 @@ import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-USERS = {"anna": "annapw", "ben": "benpw"}
+# Carla shares Anna's calendars on Radicale (see radicale/rights): the same calendar under
+# another user name.
+USERS = {"anna": "annapw", "ben": "benpw", "carla": "carlapw"}
 children = []
 workdir = tempfile.mkdtemp(prefix="planwacht-sync-")
 
@@ -378,10 +382,8 @@ def member(name, etag):
             '</d:getetag></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>')
 
 
-class RaceHandler(http.server.BaseHTTPRequestHandler):
-    """A proxy in front of Radicale that plays the phone's write in the very moment before the
-    sync's own: a conditional write to a path named in the race file first finds the object
-    changed (its LOCATION, or its SUMMARY), so the server answers it 412."""
+class ProxyHandler(http.server.BaseHTTPRequestHandler):
+    """Passes every request on to the server on BACKEND_PORT, and its answer back."""
     protocol_version = "HTTP/1.1"
 
     def log_message(self, *args):
@@ -401,6 +403,53 @@ class RaceHandler(http.server.BaseHTTPRequestHandler):
         conn.close()
         return result
 
+    def body(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        return self.rfile.read(length) if length else b""
+
+    def relay(self, body):
+        headers = {k: v for k, v in self.headers.items()
+                   if k.lower() not in ("host", "content-length", "connection")}
+        status, answer_headers, data = self.backend(self.command, self.path, body, headers)
+        self.send_response(status)
+        for key, value in answer_headers:
+            if key.lower() not in ("content-length", "connection", "transfer-encoding",
+                                   "server", "date"):
+                self.send_header(key, value)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def forward(self):
+        self.relay(self.body())
+
+
+class AuthHandler(ProxyHandler):
+    """Xandikos has no users of its own: in front of it, this asks for one of USERS with its
+    password (Basic), and answers 401 to anything else."""
+
+    def forward(self):
+        body = self.body()
+        given = self.headers.get("Authorization", "")
+        if given.startswith("Basic "):
+            try:
+                user, _, password = base64.b64decode(given[6:]).decode().partition(":")
+            except ValueError:
+                user = password = None
+            if user in USERS and USERS[user] == password:
+                self.relay(body)
+                return
+        self.send_response(401)
+        self.send_header("WWW-Authenticate", 'Basic realm="Xandikos"')
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+
+class RaceHandler(ProxyHandler):
+    """A proxy in front of Radicale that plays the phone's write in the very moment before the
+    sync's own: a conditional write to a path named in the race file first finds the object
+    changed (its LOCATION, or its SUMMARY), so the server answers it 412."""
+
     def race(self, path, kind):
         auth = {"Authorization": self.headers.get("Authorization", "")}
         status, _, data = self.backend("GET", path, b"", auth)
@@ -415,8 +464,7 @@ class RaceHandler(http.server.BaseHTTPRequestHandler):
                      {**auth, "Content-Type": "text/calendar; charset=utf-8"})
 
     def forward(self):
-        length = int(self.headers.get("Content-Length") or 0)
-        body = self.rfile.read(length) if length else b""
+        body = self.body()
         if self.headers.get("If-Match") and self.command in ("PUT", "DELETE"):
             races = {}
             if os.path.exists(RACE):
@@ -426,17 +474,7 @@ class RaceHandler(http.server.BaseHTTPRequestHandler):
                 self.race(self.path, races.pop(self.path))
                 with open(RACE, "w") as f:
                     f.writelines(f"{p}\t{k}\n" for p, k in races.items())
-        headers = {k: v for k, v in self.headers.items()
-                   if k.lower() not in ("host", "content-length", "connection")}
-        status, answer_headers, data = self.backend(self.command, self.path, body, headers)
-        self.send_response(status)
-        for key, value in answer_headers:
-            if key.lower() not in ("content-length", "connection", "transfer-encoding",
-                                   "server", "date"):
-                self.send_header(key, value)
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
+        self.relay(body)
 
 
 BACKEND_PORT = 0
@@ -451,6 +489,16 @@ def racing():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     info["url"] = f"http://127.0.0.1:{server.server_address[1]}/"
     info["race"] = RACE
+    return info
+
+
+def guarded_xandikos():
+    global BACKEND_PORT
+    info = xandikos()
+    BACKEND_PORT = int(info["url"].rsplit(":", 1)[1].rstrip("/"))
+    server = Listener(("127.0.0.1", 0), AuthHandler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    info["url"] = f"http://127.0.0.1:{server.server_address[1]}/"
     return info
 
 
@@ -541,6 +589,8 @@ def main():
             info = radicale(kind != "radicale", "nosan" if kind.endswith("nosan") else "cert")
         elif kind == "xandikos":
             info = xandikos()
+        elif kind == "xandikos-auth":
+            info = guarded_xandikos()
         elif kind == "radicale-race":
             info = racing()
         elif kind in ("fake", "fake-tls"):

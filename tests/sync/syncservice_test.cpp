@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace Core;
@@ -62,4 +64,110 @@ TEST(SyncService, OnlyAChangeOfTheDataCallsForAnotherRunAfterTheOneAtStart)
     runFor(2 * SyncService::ChangeDelayMs);
     EXPECT_EQ(runs, afterChange);
     EXPECT_EQ(ServerView(server).objects().size(), 2);
+}
+
+namespace {
+
+// The service's next result, once its run has ended.
+SyncResult nextResult(SyncService &service, const std::function<void()> &start)
+{
+    std::optional<SyncResult> got;
+    const QMetaObject::Connection connection = QObject::connect(
+        &service, &SyncService::finished,
+        [&got](const SyncResult &result, bool) { got = result; });
+    start();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!got && elapsed.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QObject::disconnect(connection);
+    EXPECT_TRUE(got.has_value());
+    return got.value_or(SyncResult{});
+}
+
+// What the keyring holds for the account, after the writes the worker has queued.
+QString kept(SyncService &service, PasswordStore &keyring, const Settings::SyncSettings &settings)
+{
+    // A keyring call is queued in the worker; the check that follows it answers after it.
+    bool checked = false;
+    const QMetaObject::Connection connection = QObject::connect(
+        &service, &SyncService::passwordChecked, [&checked](const auto &) { checked = true; });
+    service.checkPassword(settings);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!checked && elapsed.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QObject::disconnect(connection);
+    return keyring.read(passwordKey(settings)).password;
+}
+
+} // namespace
+
+// A password the user types is tried at once, from memory; the keyring gets it only once the
+// server took it, and one the server refused is forgotten, never kept.
+TEST(SyncService, ATypedPasswordReachesTheKeyringOnlyOnceTheServerTookIt)
+{
+    TestServer server(QStringLiteral("radicale"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    SyncDesk desk(server);
+    ASSERT_EQ(desk.sync().kind, SyncResult::Kind::Done);
+    MemoryPasswordStore keyring;
+    SyncService service(desk.folder(), Clock::system(), keyring);
+
+    service.setPassword(desk.settings, QStringLiteral("verkeerd"));
+    const SyncResult refused = nextResult(service, [&] { service.syncNow(true); });
+    EXPECT_EQ(refused.failure, Status::Unauthorised) << shown(refused);
+    EXPECT_EQ(kept(service, keyring, desk.settings), QString());
+    EXPECT_EQ(nextResult(service, [&] { service.syncNow(true); }).kind,
+              SyncResult::Kind::NoPassword);
+
+    // Taken by the server's answer to a search for the calendars, as by a sync or its count.
+    service.setPassword(desk.settings, QStringLiteral("annapw"));
+    EXPECT_EQ(kept(service, keyring, desk.settings), QString());
+    bool found = false;
+    QObject::connect(&service, &SyncService::discovered,
+                     [&found](const Discovery &discovery) { found = discovery.ok(); });
+    service.discover(desk.settings, {});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!found && elapsed.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(kept(service, keyring, desk.settings), QStringLiteral("annapw"));
+    EXPECT_EQ(nextResult(service, [&] { service.syncNow(true); }).kind, SyncResult::Kind::Done);
+}
+
+// A new account's first sync waits for the user's yes: nothing starts it by itself, and the
+// user's own start only counts it. Once the user said yes, it runs as any other.
+TEST(SyncService, AFirstSyncThatWaitsForTheUsersYesRunsOnlyAsItsCountUntilThen)
+{
+    TestServer server(QStringLiteral("radicale"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    SyncDesk desk(server);
+    desk.settings.awaitingFirstSync = true;
+    ASSERT_TRUE(Settings::setSyncSettings(desk.folder(), desk.settings).ok);
+    MemoryPasswordStore keyring;
+    keyring.store(passwordKey(desk.settings), QStringLiteral("annapw"));
+    SyncService service(desk.folder(), Clock::system(), keyring);
+    QObject::connect(&desk.book, &List::changed, &service, &SyncService::localChange);
+    int runs = 0;
+    QObject::connect(&service, &SyncService::started, [&runs] { ++runs; });
+
+    service.start();
+    desk.add(List::Afspraken, afspraak("20-01-2027", "09:45", "10:00", "Tandarts"));
+    service.syncNow(false);
+    runFor(2 * SyncService::ChangeDelayMs);
+    EXPECT_EQ(runs, 0);
+
+    const SyncResult counted = nextResult(service, [&] { service.syncNow(true); });
+    EXPECT_EQ(counted.kind, SyncResult::Kind::Preview) << shown(counted);
+    EXPECT_EQ(counted.addedThere, 1);
+    EXPECT_TRUE(ServerView(server).objects().isEmpty());
+    EXPECT_TRUE(SyncEngine::isFirstSync(desk.folder(), desk.settings));
+
+    desk.settings.awaitingFirstSync = false;
+    ASSERT_TRUE(service.configure(desk.settings).ok);
+    const SyncResult done = nextResult(service, [&] { service.syncNow(false); });
+    EXPECT_EQ(done.kind, SyncResult::Kind::Done) << shown(done);
+    EXPECT_EQ(ServerView(server).objects().size(), 1);
 }

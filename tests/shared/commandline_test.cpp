@@ -1,0 +1,70 @@
+// Planwacht's command line: which form a call makes, and the sync's options, above all the
+// choices for the deletes the sync's guard holds back.
+#include "commandline.h"
+
+#include <gtest/gtest.h>
+
+using Core::CommandLine;
+using Action = CommandLine::Action;
+using Held = CommandLine::Held;
+
+namespace {
+
+CommandLine parsed(const char *arguments)
+{
+    return CommandLine::parse(QString::fromLatin1(arguments).split(u' ', Qt::SkipEmptyParts));
+}
+
+} // namespace
+
+TEST(CommandLine, TheSyncsChoicesForHeldDeletesComeOneASideInAnyOrder)
+{
+    const struct
+    {
+        const char *arguments;
+        Action action;
+        Held here;
+        Held there;
+    } cases[] = {
+        {"--synchroniseer", Action::Sync, Held::Keep, Held::Keep},
+        {"--synchroniseer --opnieuw-sturen", Action::Sync, Held::Restore, Held::Keep},
+        {"--synchroniseer --hier-verwijderen", Action::Sync, Held::Delete, Held::Keep},
+        {"--synchroniseer --terughalen", Action::Sync, Held::Keep, Held::Restore},
+        {"--synchroniseer --op-server-verwijderen", Action::Sync, Held::Keep, Held::Delete},
+        {"--synchroniseer --op-server-verwijderen --wachtwoord-stdin --opnieuw-sturen",
+         Action::Sync, Held::Restore, Held::Delete},
+        {"--synchroniseer --server https://a.nl/ --hier-verwijderen --gebruiker anna",
+         Action::Sync, Held::Delete, Held::Keep},
+        // Two answers for one side, or one twice: no command.
+        {"--synchroniseer --opnieuw-sturen --hier-verwijderen", Action::Usage, {}, {}},
+        {"--synchroniseer --terughalen --op-server-verwijderen", Action::Usage, {}, {}},
+        {"--synchroniseer --terughalen --terughalen", Action::Usage, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandLine command = parsed(c.arguments);
+        EXPECT_EQ(command.action, c.action);
+        if (c.action == Action::Sync) {
+            EXPECT_EQ(command.here, c.here);
+            EXPECT_EQ(command.there, c.there);
+        }
+    }
+}
+
+TEST(CommandLine, HelpAndTheLineUnderTheGuardsQuestionNameTheOptionsOfEachSide)
+{
+    const QString help = Core::helpText();
+    for (const char *option :
+         {"--opnieuw-sturen", "--hier-verwijderen", "--terughalen", "--op-server-verwijderen"})
+        EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
+    EXPECT_EQ(Core::heldOptionsText(true, {QStringLiteral("Opnieuw naar de server sturen"),
+                                           QStringLiteral("Hier ook verwijderen"),
+                                           QStringLiteral("Nu niets doen")}),
+              QStringLiteral("Kies met --opnieuw-sturen (opnieuw naar de server sturen) of "
+                             "--hier-verwijderen (hier ook verwijderen)."));
+    EXPECT_EQ(Core::heldOptionsText(false, {QStringLiteral("Terughalen van de server"),
+                                            QStringLiteral("Op de server ook verwijderen"),
+                                            QStringLiteral("Nu niets doen")}),
+              QStringLiteral("Kies met --terughalen (terughalen van de server) of "
+                             "--op-server-verwijderen (op de server ook verwijderen)."));
+}
