@@ -305,7 +305,10 @@ class AccountTest(SyncDesk, unittest.TestCase):
         self.assertIn("Lunch", self.desk.read_lines("Planwacht.dat"))
         settings = self.settings()
         self.assertIn("Enabled=true", settings)
-        self.assertIn("StateOf=carla", settings)  # what the sync keeps is Carla's now
+        # What the sync keeps of the calendar (beside the entries it covers) is Carla's now.
+        kept = [json.loads(line) for line in self.desk.read_lines("Planwacht_Uid.jsonl")
+                if '"sync-calendar"' in line]
+        self.assertEqual([k["sync-calendar"].split("\n")[0] for k in kept], ["carla"])
         self.assertEqual(self.kept("anna"), PASSWORD)
         self.assert_in_no_file(PASSWORD, "carlapw", "verkeerd")
 

@@ -75,8 +75,9 @@ TEST_P(Loss, ARecordRewrittenByHandWhileThePhoneRenamedItKeepsBothVersions)
     ASSERT_EQ(result.kind, SyncResult::Kind::Done) << shown(result);
     EXPECT_TRUE(summaryText(result).contains("Overleg verzet")) << shown(result);
     for (int run = 0; run < 2; ++run) {
-        if (run > 0)
+        if (run > 0) {
             ASSERT_EQ(desk->sync().kind, SyncResult::Kind::Done);
+        }
         EXPECT_EQ(desk->count(List::Afspraken, "Overleg verzet"), 1) << run;
         EXPECT_EQ(desk->count(List::Afspraken, "Overleg om elf"), 1) << run;
         EXPECT_EQ(view->countWith("SUMMARY:Overleg verzet"), 1) << run;
