@@ -16,6 +16,8 @@ PACKAGES_TEST="$PACKAGES_TEST dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2
 # The calendar sync's tests: private calendar servers (Radicale, Xandikos) with a certificate
 # made at test time, python3-caldav as the phone, and gnome-keyring on a private session bus.
 PACKAGES_TEST="$PACKAGES_TEST radicale xandikos python3-caldav openssl gnome-keyring"
+# The sync tested as a model: RapidCheck, random sequences of changes and failures.
+PACKAGES_TEST="$PACKAGES_TEST librapidcheck-dev"
 # Another real client of the calendar: vdirsyncer, whose files khal (above) reads.
 PACKAGES_TEST="$PACKAGES_TEST vdirsyncer"
 # The clock's tests: the rules of Europe/Amsterdam's summer time (tzdata); a private system bus

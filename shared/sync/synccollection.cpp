@@ -1,5 +1,5 @@
-// What the sync keeps of a calendar as a whole: that it synced with it before, and the sync-token
-// and ctag of the last complete run. It lives in the UID
+// What the sync keeps of a calendar as a whole: that it synced with it before, the sync-token and
+// ctag of the last complete run, and the zone its records are written in. It lives in the UID
 // file with the entries it covers, so that copying or restoring one file without the other can
 // never put the token ahead of what the files hold.
 #include "synccollection.h"
@@ -14,6 +14,7 @@ namespace {
 
 const QString TokenKey = QStringLiteral("sync-token");
 const QString CtagKey = QStringLiteral("ctag");
+const QString ZoneKey = QStringLiteral("zone");
 
 } // namespace
 
@@ -26,6 +27,7 @@ CalendarMemory calendarMemory(const QString &dataFolder, const UidTable &table,
         memory.known = true;
         memory.syncToken = state.value(TokenKey).toString();
         memory.ctag = state.value(CtagKey).toString();
+        memory.zone = state.value(ZoneKey).toString();
         return memory;
     }
     memory.known = Settings::syncMemory(dataFolder).account == account;
@@ -39,6 +41,8 @@ void keepCalendarMemory(UidTable &table, const QString &account, const CalendarM
     QJsonObject state{{TokenKey, memory.syncToken}};
     if (!memory.ctag.isEmpty())
         state.insert(CtagKey, memory.ctag);
+    if (!memory.zone.isEmpty())
+        state.insert(ZoneKey, memory.zone);
     table.setCalendarState(account, state);
 }
 

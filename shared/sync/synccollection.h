@@ -1,5 +1,5 @@
-// What the sync keeps of a calendar as a whole: that it synced with it before, and the sync-token
-// and ctag of the last complete run. It lives in the UID
+// What the sync keeps of a calendar as a whole: that it synced with it before, the sync-token and
+// ctag of the last complete run, and the zone its records are written in. It lives in the UID
 // file with the entries it covers, so that copying or restoring one file without the other can
 // never put the token ahead of what the files hold.
 #pragma once
@@ -15,6 +15,7 @@ struct CalendarMemory
     bool known = false; // a sync with this calendar ran here: the next is not its first
     QString syncToken;
     QString ctag;
+    QString zone; // the rules of the zone the records are written in (see ZoneRules)
 };
 
 // The memory of the calendar `account` (SyncSettings::account) in `table`. A folder an earlier

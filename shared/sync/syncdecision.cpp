@@ -36,9 +36,15 @@ Decision newEvent(const Sides &s)
     return there ? Decision::AddHere : Decision::Unchanged;
 }
 
+Decision knownEvent(const Sides &s);
+
 Decision sentEvent(const Sides &s)
 {
     const bool there = s.there == Sides::There::Present;
+    // It arrived, and what was sent is the common ground: a change made there since is the
+    // server's (a phone's edit after a write whose answer was lost).
+    if (there && !s.baseLines.isEmpty())
+        return knownEvent(s);
     // Deleted here: whatever may have arrived goes there too (the sending asks first).
     if (!s.here)
         return s.there == Sides::There::Gone ? Decision::Forget : Decision::DeleteThere;
@@ -60,7 +66,9 @@ Decision knownEvent(const Sides &s)
     };
     switch (s.there) {
     case Sides::There::Unasked:
-        return s.here ? hereOnly() : Decision::DeleteThere;
+        if (!s.here)
+            return s.deletedThere ? Decision::Unchanged : Decision::DeleteThere;
+        return hereOnly();
     case Sides::There::OutsideWindow:
         // A past occurrence removed here still becomes an exception of the series there.
         return s.here ? Decision::OutsideWindow : Decision::DeleteThere;

@@ -19,7 +19,8 @@ struct Sides
     // The common ground: what both sides had at the last sync.
     enum class Base {
         None, // no sync knows the event: new on one side or both
-        Sent, // sent to the server by an earlier sync that did not hear whether it arrived
+        Sent, // sent to the server by an earlier sync that did not hear whether it arrived;
+              // `baseLines` is what it sent (empty when an older version kept no copy)
         Known // `base` holds the record as both sides had it
     };
     Base base = Base::None;
@@ -31,6 +32,8 @@ struct Sides
     std::optional<QStringList> here;
     // The record is a snooze's own, or the calendar cannot hold it: it is never sent.
     bool staysHere = false;
+    // Deleted here, and a run deleted its event on the server already: waiting to hear it gone.
+    bool deletedThere = false;
 
     enum class There {
         Unasked,      // not fetched: the server's ETag is the one last seen

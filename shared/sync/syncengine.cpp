@@ -11,6 +11,9 @@
 #include "syncplan.h"
 #include "syncrun.h"
 #include "syncsender.h"
+#include "synczone.h"
+
+#include <QCryptographicHash>
 
 #include <QFileInfo>
 
@@ -25,7 +28,8 @@ QSet<QString> wantedObjects(SyncRun &run)
 {
     QSet<QString> wanted;
     for (auto it = run.listing.changed.cbegin(); it != run.listing.changed.cend(); ++it) {
-        if (run.snapshot.knownEtag(it.key()) != it.value())
+        // An ETag not given (an object this side wrote, not listed) is never the one known.
+        if (it.value().isEmpty() || run.snapshot.knownEtag(it.key()) != it.value())
             wanted.insert(it.key());
     }
     const QString today = run.today.toString(Qt::ISODate);
@@ -58,18 +62,87 @@ void countNew(SyncRun &run)
 void keepMemory(SyncRun &run)
 {
     const bool listAll = run.listAllNextTime || !run.tokenSafe;
-    if (listAll && !run.first && !run.listAllNextTime)
+    if (listAll && !run.first && !run.listAllNextTime) {
+        // The next run lists from the token kept before: what this run wrote, and what it took
+        // in from the server, must be named by that listing, else it is fetched (an object made
+        // and removed since is left out of a report).
+        run.keptToken = run.knownToken.isEmpty() ? run.knownCtag : run.knownToken;
+        if (!run.keptToken.isEmpty()) {
+            const QJsonObject mark{{QStringLiteral("made-after"), run.keptToken}};
+            for (auto it = run.fetched.cbegin(); it != run.fetched.cend(); ++it)
+                run.ops.append({EntryOp::Merge, it.key(), {}, mark, {}, UidList::Afspraken});
+            run.applyOps();
+        }
         return;
+    }
     CalendarMemory memory;
     memory.known = true;
+    memory.zone = ZoneRules::of(run.options.zone, run.today).toText();
     if (!listAll) {
         memory.syncToken = run.listing.newToken;
         memory.ctag = run.listing.newCtag;
     }
-    run.keptToken = memory.syncToken;
+    // What is written next comes after this (the ctag, for a server without tokens).
+    run.keptToken = memory.syncToken.isEmpty() ? memory.ctag : memory.syncToken;
     const QString account = run.settings.account();
     run.updateEntries(AppointmentBook::Afspraken, [&](UidTable &table, const QStringList &) {
         keepCalendarMemory(table, account, memory);
+    });
+}
+
+// This computer's zone, or the rules of it, changed since the records were written: the records
+// and the common ground of each move to name the same moments, before anything is compared, so
+// that the change is no edit on either side. Each moved entry is marked until all are, so that a
+// run broken off in the middle moves none twice.
+void followZone(SyncRun &run, const CalendarMemory &memory)
+{
+    const ZoneRules now = ZoneRules::of(run.options.zone, run.today);
+    const QString nowText = now.toText();
+    const auto was = ZoneRules::fromText(memory.zone);
+    const QString account = run.settings.account();
+    const auto keep = [&](const std::function<void(UidTable &)> &more) {
+        run.updateEntries(AppointmentBook::Afspraken, [&](UidTable &table, const QStringList &) {
+            if (more)
+                more(table);
+            QJsonObject state = table.calendarState(account);
+            state.insert(QStringLiteral("zone"), nowText);
+            table.setCalendarState(account, state);
+        });
+    };
+    if (!was || was->sameAs(now)) {
+        if (memory.zone != nowText)
+            keep({}); // first kept, or the same rules over later years
+        return;
+    }
+    const QString mark = QString::fromLatin1(
+        QCryptographicHash::hash(nowText.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    run.refresh();
+    const QList<Local> &locals = run.snapshot.locals();
+    for (const Local &local : locals) {
+        if (local.state.base.isEmpty() || local.state.zone == mark)
+            continue;
+        SyncState state = local.state;
+        state.base = rezoned(local.list, local.state.base, *was, now, run.today);
+        state.zone = mark;
+        const QStringList here =
+            rezonedHere(local.list, local.lines, local.state.base, state.base);
+        run.changes[int(local.list)].append(
+            RecordChange::edit(local.ref, here)
+                .withEntry({EntryUpdate::Set, local.identity, state.toJson()}));
+    }
+    run.applyPlan();
+    // The deleted ones' common ground, the marks gone and the new zone kept: one write.
+    keep([&](UidTable &table) {
+        for (int i : table.indexes()) {
+            SyncState state = SyncState::of(table.at(i).syncState);
+            if (table.at(i).removed && !state.base.isEmpty() && state.object.isEmpty() &&
+                state.zone != mark)
+                state.base = rezoned(table.at(i).list, state.base, *was, now, run.today);
+            else if (state.zone.isEmpty())
+                continue;
+            state.zone.clear();
+            table.setSyncState(i, state.toJson());
+        }
     });
 }
 
@@ -103,6 +176,8 @@ void go(SyncRun &run)
         if (run.first)
             forgetAll(run.folder, run.book);
         run.dropStaleEntries();
+        if (!run.first)
+            followZone(run, memory);
     }
     run.refresh();
     if (!listServer(run))

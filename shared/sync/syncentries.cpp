@@ -118,6 +118,21 @@ void applyEntryOps(UidTable &table, const QList<EntryOp> &ops)
                     erase(table, index, i);
             }
             break;
+        case EntryOp::SetRemoved:
+            for (int i : index.ofHref(op.href)) {
+                const UidEntry &entry = table.at(i);
+                if (entry.removed && !keepsObject(entry) && entry.calendar == op.identity)
+                    setState(table, index, i, op.state);
+            }
+            break;
+        case EntryOp::Merge:
+            for (int i : index.ofHref(op.href)) {
+                QJsonObject json = table.at(i).syncState;
+                for (auto it = op.state.begin(); it != op.state.end(); ++it)
+                    json.insert(it.key(), it.value());
+                table.setSyncState(i, json);
+            }
+            break;
         case EntryOp::SetFree: {
             bool found = false;
             for (int i : index.ofHref(op.href)) {

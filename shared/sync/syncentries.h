@@ -17,6 +17,8 @@ struct EntryOp
         SetRecord,    // the record entries with `identity` (and this href or none) get `state`
         SetEtag,      // every entry of `href` gets `etag`
         EraseRemoved, // the removed entries of `href` with `identity` go
+        SetRemoved,   // the removed entries of `href` with `identity` get `state`
+        Merge,        // every entry of `href` gets the fields of `state` besides its own
         SetFree,      // the entry that keeps the object of `href` gets `state` (made if none)
         DropFree,     // that entry goes
     };

@@ -25,6 +25,23 @@ void listAll(SyncRun &run, const QList<DavMember> &members)
     }
 }
 
+// The objects this side wrote after `token` (the token the run that wrote them kept).
+QSet<QString> writtenSince(const SyncRun &run, const QString &token)
+{
+    QSet<QString> hrefs;
+    if (token.isEmpty())
+        return hrefs;
+    for (const Local &local : run.snapshot.locals()) {
+        if (local.state.onServer() && local.state.madeAfter == token)
+            hrefs.insert(local.state.href);
+    }
+    for (const Removed &removed : run.snapshot.removed()) {
+        if (removed.state.madeAfter == token)
+            hrefs.insert(removed.state.href);
+    }
+    return hrefs;
+}
+
 // False with the run failed, or (for a token the server no longer knows) without.
 bool bySyncCollection(SyncRun &run, const QString &token)
 {
@@ -46,17 +63,17 @@ bool bySyncCollection(SyncRun &run, const QString &token)
         listing.changed.insert(member.href, member.etag);
     for (const QString &href : report.removed)
         listing.gone.insert(href);
-    // An object this side made after the token is listed while it exists; a server may leave
-    // out one made and removed since, so one not listed in a report read whole is gone.
+    // An object this side wrote after the token is listed by a report from it, changed or
+    // removed. One that is not was made and removed since (a server may leave that out), or the
+    // server went back to an older state (restored from a backup, which keeps its old tokens):
+    // it is fetched, and found gone or as the server has it now.
     if (!report.skipped.isEmpty())
         return true;
-    const Snapshot &snapshot = run.snapshot;
-    for (auto it = snapshot.byHref().cbegin(); it != snapshot.byHref().cend(); ++it) {
-        const bool madeSince = std::any_of(it->locals.cbegin(), it->locals.cend(), [&](int i) {
-            return snapshot.locals().at(i).state.madeAfter == token;
-        });
-        if (madeSince && !listing.changed.contains(it.key()))
-            listing.gone.insert(it.key());
+    for (const QString &href : writtenSince(run, token)) {
+        if (!listing.changed.contains(href) && !listing.gone.contains(href)) {
+            listing.changed.insert(href, QString());
+            listing.unlisted.insert(href);
+        }
     }
     return true;
 }
@@ -79,6 +96,7 @@ bool tooManyGone(const SyncRun &run)
     int gone = 0;
     for (const QString &href : run.listing.gone)
         gone += run.snapshot.knows(href);
+    gone += int(run.listing.unlisted.size());
     return gone > MaxQuietDeletes && gone * 2 > known;
 }
 
@@ -106,8 +124,10 @@ bool listServer(SyncRun &run)
     run.listing.newCtag = state.ctag;
     if (!state.syncToken.isEmpty())
         return bySyncCollection(run, {});
-    if (!run.first && !run.knownCtag.isEmpty() && run.knownCtag == state.ctag)
-        return true; // nothing changed there
+    // Nothing changed there, unless it went back to where it was before this side's writes.
+    if (!run.first && !run.knownCtag.isEmpty() && run.knownCtag == state.ctag &&
+        writtenSince(run, run.knownCtag).isEmpty())
+        return true;
     return byEtags(run);
 }
 

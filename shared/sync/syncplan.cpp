@@ -34,8 +34,7 @@ struct Step
     std::optional<MappedRecord> there;
     bool pairedByMatch = false;
     bool ahead = true;      // dated today or later: what the guard counts
-    bool rollBack = false;  // a change of the server's after a listing from nothing
-    bool overTheirs = false; // the guard's "send again" for a roll-back: this side's goes there
+    bool rollBack = false; // a change of the server's after a listing from nothing
 };
 
 class Planner
@@ -133,6 +132,13 @@ void Planner::decideObject(const QString &href, const Fetched *server, bool gone
         const Removed &removed = m_snapshot.removed().at(i);
         const QString key = calendarKey(removed.identity);
         const MappedRecord *record = there.value(key);
+        if (record && removed.state.deleted && etag != removed.state.etag) {
+            // Deleted there by this side, and made again since (another device sent it back):
+            // a new event, which the entry no longer stands for.
+            m_run.ops.append(
+                {EntryOp::EraseRemoved, href, removed.identity, {}, {}, removed.list});
+            continue;
+        }
         seen.insert(key);
         Sides sides = sidesOf(removed);
         if (record)
@@ -256,11 +262,13 @@ void Planner::guard()
         counts.deletesHere += deletesHere(step.decision) && step.ahead;
         counts.rollBacks += step.rollBack && step.ahead;
     }
-    counts.emptiedThere = deletesAny && m_run.listing.members == 0;
-    if (!guardVerdict(counts).holdHere)
+    counts.emptiedThere = deletesAny && m_run.listing.fromNothing && m_run.listing.members == 0;
+    // The user's answer to what a run before held covers this run's deletes whether or not they
+    // would be held again (one event back on the server makes them fewer than the guard's count).
+    const SyncEngine::MassDelete choice = m_run.options.here;
+    if (choice == SyncEngine::MassDelete::Hold && !guardVerdict(counts).holdHere)
         return;
 
-    const SyncEngine::MassDelete choice = m_run.options.here;
     SyncResult::Held &held = m_run.result.held;
     for (Step &step : m_steps) {
         if (!deletesHere(step.decision) && !step.rollBack)
@@ -276,10 +284,9 @@ void Planner::guard()
                 held.names.append(nameOf(local.list, local.lines));
             break;
         case SyncEngine::MassDelete::Restore:
-            if (step.rollBack)
-                step.overTheirs = true;
-            else
-                step.decision = Decision::RestoreThere;
+            // A version that went back cannot be told from one changed since the calendar was
+            // made again: both stay. What went is sent again.
+            step.decision = step.rollBack ? Decision::KeepBoth : Decision::RestoreThere;
             break;
         case SyncEngine::MassDelete::Delete:
             break;
@@ -339,6 +346,7 @@ void Planner::keepEtag(const Step &step, const Local &local, const QStringList &
     SyncState state = local.state;
     state.etag = step.etag;
     state.base = base;
+    state.sent = false;
     m_run.ops.append({EntryOp::SetRecord, step.href, local.identity, state.toJson(), {},
                       local.list});
 }
@@ -357,8 +365,17 @@ void Planner::carryOut(const Step &step)
         const Removed &removed = m_snapshot.removed().at(step.removed);
         switch (step.decision) {
         case Decision::DeleteThere:
-            if (step.there)
+            if (step.there && removed.state.deleted) {
+                // Deleted there before, and back under its old ETag (a server gone back to an
+                // older state): deleted again.
+                SyncState state = removed.state;
+                state.deleted = false;
+                state.etag = step.etag;
+                m_run.ops.append({EntryOp::SetRemoved, step.href, removed.identity,
+                                  state.toJson(), {}, removed.list});
+            } else if (step.there) {
                 m_run.ops.append({EntryOp::SetEtag, step.href, {}, {}, step.etag, removed.list});
+            }
             return;
         case Decision::RestoreHere:
             // Deleted here, changed there: the change wins and the record comes back.
@@ -386,9 +403,7 @@ void Planner::carryOut(const Step &step)
     case Decision::SendOurs:
     case Decision::AcknowledgeThere:
     case Decision::OutsideWindow:
-        if (step.overTheirs)
-            keepEtag(step, local, step.there->lines); // this side's version goes next
-        else if (!step.etag.isEmpty())
+        if (!step.etag.isEmpty())
             keepEtag(step, local, local.state.base);
         return;
     case Decision::Acknowledged: {
@@ -398,6 +413,7 @@ void Planner::carryOut(const Step &step)
         SyncState state = local.state;
         state.etag = step.etag;
         state.base = base;
+        state.sent = false;
         if (!alarmGiven(local.list, local.lines) && sameFields(local.list, view, local.list, base))
             m_run.changes[int(local.list)].append(
                 RecordChange::setFlag(local.ref, Gemeld)
@@ -408,10 +424,6 @@ void Planner::carryOut(const Step &step)
     }
     case Decision::TakeTheirs:
     case Decision::SameChange: {
-        if (step.overTheirs) {
-            keepEtag(step, local, step.there->lines);
-            return;
-        }
         const MappedRecord &record = *step.there;
         const QStringList lines = incoming(record, &local);
         if (record.list != local.list) {
@@ -457,6 +469,7 @@ void Planner::carryOut(const Step &step)
             SyncState state = local.state;
             state.etag = step.etag;
             state.base = base;
+            state.sent = false;
             m_run.changes[int(local.list)].append(
                 RecordChange::setFlag(local.ref, Gemeld)
                     .withEntry({EntryUpdate::Set, local.identity, state.toJson()}));

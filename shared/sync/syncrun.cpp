@@ -68,14 +68,48 @@ Fetched SyncRun::fetchedOf(const DavEvent &event) const
     return {event.etag, event.data, Ical::mapObject(event.data, options.now, options.zone)};
 }
 
+namespace {
+
+// A record's lines without its flag: what names it in the UID file.
+QStringList identityOf(QStringList record, RecordLayout layout)
+{
+    if (layout.flag >= 0 && layout.flag < record.size())
+        record.removeAt(layout.flag);
+    return record;
+}
+
+// The entries checked against a file another road than the book may have changed. A record
+// that is back as both sides had it at the last sync (an older copy of the file put back) gets
+// its entry again; an entry whose record is gone is a record deleted here.
+void settleEntries(UidTable &table, UidList list, const QStringList &lines)
+{
+    const RecordLayout layout = layoutOf(list);
+    QHash<QStringList, int> records;
+    for (int i = 0; i < layout.completeRecordCount(lines.size()); ++i)
+        ++records[identityOf(recordLines(lines, layout, i), layout)];
+    for (int i : table.indexes()) {
+        const UidEntry entry = table.at(i);
+        if (entry.removed || entry.list != list || entry.place < records.value(entry.record))
+            continue;
+        const SyncState state = SyncState::of(entry.syncState);
+        if (state.base.isEmpty())
+            continue;
+        const QStringList back = identityOf(state.base, layout);
+        if (back != entry.record && records.value(back) > 0 && !table.find(list, back, 0))
+            table.move(list, entry.record, entry.place, back, 0, {});
+    }
+    table.dropStale(list, lines, layout);
+}
+
+} // namespace
+
 void SyncRun::refresh()
 {
     // A record that left a file by another road than the book (a text editor, an older copy put
     // back) is a record deleted here before anything is planned, not first at the next write.
     UidTable table = book.uids();
     for (int list = 0; list < 3; ++list)
-        table.dropStale(UidList(list), book.lines(AppointmentBook::List(list)),
-                        layoutOf(UidList(list)));
+        settleEntries(table, UidList(list), book.lines(AppointmentBook::List(list)));
     snapshot.take(book, table, ignoreState);
 }
 
@@ -84,7 +118,7 @@ void SyncRun::dropStaleEntries()
     for (int list = 0; list < 3; ++list)
         updateEntries(AppointmentBook::List(list), [list](UidTable &table,
                                                           const QStringList &lines) {
-            table.dropStale(UidList(list), lines, layoutOf(UidList(list)));
+            settleEntries(table, UidList(list), lines);
         });
 }
 

@@ -31,6 +31,7 @@ struct Listing
 {
     QHash<QString, QString> changed;
     QSet<QString> gone;
+    QSet<QString> unlisted; // written by this side after the token, yet not listed: fetched
     QString newToken;
     QString newCtag;
     // Listed whole from no token: the token was unknown, or the server no longer knew it (a

@@ -92,7 +92,7 @@ void Sender::guard()
             counts.deletesThere += ahead;
         }
     }
-    if (!guardVerdict(counts).holdThere)
+    if (m_run.options.there == SyncEngine::MassDelete::Hold && !guardVerdict(counts).holdThere)
         return;
     switch (m_run.options.there) {
     case SyncEngine::MassDelete::Delete:
@@ -194,10 +194,20 @@ bool Sender::sendObject(const QString &href)
             // Deleted here: gone there too, under the ETag last seen.
             const Outcome outcome = m_run.server.remove(m_run.calendar, href, etag);
             if (outcome.ok() || outcome.status == Status::NotFound) {
-                for (int i : removed)
-                    m_run.ops.append({EntryOp::EraseRemoved, href,
-                                      snapshot.removed().at(i).identity, {}, {},
-                                      snapshot.removed().at(i).list});
+                // Gone there: the entry goes. Deleted now: it stays until the next run hears
+                // from the server that it is gone (a server that went back to an older state
+                // has it again, and it is deleted again).
+                for (int i : removed) {
+                    const Removed &entry = snapshot.removed().at(i);
+                    SyncState state = entry.state;
+                    state.madeAfter = m_run.keptToken;
+                    state.deleted = true;
+                    m_run.ops.append(outcome.ok() ? EntryOp{EntryOp::SetRemoved, href,
+                                                            entry.identity, state.toJson(), {},
+                                                            entry.list}
+                                                  : EntryOp{EntryOp::EraseRemoved, href,
+                                                            entry.identity, {}, {}, entry.list});
+                }
                 saveNow(false);
                 if (outcome.ok())
                     ++m_run.result.removedThere;
@@ -273,6 +283,7 @@ bool Sender::sendObject(const QString &href)
             state.href = href;
             state.etag = written.etag;
             state.base = serverView(local.list, local.lines, local.state);
+            state.madeAfter = m_run.keptToken;
             m_run.ops.append(
                 {EntryOp::SetRecord, href, local.identity, state.toJson(), {}, local.list});
             m_run.snapshot.setState(i, state);
@@ -328,8 +339,12 @@ bool Sender::sendNew()
             href = DavAddress::memberHref(m_run.calendar.href,
                                           objectName(identity.uid + u'-' + QString::number(n)));
         hrefs.insert(href);
+        // What is sent is kept as the common ground-to-be: should the answer be lost, the
+        // server's version is compared with it.
         SyncState state = local.state;
         state.href = href;
+        state.base = serverView(local.list, local.lines, local.state);
+        state.sent = true;
         m_run.changes[int(local.list)].append(
             RecordChange::edit(local.ref, local.lines)
                 .withEntry({EntryUpdate::Set, identity, state.toJson()}));
@@ -348,7 +363,8 @@ bool Sender::sendNew()
             continue;
         // Seen on the server in this sync: merged with it above.
         const QString &href = local.state.href;
-        if (m_run.fetched.contains(href) || m_run.listing.changed.contains(href))
+        if (m_run.fetched.contains(href) ||
+            (m_run.listing.changed.contains(href) && !m_run.listing.gone.contains(href)))
             continue;
         const QStringList view = serverView(local.list, local.lines, local.state);
         const QByteArray data = Ical::exportRecord(local.list, view, local.identity.uid,

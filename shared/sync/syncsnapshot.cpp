@@ -17,7 +17,7 @@ Sides::Base baseOf(const SyncState &state)
 {
     if (!state.onServer())
         return Sides::Base::None;
-    return state.base.isEmpty() ? Sides::Base::Sent : Sides::Base::Known;
+    return state.base.isEmpty() || state.sent ? Sides::Base::Sent : Sides::Base::Known;
 }
 
 } // namespace
@@ -41,6 +41,7 @@ Sides sidesOf(const Removed &removed)
     sides.list = removed.list;
     sides.base = baseOf(removed.state);
     sides.baseLines = removed.state.base;
+    sides.deletedThere = removed.state.deleted;
     return sides;
 }
 

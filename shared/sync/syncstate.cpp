@@ -21,6 +21,9 @@ const QString DataKey = QStringLiteral("data");
 const QString DayKey = QStringLiteral("day");
 const QString ReasonKey = QStringLiteral("reason");
 const QString MadeAfterKey = QStringLiteral("made-after");
+const QString ZoneKey = QStringLiteral("zone");
+const QString SentKey = QStringLiteral("sent");
+const QString DeletedKey = QStringLiteral("deleted");
 using SyncNotes::FromKey;
 using SyncNotes::LocalKey;
 using SyncNotes::SnoozedKey;
@@ -70,6 +73,9 @@ SyncState SyncState::of(const QJsonObject &json)
     state.snoozedTo = snoozed.value(ToKey).toString();
     state.local = lines(json.value(LocalKey));
     state.madeAfter = json.value(MadeAfterKey).toString();
+    state.zone = json.value(ZoneKey).toString();
+    state.sent = json.value(SentKey).toBool();
+    state.deleted = json.value(DeletedKey).toBool();
     return state;
 }
 
@@ -87,6 +93,11 @@ QJsonObject SyncState::toJson() const
         json.insert(SnoozedKey, QJsonObject{{FromKey, snoozedFrom}, {ToKey, snoozedTo}});
     put(json, LocalKey, local);
     put(json, MadeAfterKey, madeAfter);
+    put(json, ZoneKey, zone);
+    if (sent)
+        json.insert(SentKey, true);
+    if (deleted)
+        json.insert(DeletedKey, true);
     return json;
 }
 

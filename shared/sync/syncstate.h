@@ -22,6 +22,14 @@ namespace Core::Sync {
 //   snoozed      {from, to}: Belmelder put this appointment's alarm off from `from` to `to`
 //   local        the record's lines (without its flag) of an appointment that a snooze made
 //                here and that stays here while it is unchanged
+//   zone         while a change of this computer's zone moves the records, the mark of those
+//                moved already (a run broken off in the middle moves none twice)
+//   sent         `base` is the record as a run sent it as a new event, before it knew it arrived:
+//                the server's version is compared with it (a phone's change made meanwhile is a
+//                change, not this side's own)
+//   deleted      a removed record's event deleted on the server by a run; the entry stays until
+//                the server lists it gone (a server gone back to an older state has it again,
+//                under the ETag it had, and it is deleted again)
 //   madeAfter    the sync-token the sync held when it made the object on the server: a report
 //                from that token lists the object while it exists, so one that leaves it out
 //                tells it is gone (a server may leave out what was made and removed since)
@@ -39,6 +47,9 @@ struct SyncState
     QString snoozedTo;
     QStringList local;
     QString madeAfter;
+    QString zone; // while the records move to a new zone: the zone this one's base is in now
+    bool sent = false; // `base` is what a run sent as a new event, not yet known to have arrived
+    bool deleted = false; // a removed record's event that a run deleted on the server
 
     static SyncState of(const QJsonObject &json);
     QJsonObject toJson() const;

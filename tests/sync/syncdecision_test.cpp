@@ -61,11 +61,12 @@ Sides sidesOfRow(const Row &row)
     const QStringList base = record(QStringLiteral("Overleg"));
     const QStringList changedHere = record(QStringLiteral("Overleg hier"));
     Sides sides;
-    sides.base = row.base == u"none"   ? Sides::Base::None
-                 : row.base == u"sent" ? Sides::Base::Sent
-                                       : Sides::Base::Known;
-    if (sides.base == Sides::Base::Known)
+    sides.base = row.base == u"none"          ? Sides::Base::None
+                 : row.base.startsWith(u"sent") ? Sides::Base::Sent
+                                                : Sides::Base::Known;
+    if (sides.base != Sides::Base::None && row.base != u"sent, no copy")
         sides.baseLines = base;
+    sides.deletedThere = row.here == u"deleted there";
     if (row.here == u"same" || row.here == u"present" || row.here == u"stays")
         sides.here = base;
     else if (row.here == u"changed")
