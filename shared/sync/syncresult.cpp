@@ -45,6 +45,11 @@ QString statusLine(const SyncResult &r)
 {
     switch (r.kind) {
     case SyncResult::Kind::Done:
+        if (r.held.count > 0)
+            return QStringLiteral("Gesynchroniseerd om %1: %2; %3 wachten op je keuze")
+                .arg(time(r.at), countsText(r),
+                     r.held.count == 1 ? QStringLiteral("1 verwijdering")
+                                       : QStringLiteral("%1 verwijderingen").arg(number(r.held.count)));
         return QStringLiteral("Gesynchroniseerd om %1: %2").arg(time(r.at), countsText(r));
     case SyncResult::Kind::Preview:
         return QStringLiteral("Eerste synchronisatie nog niet gedaan");
@@ -123,6 +128,10 @@ QString summaryText(const SyncResult &r)
         for (const auto &[reason, count] : r.leftAlone)
             lines << QStringLiteral("- %1: %2").arg(reason, number(count));
         appendNames(lines, r.leftAloneNames, int(r.leftAloneNames.size()));
+    }
+    if (r.held.count > 0) {
+        lines << heldText(r) + QStringLiteral(" Niets daarvan is verwijderd:");
+        appendNames(lines, r.held.names, r.held.count);
     }
     if (!r.skipped.isEmpty()) {
         lines << QStringLiteral("Nog niet gedaan (de volgende synchronisatie probeert het "

@@ -80,7 +80,8 @@ QStringList identityOf(QStringList record, RecordLayout layout)
 
 // The entries checked against a file another road than the book may have changed. A record
 // that is back as both sides had it at the last sync (an older copy of the file put back) gets
-// its entry again; an entry whose record is gone is a record deleted here.
+// its entry again, also one deleted here whose event the server still has; an entry whose
+// record is gone is a record deleted here.
 void settleEntries(UidTable &table, UidList list, const QStringList &lines)
 {
     const RecordLayout layout = layoutOf(list);
@@ -89,14 +90,20 @@ void settleEntries(UidTable &table, UidList list, const QStringList &lines)
         ++records[identityOf(recordLines(lines, layout, i), layout)];
     for (int i : table.indexes()) {
         const UidEntry entry = table.at(i);
-        if (entry.removed || entry.list != list || entry.place < records.value(entry.record))
+        if (entry.list != list || (!entry.removed && entry.place < records.value(entry.record)))
             continue;
         const SyncState state = SyncState::of(entry.syncState);
-        if (state.base.isEmpty())
+        if (state.base.isEmpty() || !state.object.isEmpty() || state.deleted)
             continue;
         const QStringList back = identityOf(state.base, layout);
-        if (back != entry.record && records.value(back) > 0 && !table.find(list, back, 0))
+        if (back == entry.record || records.value(back) == 0 || table.find(list, back, 0))
+            continue;
+        if (!entry.removed) {
             table.move(list, entry.record, entry.place, back, 0, {});
+            continue;
+        }
+        table.eraseAt(i);
+        table.setSyncState(table.add(list, back, 0, entry.calendar), entry.syncState);
     }
     table.dropStale(list, lines, layout);
 }

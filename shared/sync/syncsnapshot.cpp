@@ -96,9 +96,10 @@ QString Snapshot::knownEtag(const QString &href) const
         if (!m_locals.at(i).state.etag.isEmpty())
             return m_locals.at(i).state.etag;
     }
+    // An event deleted there by this side has no ETag there: listed again, it is fetched.
     for (const QList<int> &removed : {it->removed, it->free}) {
         for (int i : removed) {
-            if (!m_removed.at(i).state.etag.isEmpty())
+            if (!m_removed.at(i).state.etag.isEmpty() && !m_removed.at(i).state.deleted)
                 return m_removed.at(i).state.etag;
         }
     }

@@ -68,7 +68,8 @@ public:
     OfHref of(const QString &href) const { return m_byHref.value(href); }
     bool knows(const QString &href) const { return m_byHref.contains(href); }
 
-    // The ETag last seen of the server's object at `href`; empty when none is known.
+    // The ETag last seen of the server's object at `href`; empty when none is known (or this side
+    // deleted it there).
     QString knownEtag(const QString &href) const;
     // Whether this side changed something of the object at `href` that the server should hear.
     bool changedHere(const QString &href) const;

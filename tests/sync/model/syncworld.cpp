@@ -253,6 +253,9 @@ void SyncWorld::byHand(int desk, Hand what, int pick)
         QSet<QString> kept;
         for (int i = 0; i < layout.completeRecordCount(copy.size()); ++i)
             kept.insert(recordLines(copy, layout, i).value(AfspraakRecord::Beschrijving));
+        // An older version put back beside the event as it is now is a new appointment of the
+        // same name: both stay, not one event held twice.
+        m_revived += kept;
         for (const QStringList &record : std::as_const(records)) {
             if (!kept.contains(record.value(AfspraakRecord::Beschrijving)))
                 killed(record.value(AfspraakRecord::Beschrijving));
@@ -412,6 +415,9 @@ void SyncWorld::zoneChanged(int desk)
     d.zone = d.zone.id() == "Europe/Amsterdam" ? QTimeZone("Europe/London")
                                                 : QTimeZone("Europe/Amsterdam");
     note(QStringLiteral("%1 moves to %2").arg(d.name, QString::fromLatin1(d.zone.id())));
+    // A copy of the file from before holds the old zone's wall-clock times: put back now, its
+    // records name other moments, new appointments to the sync. Not what this model checks.
+    d.copies.clear();
 }
 
 // ---- syncing ----
@@ -498,7 +504,7 @@ QString SyncWorld::quietRound(SyncEngine::MassDelete choice)
                              .arg(d.name, name);
         }
         for (auto it = names.cbegin(); it != names.cend(); ++it) {
-            if (it.value() < 2 || m_series.contains(it.key()))
+            if (it.value() < 2 || m_series.contains(it.key()) || m_revived.contains(it.key()))
                 continue;
             const bool keptBoth = std::any_of(m_conflicts.cbegin(), m_conflicts.cend(),
                                               [&](const QString &c) { return c.contains(it.key()); });

@@ -107,6 +107,7 @@ private:
     QSet<QString> m_killed;    // those a side deleted or changed while it had them
     QSet<QString> m_series;    // the phone's series: their occurrences share a summary
     QStringList m_conflicts;   // what the syncs kept in both versions
+    QSet<QString> m_revived;   // what an older copy of a file put back
     std::optional<MemoryCalendar::Backup> m_backup;
     QStringList m_log;
 };
