@@ -257,7 +257,7 @@ void MemoryCalendar::makeAgain()
     m_exists = true;
     m_objects.clear();
     m_history.clear();
-    ++m_incarnation;
+    m_incarnation = ++m_incarnations;
     m_revision = 0;
 }
 
@@ -280,10 +280,9 @@ void MemoryCalendar::restore(const Backup &backup)
                             parts.value(2).toInt() > backup.revision);
         it = later ? m_history.erase(it) : std::next(it);
     }
-    m_incarnation = backup.incarnation;
-    // A new revision number, never one given before: tokens of the later history stay unknown.
+    // Tokens of a number never given before: those of the later history stay unknown.
+    m_incarnation = ++m_incarnations;
     m_revision = backup.revision;
-    ++m_incarnation;
 }
 
 } // namespace ModelTest

@@ -93,6 +93,7 @@ private:
     bool m_exists = true;
     QMap<QString, Object> m_objects;
     int m_incarnation = 1;
+    int m_incarnations = 1; // every number given, never one twice
     int m_revision = 0;
     int m_etags = 0;
     // The state at each token given out, for the reports from it.
