@@ -41,10 +41,14 @@ Decision knownEvent(const Sides &s);
 Decision sentEvent(const Sides &s)
 {
     const bool there = s.there == Sides::There::Present;
-    // It arrived, and what was sent is the common ground: a change made there since is the
-    // server's (a phone's edit after a write whose answer was lost).
-    if (there && !s.baseLines.isEmpty())
-        return knownEvent(s);
+    // Something is there, and what was sent is the common ground. Another version there may be
+    // a change of what arrived (a phone's edit after a write whose answer was lost) or the same
+    // event sent by another device while this one's never arrived: it cannot be told, so both
+    // versions stay.
+    if (there && !s.baseLines.isEmpty()) {
+        const Decision known = knownEvent(s);
+        return known == Decision::TakeTheirs ? Decision::KeepBoth : known;
+    }
     // Deleted here: whatever may have arrived goes there too (the sending asks first).
     if (!s.here)
         return s.there == Sides::There::Gone ? Decision::Forget : Decision::DeleteThere;

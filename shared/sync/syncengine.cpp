@@ -38,6 +38,10 @@ QSet<QString> wantedObjects(SyncRun &run)
             continue;
         if (run.snapshot.changedHere(it.key()))
             wanted.insert(it.key());
+        for (int i : it->locals) {
+            if (run.snapshot.locals().at(i).state.held)
+                wanted.insert(it.key());
+        }
         for (int f : it->free) {
             const SyncState &state = run.snapshot.removed().at(f).state;
             if (state.isSeries() && state.day != today)

@@ -55,6 +55,7 @@ void Planner::keepEtag(const PlanStep &step, const Local &local, const QStringLi
     state.etag = step.etag;
     state.base = base;
     state.sent = false;
+    state.held = false;
     m_run.ops.append({EntryOp::SetRecord, step.href, local.identity, state.toJson(), {},
                       local.list});
 }
@@ -122,6 +123,7 @@ void Planner::carryOut(const PlanStep &step)
         state.etag = step.etag;
         state.base = base;
         state.sent = false;
+        state.held = false;
         if (!alarmGiven(local.list, local.lines) && sameFields(local.list, view, local.list, base))
             m_run.changes[int(local.list)].append(
                 RecordChange::setFlag(local.ref, Gemeld)
@@ -178,6 +180,7 @@ void Planner::carryOut(const PlanStep &step)
             state.etag = step.etag;
             state.base = base;
             state.sent = false;
+            state.held = false;
             m_run.changes[int(local.list)].append(
                 RecordChange::setFlag(local.ref, Gemeld)
                     .withEntry({EntryUpdate::Set, local.identity, state.toJson()}));
@@ -187,6 +190,14 @@ void Planner::carryOut(const PlanStep &step)
         return;
     }
     case Decision::Held:
+        // The entry keeps the ETag it had, and says that its object must be asked for again.
+        if (!local.state.held) {
+            SyncState state = local.state;
+            state.held = true;
+            m_run.ops.append({EntryOp::SetRecord, step.href, local.identity, state.toJson(), {},
+                              local.list});
+        }
+        return;
     case Decision::AddThere:
     case Decision::AddHere:
     case Decision::DeleteThere:

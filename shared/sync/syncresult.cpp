@@ -46,10 +46,11 @@ QString statusLine(const SyncResult &r)
     switch (r.kind) {
     case SyncResult::Kind::Done:
         if (r.held.count > 0)
-            return QStringLiteral("Gesynchroniseerd om %1: %2; %3 wachten op je keuze")
+            return QStringLiteral("Gesynchroniseerd om %1: %2; %3 op je keuze")
                 .arg(time(r.at), countsText(r),
-                     r.held.count == 1 ? QStringLiteral("1 verwijdering")
-                                       : QStringLiteral("%1 verwijderingen").arg(number(r.held.count)));
+                     r.held.count == 1
+                         ? QStringLiteral("1 verwijdering wacht")
+                         : QStringLiteral("%1 verwijderingen wachten").arg(number(r.held.count)));
         return QStringLiteral("Gesynchroniseerd om %1: %2").arg(time(r.at), countsText(r));
     case SyncResult::Kind::Preview:
         return QStringLiteral("Eerste synchronisatie nog niet gedaan");

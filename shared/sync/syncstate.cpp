@@ -24,6 +24,7 @@ const QString MadeAfterKey = QStringLiteral("made-after");
 const QString ZoneKey = QStringLiteral("zone");
 const QString SentKey = QStringLiteral("sent");
 const QString DeletedKey = QStringLiteral("deleted");
+const QString HeldKey = QStringLiteral("held");
 using SyncNotes::FromKey;
 using SyncNotes::LocalKey;
 using SyncNotes::SnoozedKey;
@@ -76,6 +77,7 @@ SyncState SyncState::of(const QJsonObject &json)
     state.zone = json.value(ZoneKey).toString();
     state.sent = json.value(SentKey).toBool();
     state.deleted = json.value(DeletedKey).toBool();
+    state.held = json.value(HeldKey).toBool();
     return state;
 }
 
@@ -98,6 +100,8 @@ QJsonObject SyncState::toJson() const
         json.insert(SentKey, true);
     if (deleted)
         json.insert(DeletedKey, true);
+    if (held)
+        json.insert(HeldKey, true);
     return json;
 }
 

@@ -30,6 +30,8 @@ namespace Core::Sync {
 //   deleted      a removed record's event deleted on the server by a run; the entry stays until
 //                the server lists it gone (a server gone back to an older state has it again,
 //                under the ETag it had, and it is deleted again)
+//   held         the guard held this record's delete back: its object is fetched at every run
+//                until the user chose (the object's ETag may move on by its other events)
 //   madeAfter    the sync-token the sync held when it made the object on the server: a report
 //                from that token lists the object while it exists, so one that leaves it out
 //                tells it is gone (a server may leave out what was made and removed since)
@@ -50,6 +52,7 @@ struct SyncState
     QString zone; // while the records move to a new zone: the zone this one's base is in now
     bool sent = false; // `base` is what a run sent as a new event, not yet known to have arrived
     bool deleted = false; // a removed record's event that a run deleted on the server
+    bool held = false;    // its delete waits for the user's word: asked of the server each run
 
     static SyncState of(const QJsonObject &json);
     QJsonObject toJson() const;

@@ -459,6 +459,9 @@ SyncResult SyncWorld::sync(int desk, int at, FaultyServer::Fault fault,
                   Sync::statusLine(result),
                   result.held.count > 0 ? QStringLiteral("; %1 held").arg(result.held.count)
                                         : QString()));
+    // MODEL_VERBOSE=1: each sync's whole summary, for reading a failing sequence.
+    if (qEnvironmentVariableIsSet("MODEL_VERBOSE"))
+        note(u"    " + Sync::summaryText(result).replace(u'\n', QStringLiteral("\n    ")));
     d.copies.append(LineFile::load(d.book.path(AppointmentBook::Afspraken)));
     if (d.copies.size() > 4)
         d.copies.removeFirst();
