@@ -2,6 +2,8 @@
 // apply() serves both the edit in memory and the same edit made again on another program's file.
 #include "recordchange.h"
 
+#include "recordindex.h"
+
 #include <QHash>
 
 namespace Core {
@@ -148,6 +150,14 @@ RecordChange RecordChange::withEntry(const EntryUpdate &update) const
 
 RecordChange::Result RecordChange::apply(QStringList &lines, RecordLayout layout) const
 {
+    return apply(lines, layout, nullptr);
+}
+
+RecordChange::Result RecordChange::apply(QStringList &lines, RecordLayout layout,
+                                         RecordIndex *index) const
+{
+    if (index && !index->isValid())
+        index = nullptr;
     // Only whole records are ever written: anything else would shift every record after it.
     const bool whole = m_lines.size() == layout.stride;
     switch (m_kind) {
@@ -158,6 +168,8 @@ RecordChange::Result RecordChange::apply(QStringList &lines, RecordLayout layout
         const qsizetype at = layout.line(layout.completeRecordCount(lines.size()), 0);
         lines.insert(at, layout.stride, QString());
         std::copy(m_lines.cbegin(), m_lines.cend(), lines.begin() + at);
+        if (index)
+            index->added(m_lines);
         return Result::Applied;
     }
     case Replace:
@@ -167,11 +179,15 @@ RecordChange::Result RecordChange::apply(QStringList &lines, RecordLayout layout
         if (((m_kind == Replace || m_kind == Edit) && !whole) ||
             (m_kind == SetFlag && layout.flag < 0))
             return Result::Refused;
-        const int record = findRecord(lines, layout, m_record);
+        const int record = index ? index->find(m_record) : findRecord(lines, layout, m_record);
         if (record < 0)
             return Result::Gone;
         const qsizetype first = layout.line(record, 0);
         const qsizetype count = linesOf(lines, layout, record);
+        if (index && m_kind == Remove)
+            index->removed(record);
+        else if (index && m_kind != SetFlag)
+            index->changed(record, lines.mid(first, count), m_lines);
         if (m_kind == SetFlag) {
             // The partial last record of a damaged file may lack its flag line: it is never due.
             if (count <= layout.flag)

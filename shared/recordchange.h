@@ -10,6 +10,8 @@
 
 namespace Core {
 
+class RecordIndex;
+
 // A record as a program last saw it. Its identity is its lines without the reported flag (date,
 // times and description of an appointment; every line of the other kinds): a flag another
 // program set meanwhile never makes the record a different one. Where several records share an
@@ -111,6 +113,9 @@ public:
     // its lines exactly and stays last (a new record goes before it); it can be named, replaced
     // by a whole record and removed like any other.
     Result apply(QStringList &lines, RecordLayout layout) const;
+    // The same, finding the record through `index` (for a batch of changes; see RecordIndex),
+    // which follows the change.
+    Result apply(QStringList &lines, RecordLayout layout, RecordIndex *index) const;
 
     Kind kind() const { return m_kind; }
     const RecordRef &record() const { return m_record; }

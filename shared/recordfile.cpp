@@ -183,9 +183,14 @@ int RecordFile::makeChanges(const QList<RecordChange> &changes, const Arrange &a
                             WriteResult &result, UidCarrier *uids)
 {
     int applied = 0;
+    // A batch finds its records through an index: one pass over the file, not one a change.
+    std::optional<RecordIndex> index;
+    if (changes.size() >= IndexedBatch)
+        index.emplace(m_lines, m_layout);
+    RecordIndex *found = index ? &*index : nullptr;
     for (const RecordChange &change : changes) {
         const RecordChange::Result made =
-            uids ? uids->apply(change, m_lines) : change.apply(m_lines, m_layout);
+            uids ? uids->apply(change, m_lines, found) : change.apply(m_lines, m_layout, found);
         if (made == RecordChange::Result::Applied) {
             m_unwritten.append(change);
             ++applied;

@@ -77,6 +77,9 @@ public:
     using EntryChange = std::function<void(UidTable &table, const QStringList &lines)>;
     bool updateEntries(const EntryChange &change);
 
+    // From how many changes on a batch finds its records through an index.
+    static constexpr int IndexedBatch = 8;
+
 private:
     void completeHeader(QStringList &lines);
     // Reads the file again and makes the changes not yet written on it, carrying their UIDs in

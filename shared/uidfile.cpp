@@ -1020,6 +1020,14 @@ int UidCarrier::countOf(const QStringList &lines, const QStringList &identity)
 
 RecordChange::Result UidCarrier::apply(const RecordChange &change, QStringList &lines)
 {
+    return apply(change, lines, nullptr);
+}
+
+RecordChange::Result UidCarrier::apply(const RecordChange &change, QStringList &lines,
+                                       RecordIndex *index)
+{
+    if (index && !index->isValid())
+        index = nullptr;
     const EntryUpdate &update = change.entryUpdate();
     switch (change.kind()) {
     case RecordChange::Add: {
@@ -1028,7 +1036,7 @@ RecordChange::Result UidCarrier::apply(const RecordChange &change, QStringList &
         // A new record goes after the whole ones, so after every record of its identity.
         const QStringList identity = identityOf(change.lines(), m_layout);
         const int place = countOf(lines, identity);
-        const RecordChange::Result result = change.apply(lines, m_layout);
+        const RecordChange::Result result = change.apply(lines, m_layout, index);
         if (result == RecordChange::Result::Applied) {
             const int entry = m_table.add(m_list, identity, place, change.calendarIdentity());
             if (update.mode == EntryUpdate::Set)
@@ -1046,7 +1054,8 @@ RecordChange::Result UidCarrier::apply(const RecordChange &change, QStringList &
         if (flagging && update.mode == EntryUpdate::None)
             break;
         m_counted = false;
-        const int record = findRecord(lines, m_layout, change.record());
+        const int record =
+            index ? index->find(change.record()) : findRecord(lines, m_layout, change.record());
         if (record < 0)
             break;
         const QStringList before = recordLines(lines, m_layout, record);
@@ -1055,7 +1064,7 @@ RecordChange::Result UidCarrier::apply(const RecordChange &change, QStringList &
         if (!removing && !moving && update.mode == EntryUpdate::None)
             break;
         const QStringList from = identityOf(before, m_layout);
-        const int fromPlace = placeOf(lines, m_layout, record);
+        const int fromPlace = index ? index->placeOf(record) : placeOf(lines, m_layout, record);
         const bool whole = record < m_layout.completeRecordCount(lines.size());
         int toPlace = fromPlace;
         QString uidIfNone;
@@ -1063,14 +1072,20 @@ RecordChange::Result UidCarrier::apply(const RecordChange &change, QStringList &
             // Records of one identity keep their order when the list is put in order: the
             // changed record follows those of its new identity that stand before it.
             toPlace = 0;
-            for (int i = 0; i < record; ++i) {
-                if (sameIdentity(recordLines(lines, m_layout, i), change.lines(), m_layout))
-                    ++toPlace;
+            if (index) {
+                toPlace = index->countBefore(change.lines(), record);
+            } else {
+                for (int i = 0; i < record; ++i) {
+                    if (sameIdentity(recordLines(lines, m_layout, i), change.lines(), m_layout))
+                        ++toPlace;
+                }
             }
         }
-        if (!removing && whole && !m_table.find(m_list, from, fromPlace))
+        // The UID its fields give a record without an entry, unless the change names its own.
+        const bool named = update.mode == EntryUpdate::Set && !update.calendar.isEmpty();
+        if (!removing && whole && !named && !m_table.find(m_list, from, fromPlace))
             uidIfNone = identities(m_list, lines, m_table, record).at(record).uid;
-        const RecordChange::Result result = change.apply(lines, m_layout);
+        const RecordChange::Result result = change.apply(lines, m_layout, index);
         if (result != RecordChange::Result::Applied)
             return result;
         if (removing) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "recordchange.h"
+#include "recordindex.h"
 #include "trackedfile.h"
 
 #include <QHash>
@@ -196,6 +197,10 @@ class UidCarrier
 public:
     UidCarrier(UidTable &table, UidList list);
     RecordChange::Result apply(const RecordChange &change, QStringList &lines);
+    // The same for one of a batch of changes, its record found through `index` (see
+    // RecordIndex), which follows the change.
+    RecordChange::Result apply(const RecordChange &change, QStringList &lines,
+                               RecordIndex *index);
     // Whether a change may concern an entry: a new flag, an edit that keeps the record's
     // identity, or a record added without a calendar identity never does.
     static bool concernsUids(const RecordChange &change, RecordLayout layout);

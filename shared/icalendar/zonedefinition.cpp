@@ -2,6 +2,8 @@
 // the zone they were meant in.
 #include "zonedefinition.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace Core::Ical {
@@ -134,7 +136,30 @@ QString zoneId(const QTimeZone &zone)
     return QString::fromUtf8(zone.id());
 }
 
+namespace {
+TimeZoneDefinition workOut(const QTimeZone &zone, int firstYear, int ruleYear, int lastYear);
+} // namespace
+
 TimeZoneDefinition zoneDefinition(const QTimeZone &zone, int firstYear, int ruleYear, int lastYear)
+{
+    // A sync sends thousands of events in one zone: each definition is worked out once per
+    // thread (the zone database does not change while a program runs).
+    thread_local QHash<QString, TimeZoneDefinition> made;
+    const QString key = QStringLiteral("%1 %2 %3 %4")
+                            .arg(zoneId(zone))
+                            .arg(firstYear)
+                            .arg(ruleYear)
+                            .arg(lastYear);
+    if (const auto it = made.constFind(key); it != made.cend())
+        return *it;
+    if (made.size() > 256)
+        made.clear();
+    return made[key] = workOut(zone, firstYear, ruleYear, lastYear);
+}
+
+namespace {
+
+TimeZoneDefinition workOut(const QTimeZone &zone, int firstYear, int ruleYear, int lastYear)
 {
     TimeZoneDefinition definition;
     definition.tzid = zoneId(zone);
@@ -163,5 +188,7 @@ TimeZoneDefinition zoneDefinition(const QTimeZone &zone, int firstYear, int rule
     }
     return definition;
 }
+
+} // namespace
 
 } // namespace Core::Ical

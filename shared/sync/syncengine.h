@@ -51,8 +51,9 @@ public:
     // PlatformError when a file cannot be written.
     static bool forget(const QString &dataFolder);
 
-    // Requests the answers to PUT requests in one sync may hold before the UID file is written
-    // (the rest wait in memory; a sync broken off finds them on the server again).
+    // Answers to writes one sync may hold before the UID file is written, at least (an eighth
+    // of the records, when that is more: every save writes the whole file); the rest wait in
+    // memory, and a sync broken off finds them on the server again.
     static constexpr int WritesPerSave = 50;
 
 private:

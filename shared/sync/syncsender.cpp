@@ -45,13 +45,16 @@ private:
     // Removed entries whose delete there the guard holds back, by href and calendar key.
     QSet<QString> m_held;
     int m_unsaved = 0;
+    // Each save writes the whole UID file: a large calendar saves after more answers, so that
+    // its saves stay few.
+    int m_perSave = SyncEngine::WritesPerSave;
 };
 
 // Entries' states learnt from the server's answers are written in batches: a run broken off
 // before finds its writes on the server and links them, never sending them twice.
 void Sender::saveNow(bool force)
 {
-    if (force || ++m_unsaved >= SyncEngine::WritesPerSave) {
+    if (force || ++m_unsaved >= m_perSave) {
         m_run.applyOps();
         m_unsaved = 0;
     }
@@ -411,6 +414,7 @@ bool Sender::sendNew()
 bool Sender::sendAll()
 {
     m_run.refresh();
+    m_perSave = std::max(SyncEngine::WritesPerSave, int(m_run.snapshot.locals().size()) / 8);
     guard();
     QStringList hrefs;
     for (auto it = m_run.snapshot.byHref().cbegin(); it != m_run.snapshot.byHref().cend(); ++it) {

@@ -150,11 +150,27 @@ EventFetch MemoryCalendar::get(const DavCalendar &, const QString &href)
 
 QString MemoryCalendar::uidOf(const QByteArray &data) const
 {
-    for (const QByteArray &line : data.split('\n')) {
-        if (line.startsWith("UID:"))
-            return QString::fromUtf8(line.mid(4).trimmed());
+    const qsizetype at = data.startsWith("UID:") ? 0 : data.indexOf("\nUID:");
+    if (at < 0)
+        return {};
+    const qsizetype from = at == 0 ? 4 : at + 5;
+    const qsizetype end = data.indexOf('\n', from);
+    return QString::fromUtf8(data.mid(from, end < 0 ? -1 : end - from).trimmed());
+}
+
+std::optional<QString> MemoryCalendar::hrefOfUid(const QString &uid) const
+{
+    // The objects by UID, made again whenever the objects changed other than by one write.
+    if (m_uidsStale) {
+        m_uids.clear();
+        for (auto it = m_objects.cbegin(); it != m_objects.cend(); ++it)
+            m_uids.insert(uidOf(it->data), it.key());
+        m_uidsStale = false;
     }
-    return {};
+    const auto it = m_uids.constFind(uid);
+    if (it == m_uids.cend() || !m_objects.contains(*it))
+        return std::nullopt;
+    return *it;
 }
 
 QByteArray MemoryCalendar::stored(const QByteArray &data)
@@ -190,15 +206,15 @@ WriteResult MemoryCalendar::putNew(const DavCalendar &, const QString &href,
         return result;
     }
     const QString uid = uidOf(data);
-    for (const Object &object : std::as_const(m_objects)) {
-        if (uidOf(object.data) == uid) {
-            static_cast<Outcome &>(result) = uidConflict(409, about);
-            return result;
-        }
+    if (hrefOfUid(uid).has_value()) {
+        static_cast<Outcome &>(result) = uidConflict(409, about);
+        return result;
     }
     changed(href);
     const QString etag = QStringLiteral("\"e%1\"").arg(++m_etags);
     m_objects.insert(href, {etag, stored(data)});
+    if (!m_uidsStale)
+        m_uids.insert(uid, href);
     if (!m_quirks.noEtagOnPut)
         result.etag = etag;
     return result;
@@ -225,6 +241,7 @@ WriteResult MemoryCalendar::putUpdate(const DavCalendar &, const QString &href,
     changed(href);
     it->etag = QStringLiteral("\"e%1\"").arg(++m_etags);
     it->data = stored(data);
+    m_uidsStale = true; // its UID may be another now
     if (!m_quirks.noEtagOnPut)
         result.etag = it->etag;
     return result;
@@ -247,6 +264,7 @@ Outcome MemoryCalendar::remove(const DavCalendar &, const QString &href, const Q
 
 void MemoryCalendar::drop()
 {
+    m_uidsStale = true;
     m_exists = false;
     m_objects.clear();
     m_history.clear();
@@ -254,6 +272,7 @@ void MemoryCalendar::drop()
 
 void MemoryCalendar::makeAgain()
 {
+    m_uidsStale = true;
     m_exists = true;
     m_objects.clear();
     m_history.clear();
@@ -263,6 +282,7 @@ void MemoryCalendar::makeAgain()
 
 void MemoryCalendar::empty()
 {
+    m_uidsStale = true;
     for (const QString &href : m_objects.keys()) {
         m_objects.remove(href);
         changed(href);
@@ -271,6 +291,7 @@ void MemoryCalendar::empty()
 
 void MemoryCalendar::restore(const Backup &backup)
 {
+    m_uidsStale = true;
     m_objects = backup.objects;
     // The tokens given after the backup are unknown to the server as it is now.
     for (auto it = m_history.begin(); it != m_history.end();) {

@@ -5,6 +5,7 @@
 
 #include "calendarserver.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -83,6 +84,7 @@ public:
 
 private:
     QString uidOf(const QByteArray &data) const;
+    std::optional<QString> hrefOfUid(const QString &uid) const;
     QByteArray stored(const QByteArray &data);
     void changed(const QString &href);
     bool isMember(const QString &href) const;
@@ -99,6 +101,8 @@ private:
     // The state at each token given out, for the reports from it.
     QMap<QString, QMap<QString, QString>> m_history;
     int m_requests = 0;
+    mutable QHash<QString, QString> m_uids; // UID -> href (one that went is checked on use)
+    mutable bool m_uidsStale = false;
 };
 
 } // namespace ModelTest
