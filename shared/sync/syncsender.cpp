@@ -300,6 +300,7 @@ bool Sender::sendObject(const QString &href)
             SyncState state = kept.state;
             state.etag = written.etag;
             state.data = QString::fromUtf8(patched.data);
+            state.madeAfter = m_run.keptToken; // a series whose only change was an exception
             m_run.ops.append({EntryOp::SetFree, href, kept.identity, state.toJson(), {},
                               UidList::Afspraken});
         }
