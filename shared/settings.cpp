@@ -28,6 +28,7 @@ const QString SyncAccountKey = QStringLiteral("Sync/StateOf");
 const QString SyncTokenKey = QStringLiteral("Sync/SyncToken");
 const QString SyncCtagKey = QStringLiteral("Sync/Ctag");
 const QString SyncStatusKey = QStringLiteral("Sync/Status");
+const QString SyncQuietKey = QStringLiteral("Sync/Quiet");
 
 bool yes(const QVariant &value)
 {
@@ -154,6 +155,22 @@ QString syncStatus(const QString &dataFolder)
 {
     const QSettings settings(filePath(dataFolder), QSettings::IniFormat);
     return settings.value(SyncStatusKey).toString();
+}
+
+QString syncQuiet(const QString &dataFolder)
+{
+    const QSettings settings(filePath(dataFolder), QSettings::IniFormat);
+    return settings.value(SyncQuietKey).toString();
+}
+
+bool setSyncQuiet(const QString &dataFolder, const QString &quiet)
+{
+    QSettings settings(filePath(dataFolder), QSettings::IniFormat);
+    if (settings.value(SyncQuietKey).toString() == quiet)
+        return true;
+    settings.setValue(SyncQuietKey, quiet);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 bool setSyncStatus(const QString &dataFolder, const QString &status)

@@ -72,6 +72,11 @@ SyncMemory syncMemory(const QString &dataFolder);
 // False when the file cannot be written (it stays as it was).
 bool setSyncMemory(const QString &dataFolder, const SyncMemory &memory);
 
+// What the last sync that left nothing to do knew (see Core::Sync's quiet run): a hint only,
+// never the sync's state, which lives in the UID file.
+QString syncQuiet(const QString &dataFolder);
+bool setSyncQuiet(const QString &dataFolder, const QString &quiet);
+
 // The line that says what the last sync did and when, or why it failed.
 QString syncStatus(const QString &dataFolder);
 bool setSyncStatus(const QString &dataFolder, const QString &status);

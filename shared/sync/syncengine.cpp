@@ -11,6 +11,7 @@
 #include "syncplan.h"
 #include "syncrun.h"
 #include "syncsender.h"
+#include "syncquiet.h"
 #include "synczone.h"
 
 #include <QCryptographicHash>
@@ -162,6 +163,7 @@ void forgetAll(const QString &dataFolder, AppointmentBook &book)
         }
         forgetCalendarMemories(dataFolder, table);
     });
+    Settings::setSyncQuiet(dataFolder, {});
 }
 
 void go(SyncRun &run)
@@ -201,6 +203,51 @@ void go(SyncRun &run)
     // A new event the server holds under another name: the next run lists everything.
     if (run.listAllNextTime)
         keepMemory(run);
+}
+
+// Nothing to do: the files are as the last run that left nothing to do left them, the day and
+// the zone are the same, and the server lists nothing since its token. Then not one file is read.
+bool quietRun(SyncRun &run)
+{
+    const auto quiet = QuietRun::fromText(Settings::syncQuiet(run.folder));
+    if (!quiet || quiet->account != run.settings.account() ||
+        quiet->day != run.today.toString(Qt::ISODate) ||
+        quiet->zone != ZoneRules::of(run.options.zone, run.today).toText() ||
+        quiet->files != dataFileStamps(run.folder))
+        return false;
+    run.knownToken = quiet->token;
+    run.knownCtag = quiet->ctag;
+    if (!listServer(run))
+        return true; // the failure a whole run would meet
+    if (run.listing.changed.isEmpty() && run.listing.gone.isEmpty() && run.listing.members < 0) {
+        run.result.filesLeft = quiet->files;
+        return true;
+    }
+    // Something changed there: the whole run, from its listing on.
+    run.listing = {};
+    run.tokenSafe = true;
+    return false;
+}
+
+// A run that left nothing to do keeps what the next needs to know it has none; any other forgets
+// it, so that no later run takes it for quiet.
+void keepQuiet(SyncRun &run)
+{
+    const SyncResult &r = run.result;
+    const bool clean = r.kind == SyncResult::Kind::Done && run.tokenSafe && !run.listAllNextTime &&
+                       r.skipped.isEmpty() && r.held.side == SyncResult::Held::Side::None &&
+                       !run.wroteThere && !r.othersWrote &&
+                       (!run.listing.newToken.isEmpty() || !run.listing.newCtag.isEmpty());
+    QuietRun quiet;
+    if (clean) {
+        quiet.account = run.settings.account();
+        quiet.token = run.listing.newToken;
+        quiet.ctag = run.listing.newToken.isEmpty() ? run.listing.newCtag : QString();
+        quiet.day = run.today.toString(Qt::ISODate);
+        quiet.zone = ZoneRules::of(run.options.zone, run.today).toText();
+        quiet.files = r.filesLeft;
+    }
+    Settings::setSyncQuiet(run.folder, clean ? quiet.toText() : QString());
 }
 
 void loadBook(SyncRun &run)
@@ -253,10 +300,14 @@ SyncResult SyncEngine::run(const Options &options)
         return finish();
     }
     try {
+        if (!options.preview && quietRun(run))
+            return finish();
         loadBook(run);
         go(run);
-        if (!options.preview)
+        if (!options.preview) {
             run.noteFilesLeft();
+            keepQuiet(run);
+        }
     } catch (const PlatformError &error) {
         run.fail(QStringLiteral("de gegevens van Planwacht kunnen niet worden gelezen of "
                                 "geschreven (%1)")

@@ -4,6 +4,7 @@
 #include "syncrun.h"
 
 #include "datetimeline.h"
+#include "syncquiet.h"
 #include "records.h"
 
 #include <QUuid>
@@ -165,9 +166,7 @@ void SyncRun::noteFilesLeft()
 {
     // The stamps first: a write after them shows as a stamp that differs later; one before them
     // as a file that changed since this run's own read or write.
-    for (int list = 0; list < 3; ++list)
-        result.filesLeft.append(FileStamp::of(book.path(AppointmentBook::List(list))));
-    result.filesLeft.append(FileStamp::of(UidFile::pathIn(folder)));
+    result.filesLeft = dataFileStamps(folder);
     result.othersWrote =
         result.othersWrote || !book.changedOnDisk().isEmpty() || book.uidsChangedOnDisk();
 }

@@ -70,6 +70,8 @@ struct SyncRun
     // The plan: changes of the records per list, and of entries that name none.
     QList<RecordChange> changes[3];
     QList<EntryOp> ops;
+    // The server took a write of this run (what the next run lists from its token).
+    bool wroteThere = false;
     // Why a write stopped the sync: the failure's kind, which the window needs (a wrong
     // password is asked for again).
     Status stoppedBy = Status::Ok;

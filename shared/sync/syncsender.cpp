@@ -212,6 +212,7 @@ bool Sender::sendObject(const QString &href)
                                                             entry.identity, {}, {}, entry.list});
                 }
                 saveNow(false);
+                m_run.wroteThere = m_run.wroteThere || outcome.ok();
                 if (outcome.ok())
                     ++m_run.result.removedThere;
                 return true;
@@ -305,6 +306,7 @@ bool Sender::sendObject(const QString &href)
                               UidList::Afspraken});
         }
         saveNow(false);
+        m_run.wroteThere = true;
         if (onlyAcks)
             m_run.result.acknowledged += int(sent.size());
         else if (changed.isEmpty())
@@ -406,6 +408,7 @@ bool Sender::sendNew()
         m_run.ops.append({EntryOp::SetRecord, href, local.identity, made.toJson(), {}, local.list});
         m_run.snapshot.setState(i, made);
         ++m_run.result.addedThere;
+        m_run.wroteThere = true;
         saveNow(false);
     }
     saveNow(true);
