@@ -10,6 +10,7 @@
 #include "syncengine.h"
 #include "syncservice.h"
 #include "syncsetup.h"
+#include "syncstatus.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -44,15 +45,6 @@ QLineEdit *field(QWidget *parent, const char *name, const QString &accessibleNam
     edit->setAccessibleName(accessibleName);
     edit->setMinimumWidth(300);
     return edit;
-}
-
-// An address typed without its scheme is meant on https.
-QString addressOf(const QString &typed)
-{
-    const QString text = typed.trimmed();
-    if (text.isEmpty() || text.contains(QStringLiteral("://")))
-        return text;
-    return QStringLiteral("https://") + text;
 }
 
 } // namespace
@@ -215,7 +207,7 @@ void TSynchroniserenForm::showDialog()
 void TSynchroniserenForm::showStatus()
 {
     const QString status =
-        fromFields().account() == m_stored.account() ? m_sync.status() : QString();
+        fromFields().account() == m_stored.account() ? m_sync.status().line() : QString();
     Status_Lbl->setText(status.isEmpty() ? QStringLiteral("nog niet gesynchroniseerd") : status);
 }
 
@@ -234,7 +226,7 @@ Settings::SyncSettings TSynchroniserenForm::fromFields() const
 {
     Settings::SyncSettings settings = m_stored;
     settings.enabled = Aan_Chk->isChecked();
-    settings.server = addressOf(Server_Edit->text());
+    settings.server = DavAddress::typed(Server_Edit->text());
     settings.user = Gebruiker_Edit->text().trimmed();
     settings.caFile = Certificaat_Edit->text().trimmed();
     settings.intervalMinutes = Interval_Spin->value();

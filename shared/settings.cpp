@@ -27,7 +27,6 @@ const QString SyncAwaitingKey = QStringLiteral("Sync/AwaitingFirstSync");
 const QString SyncAccountKey = QStringLiteral("Sync/StateOf");
 const QString SyncTokenKey = QStringLiteral("Sync/SyncToken");
 const QString SyncCtagKey = QStringLiteral("Sync/Ctag");
-const QString SyncStatusKey = QStringLiteral("Sync/Status");
 
 bool yes(const QVariant &value)
 {
@@ -146,20 +145,6 @@ bool setSyncMemory(const QString &dataFolder, const SyncMemory &memory)
     settings.setValue(SyncAccountKey, memory.account);
     settings.setValue(SyncTokenKey, memory.syncToken);
     settings.setValue(SyncCtagKey, memory.ctag);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
-}
-
-QString syncStatus(const QString &dataFolder)
-{
-    const QSettings settings(filePath(dataFolder), QSettings::IniFormat);
-    return settings.value(SyncStatusKey).toString();
-}
-
-bool setSyncStatus(const QString &dataFolder, const QString &status)
-{
-    QSettings settings(filePath(dataFolder), QSettings::IniFormat);
-    settings.setValue(SyncStatusKey, status);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -72,8 +72,4 @@ SyncMemory syncMemory(const QString &dataFolder);
 // False when the file cannot be written (it stays as it was).
 bool setSyncMemory(const QString &dataFolder, const SyncMemory &memory);
 
-// The line that says what the last sync did and when, or why it failed.
-QString syncStatus(const QString &dataFolder);
-bool setSyncStatus(const QString &dataFolder, const QString &status);
-
 } // namespace Core::Settings

@@ -5,6 +5,7 @@ Set E2E_SCREENSHOTS to a folder to keep a screenshot of the entry dialog.
 """
 
 import os
+import signal
 import unittest
 from pathlib import Path
 
@@ -64,6 +65,34 @@ class EditorsTest(unittest.TestCase):
         expected = POSITION + EARLIER + ["08-03-2004", "09:45", "10:00", "Tandarts", "0"] + LATER
         wait_until(lambda: self.desk.read_lines(APPOINTMENTS) == expected,
                    message="Planwacht.dat to hold the new appointment in date order")
+        self.assertTrue(program.running, program.output())
+
+    def test_keys_typed_before_the_entry_dialog_has_the_keyboard_reach_it(self):
+        """A quick typist's Ctrl+N and the appointment after it: the keys come while the
+        window manager has not yet given the new dialog the keyboard (here: all of them, typed
+        while Planwacht is held still), and none is lost."""
+        self.desk.write_lines(APPOINTMENTS, POSITION + EARLIER + LATER)
+        program = self.desk.start("Planwacht", faketime="2004-03-07 09:44:58")
+        window = self.desk.wait_for_window(name="Planwacht", pid=program.pid,
+                                           accept=lambda w: w.geometry().width > 100)
+        window.focus()
+        os.kill(program.pid, signal.SIGSTOP)
+        try:
+            self.desk.key("ctrl+n")
+            self.desk.type("08032004")
+            self.desk.key("Tab")
+            self.desk.type("1000")
+            self.desk.key("Tab")
+            self.desk.type("0945")
+            self.desk.key("Tab")
+            self.desk.type("Tandarts")
+            self.desk.key("Return")
+        finally:
+            os.kill(program.pid, signal.SIGCONT)
+
+        expected = POSITION + EARLIER + ["08-03-2004", "09:45", "10:00", "Tandarts", "0"] + LATER
+        wait_until(lambda: self.desk.read_lines(APPOINTMENTS) == expected,
+                   message="Planwacht.dat to hold the appointment typed ahead")
         self.assertTrue(program.running, program.output())
 
 
