@@ -5,9 +5,9 @@
 
 namespace Ui {
 
-// Keeps such keys from the moment a modal window appears until it has the keyboard (a second
-// at most), and gives them to it then, in the order typed. Once per application; how the keys
-// are kept is the window system's (platform/typeahead_*.cpp).
+// Keeps such keys from the moment a modal window appears until it has the keyboard (a few
+// seconds at most), and gives them to it then, in the order typed. Once per application; how
+// the keys are kept is the window system's (platform/typeahead_*.cpp).
 void keepTypeAhead();
 
 } // namespace Ui

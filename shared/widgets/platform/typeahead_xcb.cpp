@@ -19,7 +19,7 @@ namespace {
 
 // A dialog that has not got the keyboard after this long will not get it by itself; keys then
 // go where they always went.
-constexpr qint64 WaitMs = 1000;
+constexpr qint64 WaitMs = 3000;
 constexpr qsizetype MostKept = 200;
 
 class TypeAhead : public QObject, public QAbstractNativeEventFilter
