@@ -789,7 +789,8 @@ class Desktop:
         })
         if extra:
             env.update(extra)
-        return env
+        # A value of None takes the variable away.
+        return {key: value for key, value in env.items() if value is not None}
 
     def start(self, program: str, *args: str, faketime: Optional[str] = None,
               speed: Optional[float] = None, env: Optional[dict] = None,
