@@ -263,6 +263,12 @@ void SyncService::ended(const SyncResult &result, const Request &request,
 void SyncService::setPassword(const Settings::SyncSettings &settings, const QString &password)
 {
     m_untried.insert(passwordKey(settings), password);
+    // The status no longer waits for one; what the server says of it, the next run tells.
+    if (SyncStatus status = SyncStatus::read(m_folder); status.noPassword) {
+        status.noPassword = false;
+        status.write(m_folder);
+        Q_EMIT statusChanged();
+    }
 }
 
 // A typed password after a run or discovery that tried it: the server took it, refused it, or

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -267,4 +268,26 @@ TEST(SyncService, TheTipAfterASyncThatChangedSomethingThenItsFollowUp)
     service.reportOpened();
     tip = service.status().tip(63);
     EXPECT_TRUE(tip.startsWith(u"Bijgewerkt om ")) << tip.toStdString();
+}
+
+// A password typed where none was known: the status no longer waits for one, even before a run
+// could try it (another program's sync of the folder, say, keeps this one's from running).
+TEST(SyncService, APasswordTypedEndsTheWaitForOneInTheStatus)
+{
+    QTemporaryDir folder;
+    SyncStatus waiting;
+    SyncResult noPassword;
+    noPassword.kind = SyncResult::Kind::NoPassword;
+    waiting.take(noPassword, false);
+    ASSERT_TRUE(waiting.write(folder.path()));
+    MemoryPasswordStore keyring;
+    SyncService service(folder.path(), Clock::system(), keyring);
+    int told = 0;
+    QObject::connect(&service, &SyncService::statusChanged, [&told] { ++told; });
+    ASSERT_TRUE(service.status().tip(63).contains(u"wachtwoord"));
+
+    service.setPassword(Settings::syncSettings(folder.path()), QStringLiteral("annapw"));
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(service.status().tip(63).contains(u"wachtwoord"))
+        << service.status().tip(63).toStdString();
 }
