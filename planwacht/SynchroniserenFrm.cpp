@@ -85,7 +85,9 @@ TSynchroniserenForm::TSynchroniserenForm(SyncService &sync, const QString &dataF
     Interval_Spin->setObjectName(QStringLiteral("Interval_Spin"));
     Interval_Spin->setAccessibleName(QStringLiteral("Minuten tussen twee synchronisaties"));
     Interval_Spin->setRange(1, Settings::MaxSyncMinutes);
-    Status_Lbl = messageLabel(this, "Status_Lbl", 3);
+    // When the sync last looked and what it last changed, and on lines of their own what needs
+    // the user: room for both, which a run may change while the dialog is open.
+    Status_Lbl = messageLabel(this, "Status_Lbl", 4);
 
     const Ui::OkCancelRow buttons = Ui::okCancelRow(
         this, {QStringLiteral("&OK"), QStringLiteral("Bewaar en sluit"),
