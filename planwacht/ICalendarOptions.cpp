@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 using namespace Core;
@@ -22,10 +23,12 @@ namespace {
 
 const QString Filter = QStringLiteral("iCalendar-bestanden (*.ics *.ical *.ifb);;Alle bestanden (*)");
 
+// The documents folder where there is one: a folder that does not exist would come into the
+// file dialog as the name of a file ("Documents").
 QString startFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "records.h"
 #include "startup.h"
 #include "syncservice.h"
+#include "syncstatus.h"
 #include "textforms.h"
 
 #include <QAction>
@@ -78,13 +79,16 @@ TPlanwachtForm::TPlanwachtForm(const PlanwachtEnvironment &environment, Appointm
     connect(TrayIcon1, &TTrayIcon::OnDblClick, this, &TPlanwachtForm::TrayIcon1DblClick);
     // The panel came up after Planwacht: the icon takes the place of the taskbar entry.
     connect(TrayIcon1, &TTrayIcon::placed, this, [this] { setWindowType(Qt::Tool); });
-    // The sync's items, and what the last sync did in the tray's tip.
+    // The sync's items, and what the last syncs did in the tray's tip.
     new SyncOptions(
-        m_sync, m_environment.dataMap, ui.AgendaSynchroniseren_Mnu,
-        {ui.NuSynchroniseren_Mnu, ui.NuSynchroniseren2_Mnu},
+        m_sync, m_environment.dataMap,
+        {ui.AgendaSynchroniseren_Mnu,
+         {ui.NuSynchroniseren_Mnu, ui.NuSynchroniseren2_Mnu},
+         {ui.LaatsteSynchronisatie_Mnu, ui.LaatsteSynchronisatie2_Mnu}},
         [this] { AgendaSynchroniseren_MnuClick(); },
-        [this](const QString &status) {
-            TrayIcon1->setTip(status.isEmpty() ? QStringLiteral("Planwacht") : status);
+        [this](const Core::Sync::SyncStatus &status) {
+            const QString tip = status.tip(TTrayIcon::MaxTipLength);
+            TrayIcon1->setTip(tip.isEmpty() ? QStringLiteral("Planwacht") : tip);
         },
         this);
     // A change of the data files, here or by another program, reaches the server a few seconds

@@ -168,6 +168,8 @@ void PlanwachtFrmUi::setupMenus(QWidget *form)
                                     QStringLiteral("Agenda &synchroniseren..."));
     NuSynchroniseren_Mnu =
         item(options, "NuSynchroniseren_Mnu", QStringLiteral("&Nu synchroniseren"));
+    LaatsteSynchronisatie_Mnu = item(options, "LaatsteSynchronisatie_Mnu",
+                                     QStringLiteral("&Laatste synchronisatie..."));
     item(PopupMenu1, "VerbergAfspraken_Mnu", QStringLiteral("Ver&berg afspraken"), QKeySequence(Qt::CTRL | Qt::Key_B));
     separator(PopupMenu1, "NH_4");
     item(PopupMenu1, "Minimaliseervenster2_Mnu", QStringLiteral("M&inimaliseer venster"), QKeySequence(Qt::CTRL | Qt::Key_M));
@@ -181,6 +183,8 @@ void PlanwachtFrmUi::setupMenus(QWidget *form)
     separator(Icon_PopupMenu, "NP_2");
     NuSynchroniseren2_Mnu =
         item(Icon_PopupMenu, "NuSynchroniseren2_Mnu", QStringLiteral("Nu synchroniseren"));
+    LaatsteSynchronisatie2_Mnu = item(Icon_PopupMenu, "LaatsteSynchronisatie2_Mnu",
+                                      QStringLiteral("Laatste synchronisatie..."));
     item(Icon_PopupMenu, "Planwachtinstellen2_Mnu", QStringLiteral("Planwacht instellen"));
     separator(Icon_PopupMenu, "NP_3");
     item(Icon_PopupMenu, "Afsluiten_Mnu", QStringLiteral("Afsluiten"));

@@ -38,11 +38,13 @@ public:
     QAction *SoundOnAlarm_Mnu = nullptr;
     QAction *ExportICalendar_Mnu = nullptr;
     QAction *ImportICalendar_Mnu = nullptr;
-    // Opties, "Agenda synchroniseren..." and "Nu synchroniseren", and the tray's "Nu
-    // synchroniseren".
+    // Opties, "Agenda synchroniseren...", "Nu synchroniseren" and "Laatste synchronisatie...",
+    // and the last two in the tray's menu.
     QAction *AgendaSynchroniseren_Mnu = nullptr;
     QAction *NuSynchroniseren_Mnu = nullptr;
     QAction *NuSynchroniseren2_Mnu = nullptr;
+    QAction *LaatsteSynchronisatie_Mnu = nullptr;
+    QAction *LaatsteSynchronisatie2_Mnu = nullptr;
 
 private:
     void setupMenus(QWidget *form);

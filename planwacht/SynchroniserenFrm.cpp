@@ -10,6 +10,7 @@
 #include "syncengine.h"
 #include "syncservice.h"
 #include "syncsetup.h"
+#include "syncstatus.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -44,15 +45,6 @@ QLineEdit *field(QWidget *parent, const char *name, const QString &accessibleNam
     edit->setAccessibleName(accessibleName);
     edit->setMinimumWidth(300);
     return edit;
-}
-
-// An address typed without its scheme is meant on https.
-QString addressOf(const QString &typed)
-{
-    const QString text = typed.trimmed();
-    if (text.isEmpty() || text.contains(QStringLiteral("://")))
-        return text;
-    return QStringLiteral("https://") + text;
 }
 
 } // namespace
@@ -93,7 +85,9 @@ TSynchroniserenForm::TSynchroniserenForm(SyncService &sync, const QString &dataF
     Interval_Spin->setObjectName(QStringLiteral("Interval_Spin"));
     Interval_Spin->setAccessibleName(QStringLiteral("Minuten tussen twee synchronisaties"));
     Interval_Spin->setRange(1, Settings::MaxSyncMinutes);
-    Status_Lbl = messageLabel(this, "Status_Lbl", 3);
+    // When the sync last looked and what it last changed, and on lines of their own what needs
+    // the user: room for both, which a run may change while the dialog is open.
+    Status_Lbl = messageLabel(this, "Status_Lbl", 4);
 
     const Ui::OkCancelRow buttons = Ui::okCancelRow(
         this, {QStringLiteral("&OK"), QStringLiteral("Bewaar en sluit"),
@@ -215,7 +209,7 @@ void TSynchroniserenForm::showDialog()
 void TSynchroniserenForm::showStatus()
 {
     const QString status =
-        fromFields().account() == m_stored.account() ? m_sync.status() : QString();
+        fromFields().account() == m_stored.account() ? m_sync.status().line() : QString();
     Status_Lbl->setText(status.isEmpty() ? QStringLiteral("nog niet gesynchroniseerd") : status);
 }
 
@@ -234,7 +228,7 @@ Settings::SyncSettings TSynchroniserenForm::fromFields() const
 {
     Settings::SyncSettings settings = m_stored;
     settings.enabled = Aan_Chk->isChecked();
-    settings.server = addressOf(Server_Edit->text());
+    settings.server = DavAddress::typed(Server_Edit->text());
     settings.user = Gebruiker_Edit->text().trimmed();
     settings.caFile = Certificaat_Edit->text().trimmed();
     settings.intervalMinutes = Interval_Spin->value();

@@ -1,6 +1,8 @@
 // The icon in the desktop's system tray that stands in for Planwacht's window.
 #include "TrayIcon.h"
 
+#include "textforms.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QStyle>
@@ -43,7 +45,7 @@ void TTrayIcon::setIcon(const QIcon &icon)
 
 void TTrayIcon::setTip(const QString &tip)
 {
-    m_tip = tip.left(MaxTipLength);
+    m_tip = Core::shortened(tip, MaxTipLength);
     if (m_tray)
         m_tray->setToolTip(m_tip);
 }

@@ -21,7 +21,7 @@ public:
 
     void setIcon(const QIcon &icon);
     QIcon icon() const { return m_icon; }
-    // A longer tip is cut to 63 characters.
+    // A longer tip is cut to 63 characters, after a whole word, and ends in "…".
     void setTip(const QString &tip);
     QString tip() const { return m_tip; }
     // Opened at the cursor on a right-click on the icon.

@@ -13,9 +13,12 @@
 #include "records.h"
 #include "settings.h"
 #include "startup.h"
+#include "textforms.h"
 #include "davaddress.h"
+#include "davconnection.h"
 #include "syncengine.h"
 #include "syncsetup.h"
+#include "syncstatus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,8 +106,25 @@ Sync::SyncEngine::MassDelete massDelete(CommandLine::Held choice)
     return MassDelete::Hold;
 }
 
-// One sync with the stored settings; the address and user given first are stored, and with
-// them the calendar the address leads to.
+// Why the keyring gave no password or kept none, as a script says it: its process ends, so the
+// window's "until Planwacht stops" does not apply.
+QString keyringText(Sync::PasswordStore::Result result)
+{
+    using Result = Sync::PasswordStore::Result;
+    switch (result) {
+    case Result::NotFound:
+        return QStringLiteral("De sleutelbos heeft geen wachtwoord voor deze server.");
+    case Result::Failed:
+        return QStringLiteral("De sleutelbos geeft geen toegang.");
+    case Result::Ok:
+    case Result::NoKeyring:
+        break;
+    }
+    return QStringLiteral("Er is geen sleutelbos bereikbaar.");
+}
+
+// One sync with the stored settings; the address, user and certificate given first are stored,
+// and with them the calendar the address leads to.
 int synchronise(const CommandLine &command, const QString &folder, const QDateTime &now,
                 const QTimeZone &zone, QTextStream &in, QTextStream &out, QTextStream &err,
                 Sync::PasswordStore &passwords)
@@ -117,14 +137,21 @@ int synchronise(const CommandLine &command, const QString &folder, const QDateTi
     Settings::SyncSettings settings = Settings::syncSettings(folder);
     const bool newAccount = !command.server.isEmpty() || !command.user.isEmpty();
     if (!command.server.isEmpty()) {
-        const QUrl address = QUrl::fromUserInput(command.server.trimmed());
-        if (const QString refused = DavAddress::refusal(address); !refused.isEmpty())
+        const QString address = DavAddress::typed(command.server);
+        if (const QString refused = DavAddress::refusal(QUrl(address)); !refused.isEmpty())
             return failed(refused);
-        settings.server = address.toString();
+        settings.server = address;
         settings.calendar.clear();
     }
     if (!command.user.isEmpty())
         settings.user = command.user;
+    // The certificate as the dialog keeps it: the whole path of a file that holds one.
+    if (!command.certificate.isEmpty()) {
+        if (const QString problem = DavConnection::certificateFileProblem(command.certificate);
+            !problem.isEmpty())
+            return failed(problem);
+        settings.caFile = QFileInfo(command.certificate).absoluteFilePath();
+    }
     if (settings.server.isEmpty() || settings.user.isEmpty())
         return failed(QStringLiteral("Er is nog geen agenda ingesteld om mee te synchroniseren. "
                                      "Geef het adres met --server en je gebruikersnaam met "
@@ -144,8 +171,8 @@ int synchronise(const CommandLine &command, const QString &folder, const QDateTi
     } else {
         const PasswordStore::Answer kept = passwords.read(key);
         if (!kept.ok())
-            return failed(kept.message + QStringLiteral(" Geef je wachtwoord met "
-                                                        "--wachtwoord-stdin."));
+            return failed(keyringText(kept.result) +
+                          QStringLiteral(" Geef je wachtwoord met --wachtwoord-stdin."));
         password = kept.password;
     }
 
@@ -164,6 +191,8 @@ int synchronise(const CommandLine &command, const QString &folder, const QDateTi
         // A script asks nothing: its first sync is this one.
         settings.enabled = true;
         settings.awaitingFirstSync = false;
+    }
+    if (newAccount || !command.certificate.isEmpty()) {
         if (const Check stored = Settings::setSyncSettings(folder, settings); !stored.ok)
             return failed(stored.message);
     }
@@ -172,14 +201,20 @@ int synchronise(const CommandLine &command, const QString &folder, const QDateTi
     options.here = massDelete(command.here);
     options.there = massDelete(command.there);
     const SyncResult result = SyncEngine(folder, settings, client).run(options);
-    Settings::setSyncStatus(folder, statusLine(result));
+    // A running Planwacht's tip and report tell it too; nobody may read a script's output.
+    SyncStatus status = SyncStatus::read(folder);
+    status.take(result, false);
+    status.write(folder);
     if (result.failure == Status::Unauthorised || !result.succeeded())
-        return failed(statusLine(result));
+        return failed(withFullStop(statusLine(result)));
     if (command.passwordFromStdin) {
         // The password proved right: into the keyring, when one is reachable.
         const PasswordStore::Answer stored = passwords.store(key, password);
         if (!stored.ok())
-            out << stored.message << Qt::endl;
+            out << keyringText(stored.result)
+                << QStringLiteral(" Je wachtwoord is niet bewaard; geef het de volgende keer weer "
+                                  "met --wachtwoord-stdin.")
+                << Qt::endl;
     }
     if (result.firstSync)
         out << QStringLiteral("Eerste synchronisatie met de agenda '%1': %2 toegevoegd, %3 naar "

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Takes the screenshots of the manual and the README: the three programs and Planwacht's
-dialogs, on a private virtual desktop (Xvfb with jwm) with a set of example appointments.
+"""Takes the screenshots of the manual and the README: the three programs, Planwacht's
+dialogs, and the sync's tip and report, on a private virtual desktop (Xvfb with jwm) with a set
+of example appointments.
 
     python3 scripts/screenshots.py --bin build/bin [--out resources/Help/images] [name ...]
 
@@ -12,6 +13,7 @@ failing window never costs the others. Give names (e.g. `positie info`) to take 
 from __future__ import annotations
 
 import argparse
+import fcntl
 import subprocess
 import sys
 import time
@@ -47,6 +49,29 @@ ALARM = [
     "n.v.t.", "07:55", "08:00", "Medicijnen innemen",
     "08-03", "n.v.t.", "n.v.t.", "Verjaardag Marieke",
 ]
+# A calendar sync set up on an example server, and what it told: a run at 09:05 that found one
+# appointment changed on both sides, and a run at 09:10 that found nothing new. The server is
+# never asked: the sync's lock is held while the pictures are taken, as another sync would.
+SYNC_ACCOUNT = "anna\\nhttps://agenda.voorbeeld.nl/dav/anna/werk/\\n/dav/anna/werk/"
+SYNC_RUN = ("Op 08-03-2004 om 09:05: 2 nieuw, 0 gewijzigd, 0 verwijderd.\\n"
+            "Hier: 1 nieuw, 0 gewijzigd, 0 verwijderd.\\n"
+            "Op de server: 1 nieuw, 0 gewijzigd, 0 verwijderd.\\n"
+            "Op beide plaatsen gewijzigd, beide versies bewaard: 1\\n"
+            "    09-03-2004 Auto naar de garage")
+SYNC_SETTINGS = f"""[Sync]
+Enabled=true
+Server=https://agenda.voorbeeld.nl/dav/anna/werk/
+User=anna
+Calendar=/dav/anna/werk/
+CalendarName=Werk
+StateOf="{SYNC_ACCOUNT}"
+StatusLooked=2004-03-08T09:10:00
+StatusChanged=2004-03-08T09:05:00
+StatusChanges=1 0 0 1 0 0
+StatusConflicts=1
+StatusReport="{SYNC_RUN}"
+StatusLastChange="{SYNC_RUN}"
+"""
 BACKUP = [
     "[Korvelstade PlanwachtBackup-bestand]",
     "01-03-2004", "09:45", "10:00", "Kapper", "1",
@@ -160,7 +185,7 @@ def main() -> int:
                 time.sleep(0.6)
                 screen = desk.screen_rect()
                 area = Rect(frame.x, frame.y, min(screen.width - frame.x, frame.width + 480),
-                            min(screen.height - frame.y, frame.height + 340))
+                            min(screen.height - frame.y, frame.height + 372))
                 try:
                     shooter.crop("menu", area)
                 finally:
@@ -214,6 +239,72 @@ def main() -> int:
                 desk.key("Tab")
                 desk.type("geheim")
             options_dialog("synchroniseren", "s", account)
+
+            planwacht.stop()
+
+        if "Planwacht" in present and (want("sync-tip") or want("sync-rapport")):
+            def sync_pictures():
+                desk.path("Planwacht.ini").write_text(SYNC_SETTINGS)
+                with open(desk.path("Planwacht_Sync.lock"), "w") as lock:
+                    fcntl.flock(lock, fcntl.LOCK_EX)
+                    program = desk.start("Planwacht", faketime=MOMENT)
+                    try:
+                        take_sync_pictures(program)
+                    finally:
+                        program.stop()
+
+            def tray_icon(pid):
+                """The middle of the program's icon in the tray (a small window in the dock,
+                which is no client window), or None while it is not there."""
+                for wid in desk.run(["xdotool", "search", "--pid", str(pid)], check=False).split():
+                    shape = dict(line.split("=", 1) for line in desk.run(
+                        ["xdotool", "getwindowgeometry", "--shell", wid], check=False).split())
+                    if int(shape.get("WIDTH", 999)) < 100:
+                        return (int(shape["X"]) + int(shape["WIDTH"]) // 2,
+                                int(shape["Y"]) + int(shape["HEIGHT"]) // 2)
+                return None
+
+            def take_sync_pictures(program):
+                pid = program.pid
+                window = wait_until(
+                    lambda: next((w for w in desk.windows(name="Planwacht", pid=pid)
+                                  if w.geometry().width > 100), None),
+                    30, message="Planwacht's main window")
+                # No keyring on this desktop: the sync at start asks for the password once.
+                question = desk.wait_for_window(name="Wachtwoord", pid=pid)
+                time.sleep(0.5)
+                question.type("geheim")
+                question.key("Return")
+                question.wait_gone(10)
+                if want("sync-tip"):
+                    # The tip shows when the pointer rests on the icon, in the dock's corner.
+                    x, y = wait_until(lambda: tray_icon(pid), 30, message="the tray icon")
+                    desk.run(["xdotool", "mousemove", str(x - 3), str(y - 3)])
+                    time.sleep(0.3)
+                    desk.run(["xdotool", "mousemove", str(x), str(y)])
+                    time.sleep(2.0)
+                    screen = desk.screen_rect()
+                    shooter.crop("sync-tip", Rect(screen.width - 520, screen.height - 90, 520, 90))
+                    desk.run(["xdotool", "mousemove", "0", "0"])
+                if want("sync-rapport"):
+                    before = {w.id for w in desk.windows(pid=pid)}
+                    window.activate()
+                    frame = window.frame_geometry()
+                    desk.run(["xdotool", "mousemove", str(frame.x + 40),
+                              str(frame.y + frame.height - 12), "click", "3"])
+                    time.sleep(0.6)
+                    desk.key("o")
+                    time.sleep(0.3)
+                    desk.key("l")
+                    desk.run(["xdotool", "mousemove", "0", "0"])
+                    report = new_window(desk, pid, before)
+                    time.sleep(0.8)
+                    try:
+                        shooter.crop("sync-rapport", report.frame_geometry())
+                    finally:
+                        report.key("Return")
+                        report.wait_gone(10)
+            shooter.shot("sync-tip", sync_pictures)
 
         if "Belmelder" in present and want("belmelder"):
             def belmelder():

@@ -13,6 +13,7 @@ const QString SyncOption = QStringLiteral("--synchroniseer");
 const QString ServerOption = QStringLiteral("--server");
 const QString UserOption = QStringLiteral("--gebruiker");
 const QString PasswordOption = QStringLiteral("--wachtwoord-stdin");
+const QString CertificateOption = QStringLiteral("--certificaat");
 const QString SendAgainOption = QStringLiteral("--opnieuw-sturen");
 const QString DeleteHereOption = QStringLiteral("--hier-verwijderen");
 const QString FetchBackOption = QStringLiteral("--terughalen");
@@ -27,12 +28,23 @@ bool choose(CommandLine::Held &side, CommandLine::Held choice)
     return true;
 }
 
+// The value of an option that takes one: the next argument, given once.
+bool readValue(const QStringList &arguments, qsizetype &i, bool &given, QString &value)
+{
+    if (given || i + 1 >= arguments.size())
+        return false;
+    given = true;
+    value = arguments.at(++i);
+    return true;
+}
+
 // --synchroniseer and its options, in any order, each once, and one choice a side.
 CommandLine::Action readSync(const QStringList &arguments, CommandLine &command)
 {
     using Held = CommandLine::Held;
     bool server = false;
     bool user = false;
+    bool certificate = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &option = arguments.at(i);
         if (option == SendAgainOption || option == DeleteHereOption) {
@@ -43,12 +55,15 @@ CommandLine::Action readSync(const QStringList &arguments, CommandLine &command)
                 return CommandLine::Action::Usage;
         } else if (option == PasswordOption && !command.passwordFromStdin) {
             command.passwordFromStdin = true;
-        } else if (option == ServerOption && !server && i + 1 < arguments.size()) {
-            server = true;
-            command.server = arguments.at(++i);
-        } else if (option == UserOption && !user && i + 1 < arguments.size()) {
-            user = true;
-            command.user = arguments.at(++i);
+        } else if (option == ServerOption) {
+            if (!readValue(arguments, i, server, command.server))
+                return CommandLine::Action::Usage;
+        } else if (option == UserOption) {
+            if (!readValue(arguments, i, user, command.user))
+                return CommandLine::Action::Usage;
+        } else if (option == CertificateOption) {
+            if (!readValue(arguments, i, certificate, command.certificate))
+                return CommandLine::Action::Usage;
         } else {
             return CommandLine::Action::Usage;
         }
@@ -115,8 +130,9 @@ QString usageText()
                           "         Planwacht --exporteer bestand.ics\n"
                           "         Planwacht --importeer bestand.ics [--verjaardagen]\n"
                           "         Planwacht --synchroniseer [--server URL] [--gebruiker NAAM] "
-                          "[--wachtwoord-stdin]\n"
-                          "                   [--opnieuw-sturen | --hier-verwijderen]\n"
+                          "[--certificaat BESTAND]\n"
+                          "                   [--wachtwoord-stdin] [--opnieuw-sturen | "
+                          "--hier-verwijderen]\n"
                           "                   [--terughalen | --op-server-verwijderen]\n"
                           "         Planwacht --help | --version");
 }
@@ -137,8 +153,10 @@ QString helpText()
                "  --synchroniseer\n"
                "                synchroniseert een keer met de agenda op de CalDAV-server\n"
                "  --server      het adres van de agenda (of van de server, als je daar een "
-               "agenda hebt); wordt bewaard\n"
+               "agenda hebt); zonder https:// ervoor krijgt het dat; wordt bewaard\n"
                "  --gebruiker   je gebruikersnaam op de server; wordt bewaard\n"
+               "  --certificaat het certificaatbestand van een server met een eigen certificaat, "
+               "om die te vertrouwen; wordt bewaard\n"
                "  --wachtwoord-stdin\n"
                "                leest je wachtwoord van de standaardinvoer en bewaart het in de "
                "sleutelbos\n"

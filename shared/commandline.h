@@ -15,8 +15,9 @@ struct CommandLine
         Version, // print the program's version and end
         Export,  // --exporteer FILE
         Import,  // --importeer FILE [--verjaardagen]
-        Sync,    // --synchroniseer [--server URL] [--gebruiker NAAM] [--wachtwoord-stdin]
-                 // [--opnieuw-sturen | --hier-verwijderen] [--terughalen | --op-server-verwijderen]
+        Sync,    // --synchroniseer [--server URL] [--gebruiker NAAM] [--certificaat BESTAND]
+                 // [--wachtwoord-stdin] [--opnieuw-sturen | --hier-verwijderen]
+                 // [--terughalen | --op-server-verwijderen]
         Usage    // a form without a window, called wrongly: print how it is called and fail
     };
 
@@ -24,10 +25,14 @@ struct CommandLine
     QStringList parameters; // everything after the program's name, as given
     QString file;           // the calendar file of an export or import
     bool verjaardagen = false;
-    // The sync's: the calendar's (or server's) address and the user to store first, and whether
-    // the password comes on standard input (never as an argument, which the process list shows).
+    // The sync's: the calendar's (or server's) address, the user and the certificate to trust
+    // (a file, only read) to store first, and whether the password comes on standard input
+    // (never as an argument, which the process list shows). Each option of the sync has one
+    // value at most and any order, so that an option naming one of several calendars fits in
+    // beside them.
     QString server;
     QString user;
+    QString certificate;
     bool passwordFromStdin = false;
     // What becomes of the deletes the sync's guard holds back: here (the server lost them:
     // --opnieuw-sturen, --hier-verwijderen) and on the server (this folder's files lost them:

@@ -27,7 +27,6 @@ const QString SyncAwaitingKey = QStringLiteral("Sync/AwaitingFirstSync");
 const QString SyncAccountKey = QStringLiteral("Sync/StateOf");
 const QString SyncTokenKey = QStringLiteral("Sync/SyncToken");
 const QString SyncCtagKey = QStringLiteral("Sync/Ctag");
-const QString SyncStatusKey = QStringLiteral("Sync/Status");
 const QString SyncQuietKey = QStringLiteral("Sync/Quiet");
 
 bool yes(const QVariant &value)
@@ -151,12 +150,6 @@ bool setSyncMemory(const QString &dataFolder, const SyncMemory &memory)
     return settings.status() == QSettings::NoError;
 }
 
-QString syncStatus(const QString &dataFolder)
-{
-    const QSettings settings(filePath(dataFolder), QSettings::IniFormat);
-    return settings.value(SyncStatusKey).toString();
-}
-
 QString syncQuiet(const QString &dataFolder)
 {
     const QSettings settings(filePath(dataFolder), QSettings::IniFormat);
@@ -169,14 +162,6 @@ bool setSyncQuiet(const QString &dataFolder, const QString &quiet)
     if (settings.value(SyncQuietKey).toString() == quiet)
         return true;
     settings.setValue(SyncQuietKey, quiet);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
-}
-
-bool setSyncStatus(const QString &dataFolder, const QString &status)
-{
-    QSettings settings(filePath(dataFolder), QSettings::IniFormat);
-    settings.setValue(SyncStatusKey, status);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

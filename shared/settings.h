@@ -77,8 +77,4 @@ bool setSyncMemory(const QString &dataFolder, const SyncMemory &memory);
 QString syncQuiet(const QString &dataFolder);
 bool setSyncQuiet(const QString &dataFolder, const QString &quiet);
 
-// The line that says what the last sync did and when, or why it failed.
-QString syncStatus(const QString &dataFolder);
-bool setSyncStatus(const QString &dataFolder, const QString &status);
-
 } // namespace Core::Settings

@@ -694,6 +694,7 @@ ReadResult read(const QByteArray &bytes)
             case ICAL_VTODO_COMPONENT:
             case ICAL_VJOURNAL_COMPONENT:
                 ++result.calendar.otherEntries;
+                result.calendar.otherNames.append(text(icalcomponent_get_summary(c)));
                 break;
             default:
                 break;

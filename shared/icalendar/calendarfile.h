@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QTimeZone>
 #include <memory>
@@ -130,6 +131,7 @@ struct Calendar
     QList<TimeZoneDefinition> timeZones; // written only
     QList<Event> events;
     int otherEntries = 0; // read only: to-dos and journal entries
+    QStringList otherNames; // read only: their summaries, in the file's order
 };
 
 // The library's own form of a file that was read (calendarfile.cpp).

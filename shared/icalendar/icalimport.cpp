@@ -129,6 +129,12 @@ public:
     void know(const QStringList &afsprakenData, const QStringList &herhaaldData,
               const QStringList &verjaardagenData);
     void takeAll(const ReadResult &read);
+    // To-dos and notes are named as the events left out are: by their summary.
+    void skipOthers(const QStringList &summaries)
+    {
+        for (const QString &summary : summaries)
+            skip(SkipReason::NotAnEvent, {QDate(), summary});
+    }
 
     ImportResult result;
 
@@ -729,8 +735,7 @@ ImportResult importCalendar(const QByteArray &bytes, const QStringList &afsprake
     }
     importer.know(afsprakenData, herhaaldData, verjaardagenData);
     importer.takeAll(read);
-    if (read.calendar.otherEntries > 0)
-        importer.result.skipped[SkipReason::NotAnEvent] += read.calendar.otherEntries;
+    importer.skipOthers(read.calendar.otherNames);
     return importer.result;
 }
 

@@ -17,6 +17,14 @@ int portOf(const QUrl &url)
 
 } // namespace
 
+QString typed(const QString &text)
+{
+    const QString address = text.trimmed();
+    if (address.isEmpty() || address.contains(QLatin1String("://")))
+        return address;
+    return QStringLiteral("https://") + address;
+}
+
 QString refusal(const QUrl &url)
 {
     // First, so that no later message can show a password typed into the address.

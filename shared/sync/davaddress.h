@@ -7,6 +7,11 @@
 
 namespace Core::Sync::DavAddress {
 
+// The address the user typed (in the dialog or after --server), trimmed; one without a scheme is
+// meant on https, also on this computer: "agenda.voorbeeld.nl/dav/" and "127.0.0.1:5232/" are
+// https addresses. The rest stays as typed: the settings keep it so.
+QString typed(const QString &text);
+
 // Why the sync does not go to `url`, in Dutch; empty when it may. Only http and https; plain
 // http only to this computer (127.0.0.1, ::1, localhost), since the password would otherwise
 // cross the network readable; never an address with a user name or password in it (the

@@ -7,8 +7,10 @@
 #include "davaddress.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -148,6 +150,19 @@ QList<QSslCertificate> readCertificates(const QString &path)
 
 } // namespace
 
+QString DavConnection::certificateFileProblem(const QString &caFile)
+{
+    const QFileInfo file(caFile);
+    if (!file.isFile() || !file.isReadable())
+        return QStringLiteral("Het certificaatbestand '%1' bestaat niet of kan niet worden "
+                              "gelezen.")
+            .arg(QDir::toNativeSeparators(caFile));
+    if (readCertificates(caFile).isEmpty())
+        return QStringLiteral("Het certificaatbestand '%1' bevat geen leesbaar certificaat.")
+            .arg(QDir::toNativeSeparators(caFile));
+    return {};
+}
+
 qint64 DavConnection::retryAfterSeconds(const QByteArray &value, const QByteArray &serverNow)
 {
     const QByteArray text = value.trimmed();
@@ -178,9 +193,7 @@ DavConnection::DavConnection(const QUrl &server, const QString &user, const QStr
     if (!caFile.isEmpty()) {
         const QList<QSslCertificate> certificates = readCertificates(caFile);
         if (certificates.isEmpty())
-            m_caProblem = QStringLiteral("Het certificaatbestand '%1' bevat geen leesbaar "
-                                         "certificaat.")
-                              .arg(caFile);
+            m_caProblem = certificateFileProblem(caFile);
         // Added to the system's authorities, never in their place: the chosen file trusts one
         // more server, it does not stop trusting the others.
         m_ssl.addCaCertificates(certificates);
@@ -375,8 +388,8 @@ HttpAnswer DavConnection::sendOnce(const QByteArray &method, const QUrl &url,
             reasons.append(QStringLiteral("de beveiligde verbinding kwam niet tot stand"));
         return failure(Status::Certificate,
                        QStringLiteral("De verbinding met %1 is gestopt: %2. Vertrouw je deze "
-                                      "server, kies dan zijn certificaat bij de instellingen van "
-                                      "de synchronisatie.")
+                                      "server, kies dan zijn certificaat bij Certificaat in "
+                                      "\"Agenda synchroniseren...\" (of met --certificaat).")
                            .arg(server, reasons.join(QStringLiteral("; "))));
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

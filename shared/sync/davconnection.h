@@ -68,6 +68,10 @@ public:
 
     const QUrl &server() const { return m_server; }
 
+    // Why the file at `caFile` cannot be the certificate to trust, in Dutch; empty when it
+    // holds one. The file is only read.
+    static QString certificateFileProblem(const QString &caFile);
+
     // The whole time one request may take, answer included (tests make it short).
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     // Reading stops, and the request fails with TooLarge, as soon as an answer is announced or

@@ -13,27 +13,14 @@ namespace Core::Sync {
 
 namespace {
 
-const QString NoKeyringMessage =
-    QStringLiteral("Er is geen sleutelbos bereikbaar om je wachtwoord in te bewaren. Je "
-                   "wachtwoord wordt bij elke start gevraagd en alleen in het geheugen gehouden.");
-
-// QtKeychain names a missing keyring OtherError, with the text of the layer that failed: no
-// session bus, no Secret Service on it, or no login keyring in it.
-bool meansNoKeyring(const QString &text)
-{
-    static const char *const signs[] = {
-        "org.freedesktop.secrets",    // "... was not provided by any .service files"
-        "Could not connect",          // no session bus at the address
-        "autolaunch",                 // "Cannot autolaunch D-Bus without X11 $DISPLAY"
-        "Object does not exist",      // no login collection
-        "org.freedesktop.DBus.Error", // the bus itself failed: no reply, no such service...
-    };
-    for (const char *sign : signs) {
-        if (text.contains(QLatin1String(sign), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
+// Said in Dutch whatever the layer under it said: QtKeychain passes on the English of the bus,
+// of the Secret Service or of the library that starts a bus (a missing "dbus-launch", say), and
+// none of that tells the user more than this.
+const QString NoKeyringMessage = QStringLiteral("Er is geen sleutelbos bereikbaar; je wachtwoord "
+                                                "wordt onthouden tot Planwacht stopt.");
+const QString RefusedMessage = QStringLiteral("De sleutelbos geeft geen toegang (je hebt het "
+                                              "geweigerd); je wachtwoord wordt onthouden tot "
+                                              "Planwacht stopt.");
 
 struct Finished
 {
@@ -100,24 +87,18 @@ PasswordStore::Answer KeychainPasswordStore::run(Kind kind, const QString &accou
         return {Result::NotFound,
                 {},
                 QStringLiteral("De sleutelbos heeft geen wachtwoord voor deze server.")};
+    case QKeychain::AccessDeniedByUser:
+        return {Result::Failed, {}, RefusedMessage};
+    // No session bus, no "dbus-launch" to start one, no Secret Service on the bus, a keyring
+    // without its login collection, or one that stays locked: none to keep the password in.
     case QKeychain::NoBackendAvailable:
     case QKeychain::NotImplemented:
-        return {Result::NoKeyring, {}, NoKeyringMessage};
     case QKeychain::AccessDenied:
-    case QKeychain::AccessDeniedByUser:
-        return {Result::Failed,
-                {},
-                QStringLiteral("De sleutelbos geeft geen toegang: hij is vergrendeld of je hebt "
-                               "het geweigerd.")};
     case QKeychain::OtherError:
     case QKeychain::CouldNotDeleteEntry:
         break;
     }
-    if (meansNoKeyring(finished.errorText))
-        return {Result::NoKeyring, {}, NoKeyringMessage};
-    return {Result::Failed,
-            {},
-            QStringLiteral("De sleutelbos gaf een fout: %1").arg(finished.errorText)};
+    return {Result::NoKeyring, {}, NoKeyringMessage};
 }
 
 PasswordStore::Answer KeychainPasswordStore::store(const QString &account, const QString &password)

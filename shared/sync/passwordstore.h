@@ -15,8 +15,9 @@ public:
     enum class Result {
         Ok,
         NotFound,  // nothing kept for this account
-        NoKeyring, // no keyring can be reached: ask for the password each run, keep it in memory
-        Failed,    // the keyring is there but refused (locked, or the user said no)
+        NoKeyring, // no keyring can be reached (no bus, no Secret Service, locked, a failure):
+                   // ask for the password each run, keep it in memory
+        Failed,    // the keyring is there but the user refused it
     };
     struct Answer
     {

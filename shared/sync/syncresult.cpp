@@ -46,11 +46,8 @@ QString statusLine(const SyncResult &r)
     switch (r.kind) {
     case SyncResult::Kind::Done:
         if (r.held.count > 0)
-            return QStringLiteral("Gesynchroniseerd om %1: %2; %3 op je keuze")
-                .arg(time(r.at), countsText(r),
-                     r.held.count == 1
-                         ? QStringLiteral("1 verwijdering wacht")
-                         : QStringLiteral("%1 verwijderingen wachten").arg(number(r.held.count)));
+            return QStringLiteral("Gesynchroniseerd om %1: %2; %3")
+                .arg(time(r.at), countsText(r), waitingText(r.held.count));
         return QStringLiteral("Gesynchroniseerd om %1: %2").arg(time(r.at), countsText(r));
     case SyncResult::Kind::Preview:
         return QStringLiteral("Eerste synchronisatie nog niet gedaan");
@@ -61,6 +58,12 @@ QString statusLine(const SyncResult &r)
         break;
     }
     return QStringLiteral("Synchronisatie mislukt om %1: %2").arg(time(r.at), r.message);
+}
+
+QString waitingText(int held)
+{
+    return held == 1 ? QStringLiteral("1 verwijdering wacht op je keuze")
+                     : QStringLiteral("%1 verwijderingen wachten op je keuze").arg(number(held));
 }
 
 QString heldText(const SyncResult &r)

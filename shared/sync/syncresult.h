@@ -72,6 +72,9 @@ struct SyncResult
         QStringList names;   // some of them, as the summary names a record
     };
     Held held;
+    // NoPassword: why no keyring could be asked (or why it refused), as its store says it in
+    // Dutch; empty when it could be asked and holds none.
+    QString keyring;
 
     bool succeeded() const { return kind == Kind::Done || kind == Kind::Preview; }
     int nieuw() const { return addedHere + addedThere; }
@@ -84,6 +87,9 @@ QString countsText(const SyncResult &result);
 // The line the tray tip and the dialog show: "Gesynchroniseerd om 14:05: 2 nieuw, 1 gewijzigd,
 // 0 verwijderd", or "Synchronisatie mislukt om 14:05: " and why.
 QString statusLine(const SyncResult &result);
+// Deletes the guard holds back, as the status says they wait: "7 verwijderingen wachten op je
+// keuze".
+QString waitingText(int held);
 // The whole summary: the status line, what came and went both ways, what was kept twice or came
 // back, what was left on the server, and what waits for the next sync.
 QString summaryText(const SyncResult &result);

@@ -76,10 +76,8 @@ Check SyncService::configure(const Settings::SyncSettings &settings)
     if (const Check stored = Settings::setSyncSettings(m_folder, settings); !stored.ok)
         return stored;
     if (settings.account() != before) {
-        SyncResult notYet;
-        notYet.kind = SyncResult::Kind::Preview;
-        Settings::setSyncStatus(m_folder, statusLine(notYet));
-        Q_EMIT statusChanged(statusLine(notYet));
+        SyncStatus::awaitingFirstSync().write(m_folder);
+        Q_EMIT statusChanged();
     }
     reload();
     return {};
@@ -119,9 +117,17 @@ void SyncService::whenStartedUp(int timeoutMs, std::function<void()> then)
     });
 }
 
-QString SyncService::status() const
+SyncStatus SyncService::status() const
 {
-    return Settings::syncStatus(m_folder);
+    return SyncStatus::read(m_folder);
+}
+
+void SyncService::reportOpened()
+{
+    SyncStatus status = SyncStatus::read(m_folder);
+    status.opened();
+    status.write(m_folder);
+    Q_EMIT statusChanged();
 }
 
 QList<FileStamp::Stamp> SyncService::stamps() const
@@ -143,12 +149,9 @@ QString SyncService::password(const Settings::SyncSettings &settings,
     answer = m_keyring.read(key);
     if (answer.ok())
         return answer.password;
+    m_keyringSaidNo = answer.result != PasswordStore::Result::NotFound;
     why = answer;
     why.password.clear();
-    if (answer.result == PasswordStore::Result::NotFound ||
-        answer.result == PasswordStore::Result::NoKeyring)
-        why.message = QStringLiteral("er is geen wachtwoord bekend; voer het in bij Opties, "
-                                     "\"Agenda synchroniseren...\"");
     return {};
 }
 
@@ -204,7 +207,10 @@ void SyncService::begin(const Request &asked)
             result.kind = SyncResult::Kind::NoPassword;
             result.at = now;
             result.calendar = settings.calendarName;
-            result.message = why.message;
+            result.message = QStringLiteral("er is geen wachtwoord bekend; voer het in bij "
+                                            "Opties, \"Agenda synchroniseren...\"");
+            if (why.result != PasswordStore::Result::NotFound)
+                result.keyring = why.message;
         } else {
             CalDavClient client(accountOf(settings, secret));
             SyncEngine::Options options{now, zone, request.kind == Kind::Preview};
@@ -227,10 +233,13 @@ void SyncService::ended(const SyncResult &result, const Request &request,
     m_leftBySync = result.filesLeft.isEmpty() ? left : result.filesLeft;
     settle(m_tryingKey, std::exchange(m_trying, {}), result.succeeded(),
            result.failure == Status::Unauthorised);
-    // Another program's sync of this folder says what it did itself.
+    // Another program's sync of this folder says what it did itself. What a sync the user
+    // started did, its box shows; the status keeps it for the report.
     if (request.kind == Kind::Sync && result.kind != SyncResult::Kind::Busy) {
-        Settings::setSyncStatus(m_folder, statusLine(result));
-        Q_EMIT statusChanged(statusLine(result));
+        SyncStatus status = SyncStatus::read(m_folder);
+        status.take(result, request.userAsked);
+        status.write(m_folder);
+        Q_EMIT statusChanged();
     }
     Q_EMIT finished(result, request.userAsked);
     if (m_startUpPending) {
@@ -254,6 +263,12 @@ void SyncService::ended(const SyncResult &result, const Request &request,
 void SyncService::setPassword(const Settings::SyncSettings &settings, const QString &password)
 {
     m_untried.insert(passwordKey(settings), password);
+    // The status no longer waits for one; what the server says of it, the next run tells.
+    if (SyncStatus status = SyncStatus::read(m_folder); status.noPassword) {
+        status.noPassword = false;
+        status.write(m_folder);
+        Q_EMIT statusChanged();
+    }
 }
 
 // A typed password after a run or discovery that tried it: the server took it, refused it, or
@@ -279,7 +294,9 @@ void SyncService::keep(const QString &key, const QString &password)
     post([this, key, password] {
         PasswordStore::Answer answer = m_keyring.store(key, password);
         answer.password.clear();
-        if (answer.result == PasswordStore::Result::Failed)
+        // Said once: a keyring the run could not ask was named in the box that asked for the
+        // password.
+        if (!answer.ok() && !std::exchange(m_keyringSaidNo, true))
             QMetaObject::invokeMethod(
                 this, [this, answer] { Q_EMIT passwordRefused(answer); }, Qt::QueuedConnection);
     });

@@ -11,6 +11,7 @@
 #include "settings.h"
 #include "syncengine.h"
 #include "syncresult.h"
+#include "syncstatus.h"
 
 #include <QHash>
 #include <QObject>
@@ -43,8 +44,8 @@ public:
     // Reads the settings again and aims the timer: every N minutes while the sync is on.
     void reload();
     // Stores the settings the user chose and aims the timer. Another user, server or calendar
-    // than the stored one is another account: the old one's status line is not shown for it,
-    // which has not synced yet. A file that cannot be written stays as it was, and the check's
+    // than the stored one is another account: the old one's status is not shown for it, which
+    // has not synced yet. A file that cannot be written stays as it was, and the check's
     // message says so.
     Check configure(const Settings::SyncSettings &settings);
     // At the program's start: a sync now when the sync is on.
@@ -68,7 +69,8 @@ public:
     // A password the user typed: the runs and discoveries that come take it at once, from this
     // run's memory. Only once the server took it (one of them succeeded with it) does it go to
     // the keyring too, where one can be reached; a keyring that refuses it is told by
-    // passwordRefused(). A server that refuses it (401) makes it forgotten again.
+    // passwordRefused(), unless a run's box told already that none could be asked. A server
+    // that refuses it (401) makes it forgotten again.
     void setPassword(const Settings::SyncSettings &settings, const QString &password);
     // Asks, in the worker, whether a password is kept for the account: passwordChecked() tells.
     void checkPassword(const Settings::SyncSettings &settings);
@@ -80,7 +82,10 @@ public:
     void switchOff();
 
     bool isRunning() const { return m_running; }
-    QString status() const;
+    // What the user is told of the sync: the last runs' status, kept across restarts.
+    SyncStatus status() const;
+    // The user opened the report: what it named is no longer news.
+    void reportOpened();
 
 Q_SIGNALS:
     // A run begins: a first sync's count (`preview`) or a sync, with what it does with the
@@ -88,7 +93,8 @@ Q_SIGNALS:
     void started(bool preview, Core::Sync::SyncEngine::MassDelete here,
                  Core::Sync::SyncEngine::MassDelete there);
     void finished(const Core::Sync::SyncResult &result, bool userAsked);
-    void statusChanged(const QString &status);
+    // status() changed: a run ended, another account was chosen, or the report was opened.
+    void statusChanged();
     void passwordChecked(const Core::Sync::PasswordStore::Answer &answer);
     void passwordRefused(const Core::Sync::PasswordStore::Answer &answer);
     void discovered(const Core::Sync::Discovery &discovery);
@@ -116,6 +122,9 @@ private:
     PasswordStore &m_keyring;
     // Where no keyring is reachable: for this run only; read by the const password lookup.
     mutable MemoryPasswordStore m_memory;
+    // The keyring could not be asked, or refused, when a run looked for the password: the box
+    // that asked for it said so, and a refused store is no news. Worker thread only.
+    mutable bool m_keyringSaidNo = false;
     // Passwords the user typed that no server has taken yet, by key: tried before any other,
     // never in the keyring. Read and written in this thread only; a run gets its copy.
     QHash<QString, QString> m_untried;

@@ -3,6 +3,7 @@
 
 #include "errors.h"
 #include "messages.h"
+#include "typeahead.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -33,6 +34,7 @@ Application::Application(int &argc, char **argv, const QString &title)
 {
     g_title = title;
     installDutch(this);
+    keepTypeAhead();
 }
 
 Application::~Application() = default;

@@ -5,6 +5,7 @@ Set E2E_SCREENSHOTS to a folder to keep a screenshot of the entry dialog.
 """
 
 import os
+import signal
 import unittest
 from pathlib import Path
 
@@ -66,6 +67,35 @@ class EditorsTest(unittest.TestCase):
                    message="Planwacht.dat to hold the new appointment in date order")
         self.assertTrue(program.running, program.output())
 
+    def test_keys_typed_before_the_entry_dialog_has_the_keyboard_reach_it(self):
+        """A quick typist's Ctrl+N and the appointment after it: the keys come while the
+        dialog is up but the window manager has not yet given it the keyboard (here: held still
+        until all are typed), and none is lost."""
+        self.desk.write_lines(APPOINTMENTS, POSITION + EARLIER + LATER)
+        program = self.desk.start("Planwacht", faketime="2004-03-07 09:44:58")
+        window = self.desk.wait_for_window(name="Planwacht", pid=program.pid,
+                                           accept=lambda w: w.geometry().width > 100)
+        window.focus()
+        window_manager = self.desk.window_manager.pid
+        os.kill(window_manager, signal.SIGSTOP)
+        try:
+            self.desk.key("ctrl+n")
+            # Planwacht shows the dialog; the window manager has yet to map it and focus it.
+            wait_until(lambda: self.desk.run(["xdotool", "search", "--name",
+                                              "^Afspraak invoeren$"], check=False).strip(),
+                       message="the entry dialog's window")
+            for keys in ("08032004", "Tab", "1000", "Tab", "0945", "Tab", "Tandarts", "Return"):
+                if keys in ("Tab", "Return"):
+                    self.desk.key(keys, delay_ms=10)
+                else:
+                    self.desk.type(keys, delay_ms=10)
+        finally:
+            os.kill(window_manager, signal.SIGCONT)
+
+        expected = POSITION + EARLIER + ["08-03-2004", "09:45", "10:00", "Tandarts", "0"] + LATER
+        wait_until(lambda: self.desk.read_lines(APPOINTMENTS) == expected,
+                   message="Planwacht.dat to hold the appointment typed ahead")
+        self.assertTrue(program.running, program.output())
 
 if __name__ == "__main__":
     harness.main()

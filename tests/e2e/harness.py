@@ -615,6 +615,7 @@ class Desktop:
         self.bin_dir = Path(bin_dir).resolve()
         self.size = (width, height, depth)
         self.with_window_manager = window_manager
+        self.window_manager: Optional[Program] = None  # jwm, once started
         self.keep_files = keep_files or bool(os.environ.get("E2E_KEEP_FILES"))
         self.token = uuid.uuid4().hex
         self.display: Optional[str] = None
@@ -703,7 +704,7 @@ class Desktop:
         if self.with_window_manager:
             config = self.root_dir / "jwmrc"
             config.write_text(JWM_CONFIG)
-            self.start_command(["jwm", "-f", str(config)], name="jwm")
+            self.window_manager = self.start_command(["jwm", "-f", str(config)], name="jwm")
             wait_until(lambda: self._x.cardinals(self._x.root, "_NET_SUPPORTING_WM_CHECK"),
                        message="the window manager")
 
@@ -788,7 +789,8 @@ class Desktop:
         })
         if extra:
             env.update(extra)
-        return env
+        # A value of None takes the variable away.
+        return {key: value for key, value in env.items() if value is not None}
 
     def start(self, program: str, *args: str, faketime: Optional[str] = None,
               speed: Optional[float] = None, env: Optional[dict] = None,

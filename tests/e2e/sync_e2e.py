@@ -74,6 +74,15 @@ class SyncDesk:
         time.sleep(0.3)
         self.desk.key(key)
 
+    def looked(self):
+        """When the sync last looked, as its status in Planwacht.ini says (or its line)."""
+        lines = self.desk.path("Planwacht.ini").read_text().splitlines()
+        for key in ("StatusLooked=", "Status="):
+            for line in lines:
+                if line.startswith(key):
+                    return line
+        return None
+
     def assert_in_no_file(self, *secrets):
         for path in list(self.desk.folder.rglob("*")) + list(self.desk.home.rglob("*")):
             if path.is_file():
@@ -183,6 +192,10 @@ class SyncTest(SyncDesk, unittest.TestCase):
         self.assertIn(PASSWORD, read.stdout, read.stderr)
 
     def test_without_a_keyring_the_password_is_asked_once_a_run_and_kept_in_memory_only(self):
+        """A start at logon without a keyring shows one box, the password's, which says in
+        Dutch why it asks; the sync it lets go on shows none of its own, nor does the keyring
+        that cannot keep the password. Without a session bus at its address, and without one
+        at all and no dbus-launch to start one."""
         first = subprocess.run(
             [str(self.desk.path("Planwacht")), "--synchroniseer", "--server", self.server["url"],
              "--gebruiker", "anna", "--wachtwoord-stdin"],
@@ -190,32 +203,45 @@ class SyncTest(SyncDesk, unittest.TestCase):
             cwd=self.desk.folder, timeout=60)
         self.assertEqual(first.returncode, 0, first.stderr)
         self.assertIn("geen sleutelbos", first.stdout + first.stderr)
-        self.phone("add", "phone-kapper", "Kapper", "20270125T090000Z")
+        no_programs = self.desk.root_dir / "no-programs"
+        no_programs.mkdir()
+        keyrings = [
+            ("geen-bus", {}),
+            ("geen-dbus-launch", {"DBUS_SESSION_BUS_ADDRESS": None, "PATH": str(no_programs)}),
+        ]
+        for name, env in keyrings:
+            with self.subTest(name):
+                summary = f"Telefoon {name}"
+                self.phone("add", f"phone-{name}", summary, "20270125T090000Z")
+                looked = self.looked()
+                program = self.desk.start("Planwacht", env=env)
+                try:
+                    window = self.main_window(program)
+                    question = self.box(program, name="Wachtwoord")
+                    self.screenshot(f"sync-wachtwoord-{name}")
+                    time.sleep(1)  # keys sent before the box has taken the keyboard are lost
+                    question.type(PASSWORD)
+                    question.key("Return")
+                    wait_until(lambda: summary in self.desk.read_lines("Planwacht.dat"),
+                               message="the phone's appointment in Planwacht.dat")
+                    wait_until(lambda: self.looked() != looked, message="the sync's end in its status")
+                    time.sleep(3)  # a box would come at the run's end, or when the keyring refused
+                    boxes = [w for w in self.desk.windows(pid=program.pid)
+                             if w.id != window.id and w.geometry().width > 100
+                             and w.geometry().height > 60]
+                    self.assertEqual(boxes, [], [w.name for w in boxes])
 
-        # The sync at start has no password: it asks once, and syncs with the answer.
-        program = self.desk.start("Planwacht")
-        window = self.main_window(program)
-        question = self.box(program, name="Wachtwoord")
-        self.screenshot("sync-wachtwoord")
-        time.sleep(1)  # keys sent before the box has taken the keyboard are lost
-        question.type(PASSWORD)
-        question.key("Return")
-        summary = self.box(program, other_than=(window.id,))
-        self.assertIn("1 nieuw", summary.copy())
-        summary.key("Return")
-        summary.wait_gone()
-        self.assertIn("Kapper", self.desk.read_lines("Planwacht.dat"))
-
-        # Kept for the rest of the run: "Nu synchroniseren" asks nothing.
-        self.phone("add", "phone-lunch", "Lunch", "20270126T110000Z")
-        self.options_item(window, "n")
-        summary = self.box(program, other_than=(window.id,))
-        self.assertIn("1 nieuw", summary.copy())
-        summary.key("Return")
-        self.assertIn("Lunch", self.desk.read_lines("Planwacht.dat"))
-        for path in list(self.desk.folder.rglob("*")) + list(self.desk.home.rglob("*")):
-            if path.is_file():
-                self.assertNotIn(PASSWORD.encode(), path.read_bytes(), path)
+                    # Kept for the rest of the run: "Nu synchroniseren" asks nothing.
+                    self.phone("add", f"phone-{name}-lunch", f"Lunch {name}", "20270126T110000Z")
+                    self.options_item(window, "n")
+                    box = self.box(program, other_than=(window.id,))
+                    self.assertIn("1 nieuw", box.copy())
+                    box.key("Return")
+                    box.wait_gone()
+                    self.assertIn(f"Lunch {name}", self.desk.read_lines("Planwacht.dat"))
+                finally:
+                    program.stop()
+        self.assert_in_no_file(PASSWORD)
 
 
 class AccountTest(SyncDesk, unittest.TestCase):

@@ -3,6 +3,11 @@
 #include "ICalendarOptions.h"
 #include "planwachtfixture.h"
 
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+
 
 namespace {
 
@@ -84,4 +89,30 @@ TEST_F(ICalendarMenu, AFileThatIsNoCalendarChangesNothingAndSaysWhy)
     EXPECT_TRUE(messages.at(0).contains("kapot.ics"));
     EXPECT_TRUE(messages.at(1).contains("bestaat-niet.ics"));
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// Without a documents folder in the home folder, both file dialogs start in the home folder, and
+// the import's file name field is empty (not "Documents", a folder that is not there).
+TEST_F(ICalendarMenu, TheFileDialogsStartWithoutAFolderThatIsNotThere)
+{
+    start();
+    ASSERT_FALSE(QFileInfo::exists(QDir::home().filePath(QStringLiteral("Documents"))));
+    for (const char *item : {"ImporteerICalendar_Mnu", "ExporteerICalendar_Mnu"}) {
+        SCOPED_TRACE(item);
+        QString folder;
+        QString name;
+        QTimer::singleShot(0, form, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            folder = dialog->directory().absolutePath();
+            if (auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name = field->text();
+            dialog->reject();
+        });
+        form->findChild<QAction *>(QLatin1String(item))->trigger();
+        EXPECT_EQ(folder, QDir::homePath());
+        EXPECT_EQ(name, QLatin1String(item) == QLatin1String("ExporteerICalendar_Mnu")
+                            ? QStringLiteral("Planwacht.ics")
+                            : QString());
+    }
 }

@@ -113,7 +113,7 @@ protected:
     {
         programInstance.reset();
         programInstance = std::make_unique<PlanwachtProgram>(PlanwachtEnvironment{
-            &clock, dir.path(), dir.path(), parameters, belmelderWait, &passwords});
+            &clock, dir.path(), dir.path(), parameters, belmelderWait, keyring});
         form = &programInstance->PlanwachtForm;
         form->startUp();
         // The program does these as soon as the window is up.
@@ -144,6 +144,7 @@ protected:
     QTemporaryDir dir;
     SetClock clock;
     Core::Sync::MemoryPasswordStore passwords;
+    Core::Sync::PasswordStore *keyring = &passwords; // the desktop's keyring, as the sync sees it
     RecordingLauncher launcher;
     bool trayAvailable = true;
     int belmelderWait = 10000;

@@ -226,10 +226,11 @@ TEST_F(PlanwachtWindow, MenusHoldTheirItemsInOrderWithShortcuts)
               QStringList({"&Planwacht instellen", "&Positie Ctrl+P", "&Geluid bij alarm", "-",
                            "Start Planwacht&Backup Ctrl+S", "&Herlaad alle lijsten Ctrl+R", "-",
                            "&Exporteren naar iCalendar...", "&Importeren uit iCalendar...", "-",
-                           "Agenda &synchroniseren...", "&Nu synchroniseren"}));
+                           "Agenda &synchroniseren...", "&Nu synchroniseren",
+                           "&Laatste synchronisatie..."}));
     EXPECT_EQ(items(child<QMenu>("Icon_PopupMenu")),
               QStringList({"Planwacht...", "-", "Minimaliseer venster", "-", "Nu synchroniseren",
-                           "Planwacht instellen", "-", "Afsluiten"}));
+                           "Laatste synchronisatie...", "Planwacht instellen", "-", "Afsluiten"}));
 }
 
 TEST_F(PlanwachtWindow, ShortcutsWorkOnTheWindow)

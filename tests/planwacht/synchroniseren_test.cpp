@@ -1,11 +1,14 @@
-// "Agenda synchroniseren" and the sync's boxes: another account in the dialog, and the question
-// about the deletes the guard held back. The server is an address where nothing listens.
+// "Agenda synchroniseren" and the sync's boxes: another account in the dialog, the question about
+// the deletes the guard held back, the tip and the report of "Laatste synchronisatie...", and a
+// start without a keyring. The server is an address where nothing listens.
 #include "SyncOptions.h"
 #include "SynchroniserenFrm.h"
 #include "planwachtfixture.h"
 #include "settings.h"
 #include "syncengine.h"
+#include "synclock.h"
 #include "syncsetup.h"
+#include "syncstatus.h"
 
 #include <QAction>
 #include <QLabel>
@@ -36,7 +39,12 @@ protected:
         passwords.store(passwordKey(anna), QStringLiteral("annapw"));
         start();
         idle(); // the sync at start, which finds no server
-        Settings::setSyncStatus(dir.path(), AnnasLine);
+        SyncStatus annas;
+        SyncResult result;
+        result.at = QDateTime(QDate(2004, 3, 7), QTime(8, 15));
+        result.addedHere = 2;
+        annas.take(result, false);
+        ASSERT_TRUE(annas.write(dir.path()));
         QObject::connect(&sync(), &SyncService::started, [this](bool preview, MassDelete here,
                                                                 MassDelete there) {
             runs.append({preview, here, there});
@@ -75,7 +83,7 @@ protected:
         }
     };
     static inline const QString AnnasLine =
-        QStringLiteral("Gesynchroniseerd om 08:15: 2 nieuw, 0 gewijzigd, 0 verwijderd");
+        QStringLiteral("Bijgewerkt om 08:15: 2 nieuw van de server");
     Settings::SyncSettings anna;
     QList<Run> runs;
 };
@@ -112,7 +120,7 @@ TEST_F(SyncDialog, AnotherUserNameStaysOnAndAwaitsItsFirstSyncWhateverTheBoxesGe
     EXPECT_TRUE(stored.awaitingFirstSync);
     EXPECT_EQ(stored.user, QStringLiteral("carla"));
     const QString notYet = QStringLiteral("Eerste synchronisatie nog niet gedaan");
-    EXPECT_EQ(sync().status(), notYet);
+    EXPECT_EQ(sync().status().line(), notYet);
     EXPECT_EQ(tip(), notYet);
     EXPECT_EQ(runs, QList<Run>({{true, MassDelete::Hold, MassDelete::Hold}}));
 
@@ -144,8 +152,9 @@ TEST_F(SyncDialog, APasswordTypedInTheDialogIsTriedAtOnceAndKeptOnlyOnceTheServe
     idle();
     EXPECT_EQ(runs, QList<Run>({{false, MassDelete::Hold, MassDelete::Hold}}));
     EXPECT_EQ(passwords.read(passwordKey(anna)).password, QStringLiteral("annapw"));
-    EXPECT_EQ(Settings::syncStatus(dir.path()).left(26),
-              QStringLiteral("Synchronisatie mislukt om "));
+    const QString report = sync().status().report();
+    EXPECT_TRUE(report.contains(QStringLiteral("Op 07-03-2004 om 09:05 mislukt: ")))
+        << report.toStdString();
     EXPECT_FALSE(Settings::syncSettings(dir.path()).awaitingFirstSync);
 }
 
@@ -233,4 +242,136 @@ TEST_F(SyncDialog, HeldDeletesOfASyncInTheBackgroundAskNothing)
     Q_EMIT sync().finished(result, false);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(runs.isEmpty());
+}
+
+// A conflict the sync met in the background stays in the tip, also across a restart, until the
+// report has been opened, from Opties or from the tray's menu; the report names the appointments.
+TEST_F(SyncDialog, TheTipNamesAConflictUntilLaatsteSynchronisatieIsOpened)
+{
+    SyncResult conflict;
+    conflict.at = QDateTime(QDate(2004, 3, 7), QTime(8, 40));
+    conflict.addedHere = 1;
+    conflict.addedThere = 1;
+    conflict.conflicts = {QStringLiteral("08-03-2004 Yoga"), QStringLiteral("09-03-2004 Pilates")};
+    SyncResult followUp;
+    followUp.at = QDateTime(QDate(2004, 3, 7), QTime(8, 42));
+    // Another program's sync holds the folder: the sync at each start says nothing of its own.
+    const auto lock = SyncLock::tryTake(dir.path());
+    ASSERT_NE(lock, nullptr);
+    for (const char *item : {"LaatsteSynchronisatie_Mnu", "LaatsteSynchronisatie2_Mnu"}) {
+        SCOPED_TRACE(item);
+        SyncStatus status = sync().status();
+        status.take(conflict, false);
+        status.take(followUp, false);
+        ASSERT_TRUE(status.write(dir.path()));
+        start(); // a restart, which has only the settings file to go on
+        idle();
+        const QString named =
+            QStringLiteral("2 afspraken: beide versies bewaard - zie Laatste synchronisatie");
+        EXPECT_EQ(tip(), named);
+        QTimer::singleShot(0, &dialog(), [this] {
+            EXPECT_TRUE(dialog().Status_Lbl->text().endsWith(
+                u"\n2 afspraken in beide versies bewaard - zie Laatste synchronisatie"))
+                << dialog().Status_Lbl->text().toStdString();
+            dialog().Annuleren_BtnClick();
+        });
+        dialog().showDialog();
+
+        QAction *report = form->findChild<QAction *>(QLatin1String(item));
+        ASSERT_NE(report, nullptr);
+        EXPECT_EQ(report->text().remove(u'&'), QStringLiteral("Laatste synchronisatie..."));
+        messages.clear();
+        report->trigger();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("Op beide plaatsen gewijzigd, beide "
+                                                        "versies bewaard: 2\n    08-03-2004 Yoga\n"
+                                                        "    09-03-2004 Pilates")))
+            << messages[0].toStdString();
+        EXPECT_EQ(tip(), QStringLiteral("Bijgewerkt om 08:42; om 08:40: 2 nieuw"));
+        start();
+        idle();
+        EXPECT_FALSE(tip().contains(QStringLiteral("beide versies"))) << tip().toStdString();
+    }
+}
+
+// A failure's reason is one sentence: the box of a sync the user started ends it once.
+TEST_F(SyncDialog, AFailuresBoxEndsItsSentenceOnce)
+{
+    SyncResult gone;
+    gone.kind = SyncResult::Kind::Failed;
+    gone.failure = Status::NotFound;
+    gone.at = QDateTime(QDate(2004, 3, 7), QTime(9, 5));
+    gone.message = QStringLiteral("De agenda 'Werk' bestaat niet (meer) op de server "
+                                  "127.0.0.1:39883.");
+    messages.clear();
+    Q_EMIT sync().finished(gone, true);
+    EXPECT_EQ(messages, QStringList(QStringLiteral("Synchronisatie mislukt om 09:05: De agenda "
+                                                   "'Werk' bestaat niet (meer) op de server "
+                                                   "127.0.0.1:39883.")));
+}
+
+// The tray shows 63 characters: a longer tip is cut after a whole word, and says so with "…".
+TEST_F(SyncDialog, ALongTipIsCutAfterAWholeWordWithAnEllipsis)
+{
+    auto *tray = form->findChild<TTrayIcon *>();
+    tray->setTip(QStringLiteral("Synchronisatie mislukt om 05:46: De server 127.0.0.1:42585 "
+                                "weigert de verbinding"));
+    EXPECT_EQ(tray->tip(), QString::fromUtf8("Synchronisatie mislukt om 05:46: De server "
+                                             "127.0.0.1:42585…"));
+}
+
+namespace {
+
+// The desktop's keyring where none can be reached: nothing is read or kept.
+struct UnreachableKeyring : PasswordStore
+{
+    Answer answer() const
+    {
+        return {Result::NoKeyring, {}, QStringLiteral("Er is geen sleutelbos bereikbaar; je "
+                                                      "wachtwoord wordt onthouden tot Planwacht "
+                                                      "stopt.")};
+    }
+    Answer store(const QString &, const QString &) override { return answer(); }
+    Answer read(const QString &) override { return answer(); }
+    Answer forget(const QString &) override { return answer(); }
+};
+
+} // namespace
+
+// A start at logon without a keyring: one box, in Dutch, that asks for the password and says in
+// the same words why it must; the sync it lets go on is the one nobody asked for, which shows no
+// box of its own (here it finds no server).
+TEST_F(PlanwachtFixture, AStartWithoutAKeyringShowsOneBoxInDutch)
+{
+    Settings::SyncSettings anna;
+    anna.enabled = true;
+    anna.server = QStringLiteral("http://127.0.0.1:1/anna/werk/");
+    anna.user = QStringLiteral("anna");
+    anna.calendar = QStringLiteral("/anna/werk/");
+    anna.calendarName = QStringLiteral("Werk");
+    ASSERT_TRUE(Settings::setSyncSettings(dir.path(), anna).ok);
+    Settings::setSyncMemory(dir.path(), {anna.account(), {}, {}});
+    UnreachableKeyring unreachable;
+    keyring = &unreachable;
+    QList<Ui::MessageRequest> asked;
+    Ui::Messages::setHook([&asked](const Ui::MessageRequest &request) {
+        asked.append(request);
+        return QVariant(QStringLiteral("annapw"));
+    });
+    start();
+    SyncService &sync = programInstance->sync;
+    // The sync at start asks; the one with the password fails, and then the sync rests.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.status().failed.isValid(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.isRunning(); }, 30000));
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].kind, Ui::MessageRequest::Password);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Er is geen wachtwoord bekend.\nEr is geen sleutelbos "
+                                            "bereikbaar; je wachtwoord wordt onthouden tot "
+                                            "Planwacht stopt.\nWachtwoord van anna op "
+                                            "http://127.0.0.1:1/anna/werk/:"));
+    EXPECT_EQ(sync.status().tip(TTrayIcon::MaxTipLength),
+              QStringLiteral("Synchronisatie mislukt om 09:05 - zie Laatste synchronisatie"));
 }

@@ -2,6 +2,8 @@
 // choices for the deletes the sync's guard holds back.
 #include "commandline.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using Core::CommandLine;
@@ -35,6 +37,12 @@ TEST(CommandLine, TheSyncsChoicesForHeldDeletesComeOneASideInAnyOrder)
          Action::Sync, Held::Restore, Held::Delete},
         {"--synchroniseer --server https://a.nl/ --hier-verwijderen --gebruiker anna",
          Action::Sync, Held::Delete, Held::Keep},
+        {"--synchroniseer --certificaat server.pem --terughalen", Action::Sync, Held::Keep,
+         Held::Restore},
+        // An option that takes a value without one, or given twice: no command.
+        {"--synchroniseer --certificaat", Action::Usage, {}, {}},
+        {"--synchroniseer --certificaat a.pem --certificaat b.pem", Action::Usage, {}, {}},
+        {"--synchroniseer --server https://a.nl/ --server https://b.nl/", Action::Usage, {}, {}},
         // Two answers for one side, or one twice: no command.
         {"--synchroniseer --opnieuw-sturen --hier-verwijderen", Action::Usage, {}, {}},
         {"--synchroniseer --terughalen --op-server-verwijderen", Action::Usage, {}, {}},
@@ -67,4 +75,24 @@ TEST(CommandLine, HelpAndTheLineUnderTheGuardsQuestionNameTheOptionsOfEachSide)
                                             QStringLiteral("Nu niets doen")}),
               QStringLiteral("Kies met --terughalen (terughalen van de server) of "
                              "--op-server-verwijderen (op de server ook verwijderen)."));
+}
+
+// Every option the command line takes is in --help and on the manual page.
+TEST(CommandLine, HelpAndTheManualPageNameEveryOption)
+{
+    const QString help = Core::helpText();
+    QFile page(QStringLiteral(PLANWACHT_SOURCE_DIR "/packaging/planwacht.1"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString manual = QString::fromUtf8(page.readAll());
+    for (const char *option :
+         {"/m", "/v", "--exporteer", "--importeer", "--verjaardagen", "--synchroniseer",
+          "--server", "--gebruiker", "--certificaat", "--wachtwoord-stdin", "--opnieuw-sturen",
+          "--hier-verwijderen", "--terughalen", "--op-server-verwijderen", "--help",
+          "--version"}) {
+        EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
+        const QString inRoff = QString::fromLatin1(option).replace(u'-', QStringLiteral("\\-"));
+        EXPECT_TRUE(manual.contains(inRoff)) << option;
+    }
+    const CommandLine certificate = parsed("--synchroniseer --certificaat /tmp/server.pem");
+    EXPECT_EQ(certificate.certificate, QStringLiteral("/tmp/server.pem"));
 }

@@ -783,3 +783,19 @@ TEST(IcalImport, TheSummaryNamesWhatWasLeftOutOrChangedByReason)
               "- alarm op een eerdere dag, nu om 00:00 op de dag zelf: 1\n"
               "- beschrijving ingekort tot 250 tekens: 1");
 }
+
+// A to-do or a note is no appointment: left out, and named by its summary like any event left
+// out (a count alone would leave the user guessing which one).
+TEST(IcalImport, AToDoOrNoteLeftOutIsNamedByItsSummary)
+{
+    const ImportResult result = importFrom(
+        ics(vevent("DTSTART:20270307T100000\nSUMMARY:Tandarts") +
+            "\nBEGIN:VTODO\nUID:t1\nDTSTAMP:20260101T000000Z\nSUMMARY:Boodschappen doen\n"
+            "END:VTODO\nBEGIN:VJOURNAL\nUID:j1\nDTSTAMP:20260101T000000Z\nEND:VJOURNAL"));
+    EXPECT_EQ(importMessage(result, "a.ics"),
+              "Geïmporteerd uit 'a.ics': 1 afspraak.\n"
+              "Overgeslagen: 2, namelijk:\n"
+              "- taak of notitie, geen afspraak: 2\n"
+              "    Boodschappen doen\n"
+              "    (zonder beschrijving)");
+}

@@ -168,6 +168,43 @@ class CommandTest(unittest.TestCase):
         self.assertEqual(phone(tls, "list", "-"), ["Tandarts"])
         self.assertEqual(self.folder.files_holding(PASSWORD), [])
 
+    def test_certificaat_trusts_a_self_signed_server_and_an_address_without_scheme_is_https(self):
+        """What the dialog does, from a script: the server's certificate chosen with
+        --certificaat (kept as the dialog keeps it, the whole path), and an address typed without
+        https:// that gets it, also on this computer."""
+        tls = self.enterContext(Server("radicale-tls")).info
+        port_and_path = tls["url"].split("://", 1)[1]  # "127.0.0.1:PORT/"
+        appointment = [(future_day(10), "09:45", "10:00", "Tandarts")]
+        self.folder.write_appointments(appointment)
+        shutil.copy(tls["ca"], self.folder.folder / "server.pem")
+
+        # A certificate that is no file, or holds none: a Dutch reason, nothing stored or sent.
+        (self.folder.folder / "leeg.pem").write_text("geen certificaat\n")
+        for path, reason in (("ontbreekt.pem", "bestaat niet of kan niet worden gelezen"),
+                             ("leeg.pem", "bevat geen leesbaar certificaat")):
+            with self.subTest(path):
+                run = self.folder.sync("--server", tls["url"], "--gebruiker", "anna",
+                                       "--certificaat", path)
+                self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+                self.assertIn(reason, run.stderr)
+                self.assertFalse((self.folder.folder / "Planwacht.ini").exists())
+
+        # The address without https:// and the certificate as a path from the program folder.
+        run = self.folder.sync("--server", port_and_path, "--gebruiker", "anna",
+                               "--certificaat", "server.pem")
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("Eerste synchronisatie met de agenda 'Werk': 0 toegevoegd, 1 naar de "
+                      "server gestuurd.", run.stdout)
+        self.assertEqual(phone(tls, "list", "-"), ["Tandarts"])
+        ini = configparser.ConfigParser(interpolation=None)
+        ini.read(self.folder.folder / "Planwacht.ini")
+        self.assertEqual(ini.get("Sync", "Server"), "https://" + port_and_path)
+        self.assertEqual(ini.get("Sync", "CaFile"), str(self.folder.folder / "server.pem"))
+        # Kept: the next sync needs neither.
+        run = self.folder.sync()
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertEqual(self.folder.files_holding(PASSWORD), [])
+
     def test_killed_in_the_middle_twice_the_next_sync_completes_without_doubles_or_losses(self):
         server = self.enterContext(Server("radicale"))
         wanted = [f"Afspraak {n:03d}" for n in range(150)]

@@ -82,6 +82,11 @@ TEST(Keyring, EveryWayOfHavingNoKeyringIsNoKeyringAndKeepsNothingOnDisk)
                    QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-bus")));
     QProcessEnvironment noBus = nowhere;
     noBus.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    // A desktop without a session bus, where the library would start one with dbus-launch,
+    // which is not there.
+    QProcessEnvironment noLaunch = noBus;
+    noLaunch.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    noLaunch.insert(QStringLiteral("PATH"), home.filePath(QStringLiteral("no-programs")));
 
     struct Case
     {
@@ -94,12 +99,14 @@ TEST(Keyring, EveryWayOfHavingNoKeyringIsNoKeyringAndKeepsNothingOnDisk)
         {"a keyring without a login keyring", noLogin.environment(), "NotFound"},
         {"a bus address where no bus is", nowhere, "NoKeyring"},
         {"no session bus and no display", noBus, "NoKeyring"},
+        {"no session bus and no dbus-launch to start one", noLaunch, "NoKeyring"},
     };
     for (const Case &c : cases) {
         const Probe stored = probe(c.environment, {"store", Account});
         EXPECT_EQ(stored.result.toStdString(), "NoKeyring") << c.name;
-        EXPECT_TRUE(stored.line.startsWith(QLatin1String("Er is geen sleutelbos bereikbaar")))
-            << c.name << ": " << stored.line.toStdString();
+        EXPECT_EQ(stored.line.toStdString(), "Er is geen sleutelbos bereikbaar; je wachtwoord "
+                                             "wordt onthouden tot Planwacht stopt.")
+            << c.name;
         EXPECT_EQ(probe(c.environment, {"read", Account}).result.toStdString(), c.read) << c.name;
         // Never a plain-text fall-back in the user's settings.
         EXPECT_FALSE(passwordLiesIn(c.environment.value(QStringLiteral("HOME")))) << c.name;

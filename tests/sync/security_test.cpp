@@ -2,6 +2,7 @@
 // check, the addresses the sync refuses, redirects, answers too slow or too large, broken ones,
 // and what a busy, full or read-only server answers.
 #include "caldavclient.h"
+#include "davaddress.h"
 #include "testserver.h"
 
 #include <QElapsedTimer>
@@ -112,6 +113,31 @@ TEST(Certificates, AChosenFileWithoutACertificateSendsNothing)
         EXPECT_EQ(found.status, Status::Certificate);
         EXPECT_TRUE(found.message.contains(path)) << found.message.toStdString();
         EXPECT_EQ(dav->connection().requestCount(), 0);
+    }
+}
+
+// An address typed without its scheme is an https address, also one of this computer; the rest
+// stays as typed, which the settings keep.
+TEST(Addresses, AnAddressWithoutASchemeIsHttpsAlsoOnThisComputer)
+{
+    const struct
+    {
+        const char *typed;
+        const char *address;
+    } cases[] = {
+        {"agenda.voorbeeld.nl/dav/anna/werk/", "https://agenda.voorbeeld.nl/dav/anna/werk/"},
+        {" 127.0.0.1:5232/anna/werk/ ", "https://127.0.0.1:5232/anna/werk/"},
+        {"localhost:5232", "https://localhost:5232"},
+        {"[::1]:5232/", "https://[::1]:5232/"},
+        {"http://127.0.0.1:5232/", "http://127.0.0.1:5232/"},
+        {"https://Agenda.Voorbeeld.nl/Dav/", "https://Agenda.Voorbeeld.nl/Dav/"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        const QString address = DavAddress::typed(QString::fromLatin1(c.typed));
+        EXPECT_EQ(address, QString::fromLatin1(c.address)) << c.typed;
+        if (!address.isEmpty())
+            EXPECT_EQ(DavAddress::refusal(QUrl(address)), QString()) << c.typed;
     }
 }
 

@@ -1,6 +1,7 @@
 // The sync as a running Planwacht drives it: the runs it starts by itself after the one at start.
 #include "appointmentbook.h"
 #include "clock.h"
+#include "icalbook.h"
 #include "passwordstore.h"
 #include "serverview.h"
 #include "syncdesk.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -170,4 +172,122 @@ TEST(SyncService, AFirstSyncThatWaitsForTheUsersYesRunsOnlyAsItsCountUntilThen)
     const SyncResult done = nextResult(service, [&] { service.syncNow(false); });
     EXPECT_EQ(done.kind, SyncResult::Kind::Done) << shown(done);
     EXPECT_EQ(ServerView(server).objects().size(), 1);
+}
+
+namespace {
+
+// Lets the service run until it rests: none busy, and none started for two change delays in a
+// row (the time a change, or a follow-up, takes to start one).
+void rest(const SyncService &service, const int &runs)
+{
+    for (int quiet = 0, round = 0; quiet < 2 && round < 60; ++round) {
+        const int seen = runs;
+        runFor(SyncService::ChangeDelayMs);
+        quiet = runs == seen && !service.isRunning() ? quiet + 1 : 0;
+    }
+}
+
+QByteArray thirteen()
+{
+    QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//NL\r\n");
+    for (int i = 1; i <= 13; ++i)
+        text += QStringLiteral("BEGIN:VEVENT\r\nUID:import-%1\r\nDTSTAMP:20260101T000000Z\r\n"
+                               "DTSTART:202702%1T090000\r\nSUMMARY:Cursus %2\r\nEND:VEVENT\r\n")
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .arg(i);
+    return (text + QStringLiteral("END:VCALENDAR\r\n")).toUtf8();
+}
+
+} // namespace
+
+// A running Planwacht through the user's day: the first sync brings the phone's three, an import
+// adds thirteen, the phone edits one, and one is changed on both sides. No run calls for another
+// by itself (its own writes are no news), and after the next run the tip still says what the one
+// that changed something did; the conflict stays named, and the report names it.
+TEST(SyncService, TheTipAfterASyncThatChangedSomethingThenItsFollowUp)
+{
+    TestServer server(QStringLiteral("radicale"));
+    ASSERT_EQ(server.error().toStdString(), "");
+    SyncDesk desk(server);
+    ServerView view(server);
+    for (const char *name : {"Kapper", "Lunch", "Yoga"})
+        view.phone({QStringLiteral("add"), QStringLiteral("phone-%1").arg(name).toLower(),
+                    QLatin1String(name)});
+    MemoryPasswordStore keyring;
+    keyring.store(passwordKey(desk.settings), QStringLiteral("annapw"));
+    SyncService service(desk.folder(), Clock::system(), keyring);
+    QObject::connect(&desk.book, &List::possiblyChangedOnDisk, &service, &SyncService::localChange);
+    QObject::connect(&desk.book, &List::changed, &service, &SyncService::localChange);
+    int runs = 0;
+    QObject::connect(&service, &SyncService::started, [&runs] { ++runs; });
+    const auto tipAfterTheNextRun = [&service] {
+        const SyncResult next = nextResult(service, [&service] { service.syncNow(false); });
+        EXPECT_EQ(next.nieuw() + next.gewijzigd() + next.verwijderd(), 0) << shown(next);
+        return service.status().tip(63);
+    };
+
+    // Each step: the runs it started, until the service rests.
+    const auto runsOf = [&service, &runs](const std::function<void()> &step) {
+        const int before = runs;
+        step();
+        rest(service, runs);
+        return runs - before;
+    };
+
+    EXPECT_EQ(runsOf([&service] { service.start(); }), 1);
+    QString tip = tipAfterTheNextRun();
+    EXPECT_TRUE(tip.endsWith(u": 3 nieuw van de server")) << tip.toStdString();
+
+    EXPECT_EQ(runsOf([&desk] {
+                  Ical::importInto(desk.book, thirteen(),
+                                   {false, QDateTime::currentDateTime(),
+                                    QTimeZone::systemTimeZone()});
+              }),
+              1);
+    tip = tipAfterTheNextRun();
+    EXPECT_TRUE(tip.startsWith(u"Bijgewerkt om ")) << tip.toStdString();
+    EXPECT_TRUE(tip.endsWith(u": 13 nieuw naar de server")) << tip.toStdString();
+
+    view.phone(
+        {QStringLiteral("edit"), QStringLiteral("phone-kapper"), QStringLiteral("Kapper Jan")});
+    EXPECT_EQ(runsOf([&service] { service.syncNow(false); }), 1);
+    tip = tipAfterTheNextRun();
+    EXPECT_TRUE(tip.endsWith(u": 1 gewijzigd van de server")) << tip.toStdString();
+
+    view.phone(
+        {QStringLiteral("edit"), QStringLiteral("phone-lunch"), QStringLiteral("Lunch daar")});
+    EXPECT_EQ(runsOf([&desk] {
+                  desk.edit(List::Afspraken, QStringLiteral("Lunch"),
+                            afspraak("20-01-2027", "08:45", "09:00", "Lunch hier"));
+              }),
+              1);
+    EXPECT_EQ(tipAfterTheNextRun(),
+              QStringLiteral("1 afspraak: beide versies bewaard - zie Laatste synchronisatie"));
+    const QString report = service.status().report();
+    EXPECT_TRUE(report.contains(u"    20-01-2027 Lunch hier")) << report.toStdString();
+    service.reportOpened();
+    tip = service.status().tip(63);
+    EXPECT_TRUE(tip.startsWith(u"Bijgewerkt om ")) << tip.toStdString();
+}
+
+// A password typed where none was known: the status no longer waits for one, even before a run
+// could try it (another program's sync of the folder, say, keeps this one's from running).
+TEST(SyncService, APasswordTypedEndsTheWaitForOneInTheStatus)
+{
+    QTemporaryDir folder;
+    SyncStatus waiting;
+    SyncResult noPassword;
+    noPassword.kind = SyncResult::Kind::NoPassword;
+    waiting.take(noPassword, false);
+    ASSERT_TRUE(waiting.write(folder.path()));
+    MemoryPasswordStore keyring;
+    SyncService service(folder.path(), Clock::system(), keyring);
+    int told = 0;
+    QObject::connect(&service, &SyncService::statusChanged, [&told] { ++told; });
+    ASSERT_TRUE(service.status().tip(63).contains(u"wachtwoord"));
+
+    service.setPassword(Settings::syncSettings(folder.path()), QStringLiteral("annapw"));
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(service.status().tip(63).contains(u"wachtwoord"))
+        << service.status().tip(63).toStdString();
 }
