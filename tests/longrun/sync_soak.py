@@ -17,12 +17,15 @@ go into a journal:
   edits one in "Afspraak wijzigen" and deletes one;
 - Belmelder's "Sluimer" (Alt+S) puts off alarms that fire: appointments are added whose alarm
   falls a few faked minutes ahead; a snoozed alarm that comes back is snoozed once more or
-  closed;
+  closed (Planwacht hands the alarms to Belmelder through a stand-in that takes the hand-off
+  file at once: Planwacht's ten seconds for the alarm window are a sixth of a real one here);
 - Radicale is stopped for a while and started again now and then.
 
-Every appointment made gets a description of its own, so the journal tells what must be there
-at the end: an appointment may be missing only when some side deleted it, or edited it into
-another one, while it had it. A snooze's own record stays on its desktop and is never sent.
+Every appointment made gets a description of its own, and every edit on a desktop gives it a
+new one, so the journal tells what must be there at the end: an appointment may be missing only
+when some side deleted it, or edited it into another one, while it had it. Both versions of an
+appointment changed on two sides then differ in their descriptions too, so one description held
+twice is a fault. A snooze's own record stays on its desktop and is never sent.
 
 At the end the changes stop, both Planwachts sync until all sides agree (or a time runs out),
 stop, and each folder syncs twice more from the command line. Then A's files, B's files and the
@@ -34,6 +37,9 @@ doubled; it exits 1 on any loss, double or difference, with the journal of the a
 concerned, and keeps the folders of such a run in /tmp/soak-failure-N.
 
     /usr/bin/python3 tests/longrun/sync_soak.py --bin BUILD/bin [--minutes 30] [--seed N]
+
+It takes its minutes and some five more (setting up, the end). The seed picks the changes; the
+moments they meet the programs' own work differ from run to run.
 
 /usr/bin/python3 is Debian's, which holds python3-caldav and Radicale.
 """
@@ -65,6 +71,9 @@ from privateserver import Server  # noqa: E402
 ZONE = ZoneInfo("Europe/Amsterdam")
 UTC = dt.timezone.utc
 START = dt.datetime(2027, 3, 27, 23, 50, 0, tzinfo=ZONE)  # summer time starts 28-03 at 02:00
+# Until then the appointments of the night the clocks change are left as they were made, so that
+# every run meets the change with them (one lies in the hour the clocks skip).
+NIGHT_OVER = dt.datetime(2027, 3, 28, 4, 0, 0, tzinfo=ZONE)
 SPEED = 60
 PYTHON = "/usr/bin/python3"
 PHONE = TESTS / "sync" / "phone.py"
@@ -212,7 +221,8 @@ def far_slot(rng):
     """A date and time after the run (no alarm rings for it): (date, alarm, time) as the data
     file writes them."""
     day = dt.date(2027, 3, 30) + dt.timedelta(days=rng.randrange(0, 80))
-    start = dt.datetime.combine(day, dt.time(7, 0)) + dt.timedelta(minutes=5 * rng.randrange(0, 170))
+    start = dt.datetime.combine(day, dt.time(7, 0)) + dt.timedelta(
+        minutes=5 * rng.randrange(0, 170))
     alarm = start - dt.timedelta(minutes=rng.choice([0, 5, 10, 15, 30, 60]))
     if alarm.date() != start.date():
         alarm = start
@@ -435,6 +445,8 @@ class Soak:
         self.outages = []  # (real start, real end or None)
         self.incidents = []  # boxes and other things a user would have seen
         self.phone_uids = 0
+        self.night = set()  # descriptions of the appointments on the night of the change
+        self.snooze_twice = set()  # descriptions whose alarm is always put off, twice
         self.stop_watch = threading.Event()
         self.summaries = []  # the command-line syncs' output at the end
 
@@ -449,6 +461,10 @@ class Soak:
                     last[side.name] = line
                     self.status_log.append((time.time(), side.name, line))
             time.sleep(0.05)
+
+    def untouched(self, description):
+        """Whether the changes leave this appointment alone for now (see NIGHT_OVER)."""
+        return description in self.night and self.clock.now() < NIGHT_OVER
 
     def in_outage(self, real):
         # A sync that began while Radicale was down ends with its failure up to a few seconds
@@ -512,7 +528,8 @@ class Soak:
                 description = self.copy(side, window)
             except HarnessError:
                 return
-            if snooze and side.snoozes[description] < 2 and self.rng.random() < 0.7:
+            if snooze and side.snoozes[description] < 2 and (
+                    description in self.snooze_twice or self.rng.random() < 0.7):
                 before = side.records()
                 side.snoozes[description] += 1
                 pressed = False
@@ -558,25 +575,40 @@ class Soak:
             kinds["delete"] = 8
         if not events:
             kinds = {"add": 1}
-        due = [e for e in events if e["alarm"] and not e["acked"]
-               and now - dt.timedelta(minutes=30) <= e["alarm"] <= now]
+        events = [e for e in events if not self.untouched(e["summary"])]
+        due = [e for e in events if e["alarm"] and not e["acked"] and e["alarm"] <= now]
         if not due:
             kinds.pop("ack", None)
+        if not events:
+            kinds = {"add": 1}
         kind = self.rng.choices(list(kinds), list(kinds.values()))[0]
         if kind == "add":
             self.phone_uids += 1
             uid = f"soak-telefoon-{self.phone_uids}"
             description = self.names.new("T")
-            if self.rng.random() < 0.1:
+            chance = self.rng.random()
+            if chance < 0.1:  # its alarm (a quarter of an hour before) rings soon
                 datum, _, tijd = near_slot(self.rng, now + dt.timedelta(minutes=15))
+            elif chance < 0.2:  # it rings on the phone at once, and is dismissed there
+                tijd_ = (now + dt.timedelta(minutes=self.rng.uniform(5, 14))).replace(
+                    second=0, microsecond=0)
+                datum, tijd = tijd_.strftime("%d-%m-%Y"), tijd_.strftime("%H:%M")
             else:
                 datum, _, tijd = far_slot(self.rng)
             start = moment(datum, tijd)
             code, _, err = phone.run("add", uid, description, utc_text(start))
-            if code == 0:
-                self.journal.made_by("phone", "add", description, local_text(start))
-            else:
+            if code != 0:
                 self.journal.other("phone", "failed", f"add {description!r}: {err[-200:]}")
+                return True
+            self.journal.made_by("phone", "add", description, local_text(start))
+            if start - dt.timedelta(minutes=15) <= now:
+                listed = [e for e in phone.events() or [] if e["uid"] == uid and not e["acked"]]
+                if listed and listed[0]["alarm"]:
+                    code, _, err = phone.run("ack", uid, utc_text(listed[0]["alarm"]), "--etag",
+                                             listed[0]["etag"])
+                    if code == 0:
+                        self.journal.other("phone", "ack", f"{description!r} at "
+                                           f"{local_text(listed[0]['alarm'])}", [description])
             return True
         target = self.rng.choice(due if kind == "ack" else events)
         old = target["summary"]
@@ -628,7 +660,8 @@ class Soak:
         done = {}
 
         def change(records):
-            choices = [i for i, r in enumerate(records) if tuple(r[:4]) not in local]
+            choices = [i for i, r in enumerate(records)
+                       if tuple(r[:4]) not in local and not self.untouched(r[3])]
             if kind == "add" or not choices:
                 description = self.names.new(side.name)
                 near = self.rng.random() < 0.15
@@ -761,7 +794,8 @@ class Soak:
         time.sleep(0.3)
         records = side.records()
         local = side.local_records()
-        choices = [i for i, r in enumerate(records) if tuple(r[:4]) not in local]
+        choices = [i for i, r in enumerate(records)
+                   if tuple(r[:4]) not in local and not self.untouched(r[3])]
         if not choices:
             return
         k = self.rng.choice(choices)
@@ -841,9 +875,9 @@ class Soak:
 
     def execute(self):
         args = self.args
+        built = dt.datetime.fromtimestamp(args.bin.joinpath("Planwacht").stat().st_mtime)
         print(f"seed {args.seed}; {args.minutes:g} minutes; programs of {args.bin} "
-              f"(Planwacht of {dt.datetime.fromtimestamp(args.bin.joinpath('Planwacht').stat().st_mtime):%d-%m-%Y %H:%M})",
-              flush=True)
+              f"(Planwacht built {built:%d-%m-%Y %H:%M})", flush=True)
         with Desktop(args.bin) as desk_a, Desktop(args.bin) as desk_b, \
                 Server("keyring") as keyring_a, Server("keyring") as keyring_b:
             self.workdir = desk_a.root_dir
@@ -866,9 +900,15 @@ class Soak:
         # A's own appointments, three of them on the night the clocks change (one in the hour
         # that is skipped) and one that rings at once; B's own few; the phone's few.
         records = []
-        for datum, alarm, tijd in [("28-03-2027", "01:30", "01:45"), ("28-03-2027", "02:15", "02:30"),
-                                   ("28-03-2027", "03:00", "03:15"), ("27-03-2027", "23:53", "23:55")]:
+        for datum, alarm, tijd in [("28-03-2027", "01:30", "01:45"),
+                                   ("28-03-2027", "02:15", "02:30"),
+                                   ("28-03-2027", "03:00", "03:15"),
+                                   ("27-03-2027", "23:53", "23:55")]:
             records.append((datum, alarm, tijd, self.names.new("A"), "0"))
+            self.night.add(records[-1][3])
+        # The first alarm is put off twice on each desktop: across midnight, which makes a
+        # snooze's own record, and then that record's alarm within its day.
+        self.snooze_twice.add(records[-1][3])
         records += [(*far_slot(self.rng), self.names.new("A"), "0") for _ in range(20)]
         a.desk.write_lines(DATA, lines_of(records))
         b.desk.write_lines(DATA, lines_of(
@@ -882,6 +922,8 @@ class Soak:
             description = self.names.new("T")
             datum, _, tijd = ("28-03-2027", None, "00:30") if n == 0 else far_slot(self.rng)
             start = moment(datum, tijd)
+            if n == 0:
+                self.night.add(description)
             code, _, err = phone.run("add", f"soak-telefoon-{self.phone_uids}", description,
                                      utc_text(start))
             if code != 0:
@@ -1130,8 +1172,8 @@ class Soak:
         shutil.copy2(server / "radicale.log", target / "radicale.log")
         (target / "journal.txt").write_text("\n".join(self.journal.lines) + "\n")
         (target / "status.txt").write_text("".join(
-            f"{dt.datetime.fromtimestamp(t):%H:%M:%S} {self.clock.now(t):%d-%m %H:%M} {name} {line}\n"
-            for t, name, line in self.status_log))
+            f"{dt.datetime.fromtimestamp(t):%H:%M:%S} {self.clock.now(t):%d-%m %H:%M} "
+            f"{name} {line}\n" for t, name, line in self.status_log))
         (target / "summaries.txt").write_text("".join(
             f"--- {name} (exit {code})\n{text}\n" for name, code, text in self.summaries))
         for path in target.rglob("*"):
