@@ -135,7 +135,8 @@ int synchronise(const CommandLine &command, const QString &folder, const QDateTi
         return ScriptCommands::BadFile;
     };
     Settings::SyncSettings settings = Settings::syncSettings(folder);
-    const bool newAccount = !command.server.isEmpty() || !command.user.isEmpty();
+    const bool newAccount = !command.server.isEmpty() || !command.user.isEmpty() ||
+                            !command.calendarName.isEmpty();
     if (!command.server.isEmpty()) {
         const QString address = DavAddress::typed(command.server);
         if (const QString refused = DavAddress::refusal(QUrl(address)); !refused.isEmpty())
@@ -145,6 +146,8 @@ int synchronise(const CommandLine &command, const QString &folder, const QDateTi
     }
     if (!command.user.isEmpty())
         settings.user = command.user;
+    if (!command.calendarName.isEmpty())
+        settings.calendar.clear(); // found again below, by its name
     // The certificate as the dialog keeps it: the whole path of a file that holds one.
     if (!command.certificate.isEmpty()) {
         if (const QString problem = DavConnection::certificateFileProblem(command.certificate);
@@ -181,7 +184,7 @@ int synchronise(const CommandLine &command, const QString &folder, const QDateTi
         const Discovery found = client.discover();
         if (!found.ok())
             return failed(found.message);
-        const CalendarChoice choice = chooseCalendar(found);
+        const CalendarChoice choice = chooseCalendar(found, command.calendarName);
         if (!choice.calendar)
             return failed(choice.message);
         settings.calendar = choice.calendar->href;

@@ -14,6 +14,7 @@ const QString ServerOption = QStringLiteral("--server");
 const QString UserOption = QStringLiteral("--gebruiker");
 const QString PasswordOption = QStringLiteral("--wachtwoord-stdin");
 const QString CertificateOption = QStringLiteral("--certificaat");
+const QString CalendarOption = QStringLiteral("--agenda");
 const QString SendAgainOption = QStringLiteral("--opnieuw-sturen");
 const QString DeleteHereOption = QStringLiteral("--hier-verwijderen");
 const QString FetchBackOption = QStringLiteral("--terughalen");
@@ -45,6 +46,7 @@ CommandLine::Action readSync(const QStringList &arguments, CommandLine &command)
     bool server = false;
     bool user = false;
     bool certificate = false;
+    bool calendar = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &option = arguments.at(i);
         if (option == SendAgainOption || option == DeleteHereOption) {
@@ -63,6 +65,10 @@ CommandLine::Action readSync(const QStringList &arguments, CommandLine &command)
                 return CommandLine::Action::Usage;
         } else if (option == CertificateOption) {
             if (!readValue(arguments, i, certificate, command.certificate))
+                return CommandLine::Action::Usage;
+        } else if (option == CalendarOption) {
+            if (!readValue(arguments, i, calendar, command.calendarName) ||
+                command.calendarName.trimmed().isEmpty())
                 return CommandLine::Action::Usage;
         } else {
             return CommandLine::Action::Usage;
@@ -130,9 +136,10 @@ QString usageText()
                           "         Planwacht --exporteer bestand.ics\n"
                           "         Planwacht --importeer bestand.ics [--verjaardagen]\n"
                           "         Planwacht --synchroniseer [--server URL] [--gebruiker NAAM] "
-                          "[--certificaat BESTAND]\n"
-                          "                   [--wachtwoord-stdin] [--opnieuw-sturen | "
-                          "--hier-verwijderen]\n"
+                          "[--agenda NAAM]\n"
+                          "                   [--certificaat BESTAND] "
+                          "[--wachtwoord-stdin]\n"
+                          "                   [--opnieuw-sturen | --hier-verwijderen]\n"
                           "                   [--terughalen | --op-server-verwijderen]\n"
                           "         Planwacht --help | --version");
 }
@@ -155,6 +162,8 @@ QString helpText()
                "  --server      het adres van de agenda (of van de server, als je daar een "
                "agenda hebt); zonder https:// ervoor krijgt het dat; wordt bewaard\n"
                "  --gebruiker   je gebruikersnaam op de server; wordt bewaard\n"
+               "  --agenda      de agenda met deze naam, als je op de server meer agenda's hebt; "
+               "wordt bewaard\n"
                "  --certificaat het certificaatbestand van een server met een eigen certificaat, "
                "om die te vertrouwen; wordt bewaard\n"
                "  --wachtwoord-stdin\n"

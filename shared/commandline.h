@@ -15,7 +15,8 @@ struct CommandLine
         Version, // print the program's version and end
         Export,  // --exporteer FILE
         Import,  // --importeer FILE [--verjaardagen]
-        Sync,    // --synchroniseer [--server URL] [--gebruiker NAAM] [--certificaat BESTAND]
+        Sync,    // --synchroniseer [--server URL] [--gebruiker NAAM] [--agenda NAAM]
+                 // [--certificaat BESTAND]
                  // [--wachtwoord-stdin] [--opnieuw-sturen | --hier-verwijderen]
                  // [--terughalen | --op-server-verwijderen]
         Usage    // a form without a window, called wrongly: print how it is called and fail
@@ -33,6 +34,8 @@ struct CommandLine
     QString server;
     QString user;
     QString certificate;
+    // The calendar of the account by the name the server shows for it, when it has several.
+    QString calendarName;
     bool passwordFromStdin = false;
     // What becomes of the deletes the sync's guard holds back: here (the server lost them:
     // --opnieuw-sturen, --hier-verwijderen) and on the server (this folder's files lost them:

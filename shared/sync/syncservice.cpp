@@ -307,6 +307,9 @@ void SyncService::checkPassword(const Settings::SyncSettings &settings)
     post([this, settings] {
         PasswordStore::Answer answer = m_keyring.read(passwordKey(settings));
         answer.password.clear(); // whether one is kept, not what it is
+        // The dialog says so beside the password: said once, as when a run asked.
+        if (!answer.ok() && answer.result != PasswordStore::Result::NotFound)
+            m_keyringSaidNo = true;
         QMetaObject::invokeMethod(
             this, [this, answer] { Q_EMIT passwordChecked(answer); }, Qt::QueuedConnection);
     });

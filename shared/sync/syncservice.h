@@ -122,8 +122,9 @@ private:
     PasswordStore &m_keyring;
     // Where no keyring is reachable: for this run only; read by the const password lookup.
     mutable MemoryPasswordStore m_memory;
-    // The keyring could not be asked, or refused, when a run looked for the password: the box
-    // that asked for it said so, and a refused store is no news. Worker thread only.
+    // The keyring could not be asked, or refused, when a run or the dialog looked for the
+    // password: the box that asked for it, or the dialog, said so, and a refused store is no
+    // news. Worker thread only.
     mutable bool m_keyringSaidNo = false;
     // Passwords the user typed that no server has taken yet, by key: tried before any other,
     // never in the keyring. Read and written in this thread only; a run gets its copy.

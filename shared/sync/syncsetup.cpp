@@ -17,25 +17,51 @@ QList<DavCalendar> eventCalendars(const Discovery &discovery)
     return calendars;
 }
 
-CalendarChoice chooseCalendar(const Discovery &discovery)
+namespace {
+
+QString namesOf(const QList<DavCalendar> &calendars)
+{
+    QStringList names;
+    for (const DavCalendar &calendar : calendars)
+        names.append(QStringLiteral("'%1' (%2)").arg(calendar.name(), calendar.href));
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+CalendarChoice chooseCalendar(const Discovery &discovery, const QString &name)
 {
     const Status named = discovery.address.status;
     if (named == Status::NotFound || named == Status::Forbidden)
         return {std::nullopt, discovery.address.message};
     const QList<DavCalendar> calendars = eventCalendars(discovery);
-    if (calendars.size() == 1)
-        return {calendars.first(), {}};
     if (calendars.isEmpty())
         return {std::nullopt, discovery.calendars.isEmpty()
                                   ? QStringLiteral("Op de server staat geen agenda van je.")
                                   : QStringLiteral("Op de server staat geen agenda van je die "
                                                    "afspraken kan bevatten.")};
-    QStringList names;
-    for (const DavCalendar &calendar : calendars)
-        names.append(QStringLiteral("'%1' (%2)").arg(calendar.name(), calendar.href));
-    return {std::nullopt, QStringLiteral("Op de server staan meer agenda's van je: %1. Geef het "
-                                         "adres van de agenda zelf op.")
-                              .arg(names.join(QStringLiteral(", ")))};
+    if (!name.isEmpty()) {
+        QList<DavCalendar> same;
+        for (const DavCalendar &calendar : calendars) {
+            if (calendar.name().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+                same.append(calendar);
+        }
+        if (same.size() == 1)
+            return {same.first(), {}};
+        if (same.isEmpty())
+            return {std::nullopt, QStringLiteral("Op de server staat geen agenda '%1' van je; "
+                                                 "wel: %2.")
+                                      .arg(name.trimmed(), namesOf(calendars))};
+        return {std::nullopt, QStringLiteral("Op de server heten meer agenda's van je '%1': %2. "
+                                             "Geef het adres van de agenda zelf op.")
+                                  .arg(name.trimmed(), namesOf(same))};
+    }
+    if (calendars.size() == 1)
+        return {calendars.first(), {}};
+    return {std::nullopt, QStringLiteral("Op de server staan meer agenda's van je: %1. Kies er "
+                                         "een met --agenda NAAM of geef het adres van de agenda "
+                                         "zelf op.")
+                              .arg(namesOf(calendars))};
 }
 
 CalDavClient::Account accountOf(const Settings::SyncSettings &settings, const QString &password)

@@ -143,7 +143,7 @@ class SyncTest(SyncDesk, unittest.TestCase):
         self.screenshot("sync-hoofdvenster")
         settings = self.desk.path("Planwacht.ini").read_text()
         self.assertIn("Enabled=true", settings)
-        self.assertIn("Gesynchroniseerd om", settings)
+        self.assertIn("Status=Bijgewerkt om", settings)
         # No keyring on this desktop: the dialog said so, and the password is in no file.
         for path in list(self.desk.folder.rglob("*")) + list(self.desk.home.rglob("*")):
             if path.is_file():
@@ -302,7 +302,7 @@ class AccountTest(SyncDesk, unittest.TestCase):
         settings = self.settings()
         self.assertIn("User=carla", settings)
         self.assertIn("Enabled=true", settings)
-        self.assertNotIn("Gesynchroniseerd om", settings)  # Anna's line is not Carla's
+        self.assertNotIn("Status=Bijgewerkt om", settings)  # Anna's line is not Carla's
         self.screenshot(f"account-wachtwoord-{kind}")
         time.sleep(1)  # keys sent before the box has taken the keyboard are lost
         asked.type("verkeerd")

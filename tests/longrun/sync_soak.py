@@ -382,13 +382,25 @@ class Side:
             ini.write(out, space_around_delimiters=False)
 
     def status(self):
+        """What the folder's status says of its syncs (the [Sync] keys a running Planwacht and
+        the command line write after each): (when it last looked, when it last changed
+        something, the six counts of that change, when a sync last failed, the newest section
+        of the report); None while the file cannot be read."""
         try:
-            for line in (self.folder / "Planwacht.ini").read_text(errors="replace").splitlines():
-                if line.startswith("Status="):
-                    return line[len("Status="):].strip('"')
-        except OSError:
-            pass
-        return None
+            ini = self.settings()
+        except (OSError, configparser.Error):
+            return None
+        if not ini.has_section("Sync"):
+            return None
+        sync = ini["Sync"]
+        report = sync.get("StatusReport", "")
+        # A list as the settings file keeps it: quoted when it holds a comma; the first only.
+        if report.startswith('"'):
+            report = report[1:report.find('"', 1)] if '"' in report[1:] else report[1:]
+        else:
+            report = report.split(", ", 1)[0]
+        return (sync.get("StatusLooked", ""), sync.get("StatusChanged", ""),
+                sync.get("StatusChanges", ""), sync.get("StatusFailed", ""), report)
 
     # The programs
 
@@ -453,13 +465,28 @@ class Soak:
     # The status lines
 
     def watch_status(self, sides):
-        last = {side.name: None for side in sides}
+        """Turns the status each folder keeps into a line a sync: "Gesynchroniseerd: N nieuw, N
+        gewijzigd, N verwijderd" (both sides together) or "Synchronisatie mislukt: reason"."""
+        last = {side.name: ("", "", "", "", "") for side in sides}
         while not self.stop_watch.is_set():
             for side in sides:
-                line = side.status()
-                if line and line != last[side.name]:
-                    last[side.name] = line
+                state = side.status()
+                if not state or state == last[side.name]:
+                    continue
+                looked, changed, changes, failed, report = state
+                before = last[side.name]
+                last[side.name] = state
+                if looked and looked != before[0]:
+                    counts = [int(n) for n in changes.split()] if changed == looked else []
+                    counts = (counts + [0] * 6)[:6]
+                    line = (f"Gesynchroniseerd: {counts[0] + counts[3]} nieuw, "
+                            f"{counts[1] + counts[4]} gewijzigd, {counts[2] + counts[5]} "
+                            "verwijderd")
                     self.status_log.append((time.time(), side.name, line))
+                if failed and failed != before[3]:
+                    reason = report.split(" mislukt: ", 1)[-1]
+                    self.status_log.append((time.time(), side.name,
+                                            "Synchronisatie mislukt: " + reason))
             time.sleep(0.05)
 
     def untouched(self, description):
@@ -1115,7 +1142,7 @@ class Soak:
                   f"{work['verwijderd']} verwijderd), {len(down)} failed while Radicale was "
                   f"down, {len(other)} failed otherwise")
             for reason, count in collections.Counter(
-                    re.sub(r"om \d\d:\d\d", "om ..", line) for line in other).most_common(5):
+                    re.sub(r"\d\d:\d\d", "..", line) for line in other).most_common(5):
                 print(f"    {count}x {reason}")
         print(f"Radicale stopped {len(self.outages)} times "
               f"({sum((e or time.time()) - s for s, e in self.outages):.0f} s in all)")

@@ -39,6 +39,10 @@ TEST(CommandLine, TheSyncsChoicesForHeldDeletesComeOneASideInAnyOrder)
          Action::Sync, Held::Delete, Held::Keep},
         {"--synchroniseer --certificaat server.pem --terughalen", Action::Sync, Held::Keep,
          Held::Restore},
+        {"--synchroniseer --agenda Werk --hier-verwijderen", Action::Sync, Held::Delete,
+         Held::Keep},
+        {"--synchroniseer --agenda", Action::Usage, {}, {}},
+        {"--synchroniseer --agenda Werk --agenda Gezin", Action::Usage, {}, {}},
         // An option that takes a value without one, or given twice: no command.
         {"--synchroniseer --certificaat", Action::Usage, {}, {}},
         {"--synchroniseer --certificaat a.pem --certificaat b.pem", Action::Usage, {}, {}},
@@ -86,7 +90,7 @@ TEST(CommandLine, HelpAndTheManualPageNameEveryOption)
     const QString manual = QString::fromUtf8(page.readAll());
     for (const char *option :
          {"/m", "/v", "--exporteer", "--importeer", "--verjaardagen", "--synchroniseer",
-          "--server", "--gebruiker", "--certificaat", "--wachtwoord-stdin", "--opnieuw-sturen",
+          "--server", "--gebruiker", "--agenda", "--certificaat", "--wachtwoord-stdin", "--opnieuw-sturen",
           "--hier-verwijderen", "--terughalen", "--op-server-verwijderen", "--help",
           "--version"}) {
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
@@ -95,4 +99,5 @@ TEST(CommandLine, HelpAndTheManualPageNameEveryOption)
     }
     const CommandLine certificate = parsed("--synchroniseer --certificaat /tmp/server.pem");
     EXPECT_EQ(certificate.certificate, QStringLiteral("/tmp/server.pem"));
+    EXPECT_EQ(parsed("--synchroniseer --agenda Gezin").calendarName, QStringLiteral("Gezin"));
 }

@@ -6,8 +6,10 @@ Run: /usr/bin/python3 command_test.py --bin BUILD/bin [CommandTest.test_name]
 """
 
 import argparse
+import base64
 import configparser
 import datetime
+import http.client
 import json
 import os
 import shutil
@@ -17,6 +19,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
 from pathlib import Path
 
 import privateserver
@@ -121,6 +124,23 @@ class Folder:
                 if path.is_file() and text.encode() in path.read_bytes()]
 
 
+def make_calendar(info, path, name):
+    """Makes an event calendar `name` at `path` of the server `info` names; gives the status."""
+    address = urllib.parse.urlsplit(info["url"])
+    connection = http.client.HTTPConnection(address.hostname, address.port, timeout=30)
+    body = ('<?xml version="1.0" encoding="utf-8"?>'
+            '<C:mkcalendar xmlns:D="DAV:" xmlns:C="urn:ietf:params:xml:ns:caldav"><D:set><D:prop>'
+            f'<D:displayname>{name}</D:displayname><C:supported-calendar-component-set>'
+            '<C:comp name="VEVENT"/></C:supported-calendar-component-set>'
+            '</D:prop></D:set></C:mkcalendar>').encode()
+    auth = base64.b64encode(f"anna:{PASSWORD}".encode()).decode()
+    connection.request("MKCALENDAR", path, body, {
+        "Authorization": "Basic " + auth, "Content-Type": "application/xml; charset=utf-8"})
+    status = connection.getresponse().status
+    connection.close()
+    return status
+
+
 def future_day(days):
     return (datetime.date.today() + datetime.timedelta(days=days)).strftime("%d-%m-%Y")
 
@@ -204,6 +224,56 @@ class CommandTest(unittest.TestCase):
         run = self.folder.sync()
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertEqual(self.folder.files_holding(PASSWORD), [])
+
+    def test_agenda_chooses_one_of_several_calendars_by_its_name(self):
+        """An account with several calendars: --agenda takes the one the server shows by that
+        name (its case aside) and keeps it; a name two calendars have, or none, ends with 1 and
+        names the calendars with their addresses."""
+        server = self.enterContext(Server("radicale"))
+        info = server.info
+        made = {"/anna/prive/": "Privé", "/anna/werk-oud/": "Werk"}
+        for path, name in made.items():
+            answer = make_calendar(info, path, name)
+            self.assertEqual(answer, 201, path)
+        self.folder.write_appointments([(future_day(10), "09:45", "10:00", "Tandarts")])
+        before = (self.folder.folder / "Planwacht.dat").read_bytes()
+        account = ["--server", info["url"], "--gebruiker", "anna"]
+        # (what, --agenda's value or None, what stderr must hold)
+        refused = [
+            ("several, none chosen", None,
+             ["Op de server staan meer agenda's van je", "--agenda", "/anna/prive/",
+              "/anna/werk/", "/anna/werk-oud/"]),
+            ("two of that name", "Werk",
+             ["Op de server heten meer agenda's van je 'Werk'", "/anna/werk/",
+              "/anna/werk-oud/"]),
+            ("none of that name", "Gezin",
+             ["Op de server staat geen agenda 'Gezin' van je; wel:", "'Privé' (/anna/prive/)"]),
+        ]
+        for what, name, reasons in refused:
+            with self.subTest(what):
+                run = self.folder.sync(*account, *(["--agenda", name] if name else []))
+                self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+                for reason in reasons:
+                    self.assertIn(reason, run.stderr)
+                self.assertEqual((self.folder.folder / "Planwacht.dat").read_bytes(), before)
+        self.assertEqual(phone(info, "list", "-"), [])
+
+        run = self.folder.sync(*account, "--agenda", "privé")
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("Eerste synchronisatie met de agenda 'Privé'", run.stdout)
+        private = dict(info, calendar="/anna/prive/")
+        self.assertEqual(phone(private, "list", "-"), ["Tandarts"])
+        self.assertEqual(phone(info, "list", "-"), [])
+        ini = configparser.ConfigParser(interpolation=None)
+        ini.read(self.folder.folder / "Planwacht.ini")
+        self.assertEqual(ini.get("Sync", "Calendar"), "/anna/prive/")
+        # Kept: the next sync goes to the same calendar without being told.
+        phone(private, "add", "prive-1", "Zwemles",
+              (datetime.datetime.utcnow() + datetime.timedelta(days=4)).strftime(
+                  "%Y%m%dT090000Z"))
+        run = self.folder.sync()
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertEqual(self.folder.descriptions(), ["Tandarts", "Zwemles"])
 
     def test_killed_in_the_middle_twice_the_next_sync_completes_without_doubles_or_losses(self):
         server = self.enterContext(Server("radicale"))
