@@ -5,7 +5,7 @@ keyring (gnome-keyring on a bus of its own):
 
     /usr/bin/python3 bench/sync_bench.py --build build [--figures unchanged,change,bulk,memory]
         [--events 200] [--rounds 5] [--syncs 20] [--bulk 1000] [--bulk-rounds 3]
-        [--appointments 1000] [--memory-rounds 2]
+        [--appointments 1000] [--memory-rounds 2] [--sizes 1000,10000] [--download-rounds 3]
 
 Planwacht is the real program: `Planwacht --synchroniseer` in a program folder of its own (its data
 folder), timed as a process from start to end; beside it the engine's own time, the same sync run
@@ -21,6 +21,12 @@ change     One changed appointment each way, on the same calendar. Up: an appoin
            (through the appointment book, as the editor does) and synced, beside the peer's PUT
            of one changed event (If-Match). Down: an event the peer changed, synced here, beside
            the peer's fetch of one changed event (objects_by_sync_token from its token, loaded).
+download   A calendar of each of --sizes events (1000,10000), seeded in one PUT of the whole
+           calendar: the first `Planwacht --synchroniseer` of it into an empty folder beside
+           python3-caldav's calendar.events() and beside vdirsyncer's first sync of it into a
+           folder (it parses and writes too), each a whole process or call timed the same way;
+           then --rounds unchanged syncs beside the peer's request from its token; the peak
+           memory (VmHWM, /usr/bin/time) of the first sync.
 bulk       The first upload of --bulk appointments to an empty calendar (the first sync of a
            folder that holds them) beside the peer's --bulk save_event() PUTs to another empty
            calendar; the first download of --bulk events into an empty Planwacht folder beside
@@ -64,7 +70,7 @@ from start_bench import appointments, is_main_window, NO_ALARM  # noqa: E402
 from harness import Desktop, wait_until  # noqa: E402  (tests/e2e, put on the path by start_bench)
 
 USER, PASSWORD = "anna", "annapw"
-FIGURES = ("unchanged", "change", "bulk", "memory")
+FIGURES = ("unchanged", "change", "bulk", "download", "memory")
 
 
 def event(i):
@@ -438,6 +444,122 @@ def bulk(bench):
         print(f"  requests, {key}: {', '.join(sorted(set(values)))}")
 
 
+def seeded(bench, count, path):
+    """A calendar of `count` events, written in one PUT of the whole calendar."""
+    server = bench.server
+    calendar = server.make_calendar(path)
+    body = ["BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Planwacht//bench//NL\r\n"]
+    for i in range(count):
+        text = event(i).decode()
+        body.append(text[text.index("BEGIN:VEVENT"):text.index("END:VCALENDAR")])
+    body.append("END:VCALENDAR\r\n")
+    status = server.request("PUT", calendar, "".join(body).encode(),
+                            {"Content-Type": "text/calendar; charset=utf-8"})
+    if status not in (200, 201, 204):
+        sys.exit(f"seeding {path} with {count} events: HTTP {status}")
+    return calendar
+
+
+def vdirsyncer_first_sync(bench, calendar, where):
+    """vdirsyncer's first sync of `calendar` into an empty folder: seconds."""
+    os.makedirs(os.path.join(where, "local"))
+    config = os.path.join(where, "config")
+    with open(config, "w") as out:
+        out.write(f"""[general]
+status_path = "{where}/status/"
+
+[pair bench]
+a = "bench_folder"
+b = "bench_server"
+collections = null
+
+[storage bench_folder]
+type = "filesystem"
+path = "{where}/local/"
+fileext = ".ics"
+
+[storage bench_server]
+type = "caldav"
+url = "{bench.server.url.rstrip('/')}{calendar}"
+username = "{USER}"
+password = "{PASSWORD}"
+verify = "{bench.server.ca}"
+""")
+    start = time.perf_counter()
+    answer = subprocess.run(["/usr/bin/vdirsyncer", "-c", config, "sync"], capture_output=True,
+                            text=True, check=False, stdin=subprocess.DEVNULL)
+    elapsed = time.perf_counter() - start
+    if answer.returncode != 0:
+        sys.exit("vdirsyncer sync: " + answer.stderr[-2000:])
+    got = len(os.listdir(os.path.join(where, "local")))
+    return elapsed, got
+
+
+def download(bench):
+    """The first sync of a calendar of --sizes events into an empty folder and the unchanged
+    sync after it, beside the peer's calendar.events() and its token request, and beside
+    vdirsyncer's first sync of the same calendar into a folder; and the first sync's peak
+    memory."""
+    args, server = bench.args, bench.server
+    for count in [int(n) for n in args.sizes.split(",")]:
+        start = time.perf_counter()
+        calendar = seeded(bench, count, f"/anna/seeded-{count}/")
+        print(f"\n{count} events seeded in {calendar} ({time.perf_counter() - start:.1f} s)")
+        times = {key: [] for key in ("ours", "events", "vdirsyncer", "unchanged ours",
+                                     "unchanged token")}
+        peaks = []
+        for r in range(args.download_rounds):
+            folder = Folder(bench, f"seeded-{count}-{r}")
+            folder.set_up(calendar)
+            mark = server.mark()
+            begin = time.perf_counter()
+            answer = subprocess.run(["/usr/bin/time", "-f", "PEAK %M",
+                                     os.path.join(folder.path, "Planwacht"), "--synchroniseer"],
+                                    env=bench.environment, stdin=subprocess.DEVNULL,
+                                    capture_output=True, text=True, check=False)
+            times["ours"].append(time.perf_counter() - begin)
+            if answer.returncode != 0 or f"{count} toegevoegd" not in answer.stdout:
+                sys.exit("the first sync did not take in every event: " + answer.stdout +
+                         answer.stderr)
+            peaks.append(int(re.search(r"PEAK (\d+)", answer.stderr).group(1)) / 1024)
+            if r == 0:
+                print(f"  requests of our first sync: {spelled(server.requests_since(mark))}")
+            peer = caldav.DAVClient(url=server.url, username=USER, password=PASSWORD,
+                                    ssl_verify_cert=server.ca)
+            theirs = peer.calendar(url=server.url.rstrip("/") + calendar)
+            theirs.objects_by_sync_token(load_objects=False)  # past the first 401
+            begin = time.perf_counter()
+            got = theirs.events()
+            times["events"].append(time.perf_counter() - begin)
+            if len(got) != count:
+                sys.exit(f"python3-caldav fetched {len(got)} events, not {count}")
+            elapsed, got = vdirsyncer_first_sync(
+                bench, calendar, os.path.join(bench.workdir, f"vdirsyncer-{count}-{r}"))
+            if got != count:
+                sys.exit(f"vdirsyncer wrote {got} events, not {count}")
+            times["vdirsyncer"].append(elapsed)
+            # Nothing changed since: our sync again, the peer's request from its token.
+            for _ in range(args.rounds):
+                elapsed, output, _ = folder.synchronise()
+                times["unchanged ours"].append(elapsed)
+                token = theirs.objects_by_sync_token(load_objects=False).sync_token
+                begin = time.perf_counter()
+                changed = theirs.objects_by_sync_token(sync_token=token, load_objects=True)
+                times["unchanged token"].append(time.perf_counter() - begin)
+                if len(list(changed)) != 0:
+                    sys.exit("the unchanged calendar changed")
+        med = {key: statistics.median(values) for key, values in times.items()}
+        heading(f"{count} events (median of {args.download_rounds} first syncs)")
+        row("first sync: --synchroniseer / calendar.events()", med["ours"], med["events"],
+            "s ", 2)
+        row("first sync: --synchroniseer / vdirsyncer sync", med["ours"], med["vdirsyncer"],
+            "s ", 2)
+        row("unchanged: --synchroniseer / token request", med["unchanged ours"] * 1000,
+            med["unchanged token"] * 1000)
+        print(f"  peak memory of the first sync: {statistics.median(peaks):.1f} MB "
+              f"({', '.join(f'{p:.1f}' for p in peaks)})")
+
+
 def status(pid):
     fields = {}
     with open(f"/proc/{pid}/status") as f:
@@ -521,6 +643,8 @@ def main():
     parser.add_argument("--bulk-rounds", type=int, default=3)
     parser.add_argument("--appointments", type=int, default=1000)
     parser.add_argument("--memory-rounds", type=int, default=2)
+    parser.add_argument("--sizes", default="1000,10000")
+    parser.add_argument("--download-rounds", type=int, default=3)
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     figures = [f for f in args.figures.split(",") if f]

@@ -117,10 +117,17 @@ Snoozed snooze(const QString &dataFolder, const QStringList &entry, const QDateT
             // The record as Planwacht gave it: its flag is no part of its identity. A snooze is
             // this desktop's own: the sync keeps the alarm it put off as the calendar's.
             const RecordRef given{entry + QStringList{Gemeld}};
-            const QString from = SyncNotes::snoozedFrom(syncStateOf(file, entry),
-                                                        entry.at(AlarmRecord::AlarmTijd));
-            const EntryUpdate note{EntryUpdate::MergeIfSynced, {},
-                                   SyncNotes::snoozed(from, record->at(AfspraakRecord::AlarmTijd))};
+            const QJsonObject state = syncStateOf(file, entry);
+            const QString from =
+                SyncNotes::snoozedFrom(state, entry.at(AlarmRecord::AlarmTijd));
+            // A snooze's own record put off again stays this desktop's own, as it now is.
+            QStringList identity = *record;
+            identity.removeAt(AfspraakRecord::Vlag);
+            const EntryUpdate note{
+                EntryUpdate::MergeIfSynced, {},
+                SyncNotes::isLocal(state, entry)
+                    ? SyncNotes::local(identity)
+                    : SyncNotes::snoozed(from, record->at(AfspraakRecord::AlarmTijd))};
             gone = file.apply({RecordChange::replace(given, *record).withEntry(note)},
                               SorteerOpTijd)
                        .gone > 0;

@@ -29,4 +29,9 @@ QJsonObject local(const QStringList &identity)
     return {{LocalKey, QJsonArray::fromStringList(identity)}};
 }
 
+bool isLocal(const QJsonObject &state, const QStringList &identity)
+{
+    return state.value(LocalKey).toArray() == QJsonArray::fromStringList(identity);
+}
+
 } // namespace Core::SyncNotes

@@ -24,5 +24,7 @@ QString snoozedFrom(const QJsonObject &state, const QString &alarmTijd);
 // An appointment a snooze added (its lines without the flag, `identity`): this desktop's own,
 // never sent while it stays as it is.
 QJsonObject local(const QStringList &identity);
+// Whether `state` notes the appointment `identity` (its lines without the flag) as one of those.
+bool isLocal(const QJsonObject &state, const QStringList &identity);
 
 } // namespace Core::SyncNotes

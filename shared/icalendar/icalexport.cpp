@@ -45,7 +45,7 @@ Alarm alarmFor(const QString &beschrijving, qint64 offset)
 
 Moment givenAt(QDate datum, QTime alarmTijd, const QTimeZone &zone)
 {
-    const QDateTime given = QDateTime(datum, alarmTijd, zone).toUTC();
+    const QDateTime given = zonedTime(datum, alarmTijd, zone).toUTC();
     return Moment{Moment::Utc, given.date(), given.time(), {}, {}};
 }
 
@@ -70,7 +70,7 @@ std::optional<Event> afspraakEvent(const QStringList &record, const QString &uid
     event.summary = beschrijving;
     event.start = Moment::zoned(*datum, *tijd, zoneId(zone));
     Alarm alarm = alarmFor(
-        beschrijving, QDateTime(*datum, *tijd, zone).secsTo(QDateTime(*datum, *alarmTijd, zone)));
+        beschrijving, zonedTime(*datum, *tijd, zone).secsTo(zonedTime(*datum, *alarmTijd, zone)));
     if (record.at(AfspraakRecord::Vlag) != NotYetGemeld)
         alarm.acknowledged = givenAt(*datum, *alarmTijd, zone);
     event.alarms = {alarm};

@@ -6,6 +6,7 @@
 #include "recordfields.h"
 #include "records.h"
 #include "textforms.h"
+#include "zonedefinition.h"
 
 #include <QDir>
 #include <QHash>
@@ -87,7 +88,7 @@ std::optional<QDateTime> momentIn(const Moment &m, const QTimeZone &zone)
     case Moment::Date:
         return QDateTime(m.date, QTime(0, 0), zone);
     case Moment::Floating:
-        return QDateTime(m.date, m.time, zone);
+        return zonedTime(m.date, m.time, zone);
     case Moment::Utc:
         return QDateTime(m.date, m.time, Qt::UTC).toTimeZone(zone);
     case Moment::Zoned:
@@ -95,7 +96,7 @@ std::optional<QDateTime> momentIn(const Moment &m, const QTimeZone &zone)
     }
     const QTimeZone own = knownZone(m.tzid);
     if (own.isValid())
-        return QDateTime(m.date, m.time, own).toTimeZone(zone);
+        return zonedTime(m.date, m.time, own).toTimeZone(zone);
     if (m.utc)
         return QDateTime::fromSecsSinceEpoch(*m.utc, zone);
     return std::nullopt;
@@ -246,7 +247,7 @@ std::optional<QDateTime> Importer::toLocal(const Moment &m)
     case Moment::Date:
         return QDateTime(m.date, QTime(0, 0), m_options.zone);
     case Moment::Floating:
-        return QDateTime(m.date, m.time, m_options.zone);
+        return zonedTime(m.date, m.time, m_options.zone);
     case Moment::Utc:
         return QDateTime(m.date, m.time, Qt::UTC).toTimeZone(m_options.zone);
     case Moment::Zoned:
@@ -254,7 +255,7 @@ std::optional<QDateTime> Importer::toLocal(const Moment &m)
     }
     const QTimeZone zone = m_zones.zone(m.tzid);
     if (zone.isValid())
-        return QDateTime(m.date, m.time, zone).toTimeZone(m_options.zone);
+        return zonedTime(m.date, m.time, zone).toTimeZone(m_options.zone);
     // A zone only the file itself defines: the library converted it.
     if (m.utc)
         return QDateTime::fromSecsSinceEpoch(*m.utc, m_options.zone);
@@ -339,7 +340,7 @@ QStringList Importer::afspraak(const Event &event, int index, const QDateTime &s
     const bool given =
         alarm.acknowledged ||
         (m_options.passedAlarmsGiven &&
-         QDateTime(start.date(), *TimeLine(alarm.tijd).time(), m_options.zone) < m_currentMinute);
+         zonedTime(start.date(), *TimeLine(alarm.tijd).time(), m_options.zone) < m_currentMinute);
     return afspraakLines(datumText(start.date()), alarm.tijd, tijdText(start.time()),
                          text(event.summary, index, name), given ? Gemeld : NotYetGemeld);
 }
@@ -421,7 +422,7 @@ std::optional<QStringList> Importer::kindRecord(const Event &event, const QDateT
                                                          : QTimeZone();
     if (zone.isValid()) {
         const QDate day = std::max(first.date, m_now.toTimeZone(zone).date());
-        local = QDateTime(day, first.time, zone).toTimeZone(m_options.zone);
+        local = zonedTime(day, first.time, zone).toTimeZone(m_options.zone);
         shift = local.date().toJulianDay() - day.toJulianDay();
     }
     for (int &day : days)

@@ -99,7 +99,7 @@ std::optional<QDateTime> localAt(const QString &datum, const QString &tijd, cons
     const auto time = TimeLine(tijd).time();
     if (!date || !time)
         return std::nullopt;
-    return QDateTime(*date, *time, zone);
+    return zonedTime(*date, *time, zone);
 }
 
 // The occurrence a RECURRENCE-ID text names, as the object writes it.

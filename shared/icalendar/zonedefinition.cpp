@@ -191,4 +191,19 @@ TimeZoneDefinition workOut(const QTimeZone &zone, int firstYear, int ruleYear, i
 
 } // namespace
 
+QDateTime zonedTime(QDate date, QTime time, const QTimeZone &zone)
+{
+    const QDateTime moment(date, time, zone);
+    if (moment.isValid() || !zone.isValid() || !date.isValid() || !time.isValid())
+        return moment;
+    // In a gap: the wall clock as if UTC lies after the change for any offset the gap can
+    // have, so the change before it is the skip; its offset before is the one to read with.
+    const QDateTime asUtc(date, time, QTimeZone::utc());
+    const QTimeZone::OffsetData skip = zone.previousTransition(asUtc.addSecs(14 * 3600));
+    if (!skip.atUtc.isValid())
+        return moment;
+    const int before = zone.offsetFromUtc(skip.atUtc.addSecs(-1));
+    return asUtc.addSecs(-before).toTimeZone(zone);
+}
+
 } // namespace Core::Ical

@@ -19,4 +19,10 @@ TimeZoneDefinition zoneDefinition(const QTimeZone &zone, int firstYear, int rule
 // The name a zone is written under: its IANA id, which receiving calendars know.
 QString zoneId(const QTimeZone &zone);
 
+// A wall-clock time in `zone`. One in the hour the clocks skip in spring is no moment of its
+// own: it is read with the offset before the skip, as calendars read it, so 02:30 on the night
+// summer time starts is 03:30 summer time, never an invalid moment (which would sort before
+// any date and make the event seem long past).
+QDateTime zonedTime(QDate date, QTime time, const QTimeZone &zone);
+
 } // namespace Core::Ical

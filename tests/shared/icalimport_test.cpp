@@ -105,6 +105,18 @@ TEST(IcalImport, SingleEventsBecomeAppointmentsAtTheirLocalTime)
         {"seconds are dropped",
          "DTSTART:20270307T100059\nSUMMARY:A",
          {"07-03-2027", "10:00", "10:00", "A", "0"}},
+        // The night summer time starts the clocks skip 02:00-03:00: a time in that hour is read
+        // with the offset before it, an hour later on the clock (never as an event long past).
+        {"in the hour the clocks skip, in its zone",
+         "DTSTART;TZID=Europe/Amsterdam:20270328T020300\nSUMMARY:Oppas",
+         {"28-03-2027", "03:03", "03:03", "Oppas", "0"}},
+        {"in the hour the clocks skip, floating",
+         "DTSTART:20270328T023000\nSUMMARY:Oppas",
+         {"28-03-2027", "03:30", "03:30", "Oppas", "0"}},
+        {"in the hour the clocks skip, with an alarm before it",
+         "DTSTART;TZID=Europe/Amsterdam:20270328T021500\nSUMMARY:Oppas\n"
+         "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT30M\nDESCRIPTION:Oppas\nEND:VALARM",
+         {"28-03-2027", "01:45", "03:15", "Oppas", "0"}},
     };
     for (const Case &c : cases)
         check(c, &ImportResult::afspraken);

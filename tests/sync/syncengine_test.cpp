@@ -327,6 +327,24 @@ TEST_P(BothServers, ASnoozeStaysOnItsDesktopAndReachesTheServerAsTheAlarmAcknowl
               afspraak("10-01-2027", "12:30", "13:00", "Koffie", Gemeld));
     EXPECT_EQ(desk2.count(List::Afspraken, "Laat"), 1);
     EXPECT_EQ(desk2.find(List::Afspraken, "Laat").value(4), Gemeld);
+
+    // The snooze's own record given and put off once more, within its day: it moves its alarm
+    // and stays this desktop's own, never a second "Laat" on the server.
+    desk1.book.apply(List::Afspraken,
+                     Core::RecordChange::setFlag({afspraak("11-01-2027", "00:06", "00:06", "Laat"),
+                                                  0},
+                                                 Gemeld),
+                     false);
+    ASSERT_TRUE(Sluimer::snooze(desk1.folder(), {"11-01-2027", "00:06", "00:06", "Laat"},
+                                testMoment(11, 1, 0, 7), 10)
+                    .done);
+    EXPECT_TRUE(desk1.records(List::Afspraken)
+                    .contains(afspraak("11-01-2027", "00:17", "00:06", "Laat")));
+    const SyncResult again = desk1.sync(testMoment(11, 1, 0, 8));
+    ASSERT_EQ(again.kind, SyncResult::Kind::Done) << shown(again);
+    EXPECT_EQ(view->countWith("SUMMARY:Laat"), 1) << shown(again);
+    ASSERT_EQ(desk2.sync(testMoment(11, 1, 0, 9)).kind, SyncResult::Kind::Done);
+    EXPECT_EQ(desk2.count(List::Afspraken, "Laat"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, BothServers, ::testing::Values("radicale", "xandikos"));
