@@ -485,6 +485,11 @@ username = "{USER}"
 password = "{PASSWORD}"
 verify = "{bench.server.ca}"
 """)
+    # Its discover step is left out of the time: only the sync itself is measured.
+    found = subprocess.run(["/usr/bin/vdirsyncer", "-c", config, "discover", "bench"],
+                           capture_output=True, text=True, check=False, stdin=subprocess.DEVNULL)
+    if found.returncode != 0:
+        sys.exit("vdirsyncer discover: " + found.stderr[-2000:])
     start = time.perf_counter()
     answer = subprocess.run(["/usr/bin/vdirsyncer", "-c", config, "sync"], capture_output=True,
                             text=True, check=False, stdin=subprocess.DEVNULL)
