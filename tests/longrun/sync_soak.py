@@ -5,7 +5,7 @@ half an hour, while every few seconds something changes somewhere.
 
 Both Planwachts sync every (faked) minute with their passwords in a private keyring each, their
 clocks running 60 times faster from 27-03-2027 23:50 (Europe/Amsterdam), so the run crosses
-midnight and the change to summer time. The changes, drawn at random from a printed seed, each
+midnight and the change to summer time. The changes, drawn at random from a printed number, each
 go into a journal:
 
 - the phone (tests/sync/phone.py, python3-caldav) adds, edits, moves and deletes events and
@@ -36,9 +36,9 @@ folders' status lines, the failures met while Radicale was down (and any other),
 doubled; it exits 1 on any loss, double or difference, with the journal of the appointments
 concerned, and keeps the folders of such a run in /tmp/soak-failure-N.
 
-    /usr/bin/python3 tests/longrun/sync_soak.py --bin BUILD/bin [--minutes 30] [--seed N]
+    /usr/bin/python3 tests/longrun/sync_soak.py --bin BUILD/bin [--minutes 30] [--draw N]
 
-It takes its minutes and some five more (setting up, the end). The seed picks the changes; the
+It takes its minutes and some five more (setting up, the end). The number picks the changes; the
 moments they meet the programs' own work differ from run to run.
 
 /usr/bin/python3 is Debian's, which holds python3-caldav and Radicale.
@@ -449,7 +449,7 @@ class Side:
 class Soak:
     def __init__(self, args):
         self.args = args
-        self.rng = random.Random(args.seed)
+        self.rng = random.Random(args.draw)
         self.clock = Clock()
         self.journal = Journal(self.clock)
         self.names = Descriptions(self.rng)
@@ -903,7 +903,7 @@ class Soak:
     def execute(self):
         args = self.args
         built = dt.datetime.fromtimestamp(args.bin.joinpath("Planwacht").stat().st_mtime)
-        print(f"seed {args.seed}; {args.minutes:g} minutes; programs of {args.bin} "
+        print(f"draw {args.draw}; {args.minutes:g} minutes; programs of {args.bin} "
               f"(Planwacht built {built:%d-%m-%Y %H:%M})", flush=True)
         with Desktop(args.bin) as desk_a, Desktop(args.bin) as desk_b, \
                 Server("keyring") as keyring_a, Server("keyring") as keyring_b:
@@ -1112,7 +1112,7 @@ class Soak:
         # The figures.
         print()
         print(f"faked period {START:%d-%m-%Y %H:%M} .. {self.clock.now():%d-%m-%Y %H:%M} "
-              f"({self.args.minutes:g} real minutes at x{SPEED}), seed {self.args.seed}")
+              f"({self.args.minutes:g} real minutes at x{SPEED}), draw {self.args.draw}")
         print("changes made (and tried without effect):")
         done = ("add", "edit", "move", "delete", "ack", "save", "put back", "snooze")
         for who, label in (("phone", "phone"), ("A-hand", "A by hand"), ("B-hand", "B by hand"),
@@ -1213,13 +1213,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bin", required=True, type=Path, help="the build's program folder")
     parser.add_argument("--minutes", type=float, default=30)
-    parser.add_argument("--seed", type=int, default=None)
+    parser.add_argument("--draw", type=int, default=None)
     parser.add_argument("--keep", action="store_true",
                         help="keep the folders in /tmp/soak-failure-N also when all is well")
     args = parser.parse_args()
     args.bin = args.bin.resolve()
-    if args.seed is None:
-        args.seed = random.SystemRandom().randrange(1, 1_000_000)
+    if args.draw is None:
+        args.draw = random.SystemRandom().randrange(1, 1_000_000)
     sys.exit(Soak(args).execute())
 
 
